@@ -1,0 +1,27 @@
+# Thin wrapper over CMake. `make run` and `make test` install missing Debian packages first.
+BUILD      ?= build
+ASAN_BUILD ?= build-asan
+JOBS       ?= $(shell nproc)
+
+.PHONY: all deps run test unit-asan clean
+
+all:
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD) -j $(JOBS)
+
+deps:
+	./scripts/install-deps
+
+run: deps all
+	./$(BUILD)/prompt-designer
+
+test: deps all unit-asan
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+unit-asan:
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DPROMPT_DESIGNER_SANITIZE=ON -DPROMPT_DESIGNER_E2E=OFF
+	cmake --build $(ASAN_BUILD) -j $(JOBS) --target unit_tests
+	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
+
+clean:
+	rm -rf $(BUILD) $(ASAN_BUILD)

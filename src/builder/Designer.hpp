@@ -1,0 +1,27 @@
+#pragma once
+
+#include "builder/DesignerState.hpp"
+#include "console/Console.hpp"
+
+namespace builder {
+
+// The program driver: start-up, then the main loop until an action ends the program.
+class Designer {
+public:
+    explicit Designer(console::Console& console);
+
+    // Runs start-up and the main loop; leaves only by a console::ProgramExit.
+    [[noreturn]] void run();
+
+    void startUp();
+    [[noreturn]] void mainLoop();
+    // Acts on one key text as the main loop does.
+    void handleKey(const console::KeyText& key);
+
+    const DesignerState& state() const { return state_; }
+
+private:
+    DesignerState state_;
+};
+
+} // namespace builder

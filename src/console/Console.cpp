@@ -1,0 +1,200 @@
+#include "console/Console.hpp"
+
+#include <utility>
+
+namespace console {
+
+namespace {
+
+constexpr CodeLocation setColourLocation{0x1A2F, 0x0C41};
+constexpr CodeLocation locateLocation{0x1A2F, 0x0D07};
+
+constexpr int maxForeground = 31;
+constexpr int blinkingForegrounds = 16;
+constexpr int maxBackground = 15;
+constexpr int cellBackgroundMask = 7;
+constexpr int maxBorder = 15;
+constexpr int maxVisibility = 255;
+
+bool inRange(int value, int low, int high) { return value >= low && value <= high; }
+
+} // namespace
+
+Console::Console(Terminal& terminal, const Clock& clock) : terminal_(terminal), clock_(clock) {}
+
+void Console::selectTextMode() {
+    if (!modeChanged_) {
+        screen_.setColours(Colours{});
+        screen_.clear();
+        modeChanged_ = true;
+    }
+}
+
+// The key line is never switched on in this program, so there is no label row to blank.
+void Console::keyLineOff() { keyLineOn_ = false; }
+
+void Console::setColour(int foreground, int background, int border) {
+    if (!inRange(foreground, 0, maxForeground) || !inRange(background, 0, maxBackground) ||
+        !inRange(border, 0, maxBorder)) {
+        reportError(ErrorCode::illegalFunctionCall, setColourLocation);
+    }
+    Colours colours;
+    colours.blink = foreground >= blinkingForegrounds;
+    colours.foreground = static_cast<std::uint8_t>(foreground % blinkingForegrounds);
+    colours.background = static_cast<std::uint8_t>(background & cellBackgroundMask);
+    colours.border = static_cast<std::uint8_t>(border);
+    screen_.setColours(colours);
+}
+
+void Console::clearScreen() { screen_.clear(); }
+
+void Console::locate(std::optional<int> row, std::optional<int> column,
+                     std::optional<int> visibility) {
+    const int lastRow = keyLineOn_ ? scrollWindowBottom : screenRows;
+    if ((row && !inRange(*row, 1, lastRow)) || (column && !inRange(*column, 1, screenColumns)) ||
+        (visibility && !inRange(*visibility, 0, maxVisibility))) {
+        reportError(ErrorCode::illegalFunctionCall, locateLocation);
+    }
+    const Cursor& cursor = screen_.cursor();
+    screen_.moveCursor(row.value_or(cursor.row), column.value_or(cursor.column));
+    if (visibility) {
+        screen_.setCursorVisible(*visibility != 0);
+    }
+}
+
+void Console::writeCharacter(unsigned char code) {
+    if (screen_.writeCharacter(code) == CharacterEffect::bell) {
+        beep();
+    }
+}
+
+void Console::printText(std::string_view text) {
+    const int column = screen_.cursor().column;
+    if (column != 1 && text.size() > static_cast<std::size_t>(screenColumns + 1 - column)) {
+        screen_.lineStep();
+    }
+    for (const char character : text) {
+        writeCharacter(static_cast<unsigned char>(character));
+    }
+}
+
+void Console::printLine(std::string_view text) {
+    printText(text);
+    screen_.lineStep();
+}
+
+void Console::printTextInRow(std::string_view text) {
+    for (const char character : text) {
+        screen_.writeGlyphInRow(static_cast<unsigned char>(character));
+    }
+}
+
+void Console::setCursorShape(CursorShape shape) { screen_.setCursorShape(shape); }
+
+void Console::showCursor(bool visible) { screen_.setCursorVisible(visible); }
+
+void Console::takeKeys() { terminal_.takeKeys(keys_); }
+
+KeyText Console::pollKey() {
+    takeKeys();
+    playDueTones();
+    if (keys_.empty()) {
+        present();
+        return {};
+    }
+    return keys_.pop();
+}
+
+KeyText Console::awaitKey() {
+    for (;;) {
+        KeyText key = pollKey();
+        if (!key.empty()) {
+            return key;
+        }
+        idle();
+    }
+}
+
+KeyText Console::waitKey() { return awaitKey().substr(0, 1); }
+
+void Console::idle() {
+    present();
+    terminal_.waitForInput(tones_.nextStart());
+    playDueTones();
+}
+
+void Console::playDueTones() {
+    for (const Tone& tone : tones_.due(clock_.now())) {
+        terminal_.sound(tone);
+    }
+}
+
+void Console::startTone(const Tone& tone) {
+    takeKeys();
+    if (keys_.breakPending()) {
+        breakProgram();
+    }
+    tones_.add(tone, clock_.now());
+    playDueTones();
+}
+
+void Console::beep() { startTone(beepTone); }
+
+void Console::refusalTone() {
+    startTone(refusalHighTone);
+    startTone(refusalLowTone);
+}
+
+void Console::present() {
+    if (screen_.version() != shownVersion_) {
+        terminal_.show(screen_);
+        shownVersion_ = screen_.version();
+    }
+}
+
+void Console::closeFiles() {
+    // Taken out first: a failure while closing ends the program again, and must not try the
+    // same close a second time.
+    auto closeFiles = std::exchange(closeFiles_, nullptr);
+    if (closeFiles) {
+        closeFiles();
+    }
+}
+
+void Console::finish(int status, bool restoreMode) {
+    screen_.lineStep();
+    closeFiles();
+    keyLineOff();
+    if (restoreMode && modeChanged_) {
+        screen_.setColours(Colours{});
+        screen_.clear();
+    }
+    tones_.stop(clock_.now());
+    screen_.setCursorShape(CursorShape::lowBar);
+    screen_.setCursorVisible(true);
+    present();
+    throw ProgramExit(status, !restoreMode);
+}
+
+void Console::endProgram() { finish(exitNormal, true); }
+
+void Console::reportError(ErrorCode code, CodeLocation location) {
+    screen_.lineStep();
+    const std::string report =
+        std::string(errorMessage(code)) + " at address " + formatLocation(location);
+    for (const char character : report) {
+        screen_.writeCharacter(static_cast<unsigned char>(character));
+    }
+    screen_.lineStep();
+    finish(exitAfterError, false);
+}
+
+void Console::breakProgram() {
+    screen_.lineStep();
+    for (const char character : std::string_view("*Break*")) {
+        screen_.writeCharacter(static_cast<unsigned char>(character));
+    }
+    finish(exitAfterBreak, false);
+}
+
+} // namespace console

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "console/Clock.hpp"
+#include "console/ErrorReport.hpp"
+#include "console/Keys.hpp"
+#include "console/ProgramExit.hpp"
+#include "console/Screen.hpp"
+#include "console/Terminal.hpp"
+#include "console/Tone.hpp"
+
+#include <functional>
+#include <optional>
+#include <string_view>
+
+namespace console {
+
+// The console as the program sees it: the screen model, the keyboard's type-ahead, tones,
+// the fatal error report and the program's end. Everything reaches the platform through the
+// Terminal and the Clock.
+class Console {
+public:
+    Console(Terminal& terminal, const Clock& clock);
+
+    const Screen& screen() const { return screen_; }
+
+    void selectTextMode();
+    void keyLineOff();
+    // Foreground 0 to 31 (16 and up blink), background 0 to 15 (the cell takes it AND 7),
+    // border 0 to 15.
+    void setColour(int foreground, int background, int border);
+    void clearScreen();
+    // Each argument may be left out to keep its current value; visibility 0 hides the cursor.
+    void locate(std::optional<int> row, std::optional<int> column,
+                std::optional<int> visibility = std::nullopt);
+    void hideCursor() { locate(std::nullopt, std::nullopt, 0); }
+
+    // Writes at the cursor; a text longer than the rest of the row starts on the next row
+    // unless the cursor is in column 1.
+    void printText(std::string_view text);
+    void printLine(std::string_view text);
+    // One character by the character rule (no fitting).
+    void writeCharacter(unsigned char code);
+    // Writes a text that fits in the rest of the row and leaves the cursor in the row: a last
+    // character in column 80 does not step to the next row (and so never scrolls).
+    void printTextInRow(std::string_view text);
+    void setCursorShape(CursorShape shape);
+    void showCursor(bool visible);
+
+    // The next key as text, or empty text when none is waiting; never waits.
+    KeyText pollKey();
+    // Waits for the next key; gives its first character only (code 0 for an extended key).
+    KeyText waitKey();
+    // Waits for the next key and gives its whole text.
+    KeyText awaitKey();
+    // For loops that poll: sleeps until a key arrives or a queued tone is due.
+    void idle();
+
+    void beep();
+    // Two short tones, high then low, for a key the line editor refuses.
+    void refusalTone();
+
+    [[noreturn]] void reportError(ErrorCode code, CodeLocation location);
+    [[noreturn]] void endProgram();
+    // Writes a line step and "*Break*" and ends the program, keeping the screen.
+    [[noreturn]] void breakProgram();
+
+    // What closes the open files when the program ends; set by the text-file service.
+    void setFileCloser(std::function<void()> closeFiles) { closeFiles_ = std::move(closeFiles); }
+
+    // Shows the screen on the terminal if it changed since it was last shown.
+    void present();
+
+private:
+    void startTone(const Tone& tone);
+    void playDueTones();
+    void takeKeys();
+    void closeFiles();
+    [[noreturn]] void finish(int status, bool restoreMode);
+
+    Terminal& terminal_;
+    const Clock& clock_;
+    Screen screen_;
+    KeyQueue keys_;
+    ToneSchedule tones_;
+    std::function<void()> closeFiles_;
+    bool keyLineOn_ = false;
+    bool modeChanged_ = false;
+    std::uint64_t shownVersion_ = ~std::uint64_t{0};
+};
+
+} // namespace console

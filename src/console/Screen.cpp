@@ -1,0 +1,142 @@
+#include "console/Screen.hpp"
+
+#include <algorithm>
+
+namespace console {
+
+namespace {
+
+constexpr std::uint8_t bellCode = 7;
+constexpr std::uint8_t tabCode = 9;
+constexpr std::uint8_t lineFeedCode = 10;
+constexpr std::uint8_t formFeedCode = 12;
+constexpr std::uint8_t carriageReturnCode = 13;
+constexpr std::uint8_t cursorRightCode = 28;
+constexpr std::uint8_t cursorLeftCode = 29;
+constexpr int tabWidth = 8;
+
+} // namespace
+
+Screen::Screen() { clear(); }
+
+const Cell& Screen::cell(int row, int column) const {
+    return cells_[static_cast<std::size_t>((row - 1) * screenColumns + (column - 1))];
+}
+
+Cell& Screen::at(int row, int column) {
+    return cells_[static_cast<std::size_t>((row - 1) * screenColumns + (column - 1))];
+}
+
+void Screen::setColours(const Colours& colours) {
+    colours_ = colours;
+    changed();
+}
+
+void Screen::moveCursor(int row, int column) {
+    cursor_.row = row;
+    cursor_.column = column;
+    changed();
+}
+
+void Screen::setCursorVisible(bool visible) {
+    cursor_.visible = visible;
+    changed();
+}
+
+void Screen::setCursorShape(CursorShape shape) {
+    cursor_.shape = shape;
+    changed();
+}
+
+void Screen::clear() {
+    const Cell blank{' ', colours_.foreground, colours_.background, colours_.blink};
+    cells_.fill(blank);
+    cursor_.row = 1;
+    cursor_.column = 1;
+    changed();
+}
+
+void Screen::scrollWindowUp() {
+    const auto rowLength = static_cast<std::ptrdiff_t>(screenColumns);
+    auto windowEnd = cells_.begin() + scrollWindowBottom * rowLength;
+    std::copy(cells_.begin() + rowLength, windowEnd, cells_.begin());
+    const Cell blank{' ', colours_.foreground, colours_.background, colours_.blink};
+    std::fill(windowEnd - rowLength, windowEnd, blank);
+}
+
+void Screen::lineStep() {
+    if (cursor_.row >= scrollWindowBottom) {
+        scrollWindowUp();
+        cursor_.row = scrollWindowBottom;
+    } else {
+        ++cursor_.row;
+    }
+    cursor_.column = 1;
+    changed();
+}
+
+void Screen::putGlyph(std::uint8_t code) {
+    at(cursor_.row, cursor_.column) = Cell{code, colours_.foreground, colours_.background,
+                                           colours_.blink};
+    changed();
+}
+
+void Screen::writeGlyphInRow(std::uint8_t code) {
+    putGlyph(code);
+    cursor_.column = std::min(cursor_.column + 1, screenColumns);
+}
+
+CharacterEffect Screen::writeCharacter(std::uint8_t code) {
+    switch (code) {
+    case carriageReturnCode:
+    case lineFeedCode:
+        lineStep();
+        return CharacterEffect::none;
+    case bellCode:
+        return CharacterEffect::bell;
+    case formFeedCode:
+        clear();
+        return CharacterEffect::none;
+    case cursorRightCode:
+        if (cursor_.column == screenColumns) {
+            lineStep();
+        } else {
+            ++cursor_.column;
+            changed();
+        }
+        return CharacterEffect::none;
+    case cursorLeftCode:
+        if (cursor_.column > 1) {
+            --cursor_.column;
+        } else if (cursor_.row > 1) {
+            --cursor_.row;
+            cursor_.column = screenColumns;
+        }
+        changed();
+        return CharacterEffect::none;
+    case tabCode:
+        do {
+            writeCharacter(' ');
+        } while ((cursor_.column - 1) % tabWidth != 0);
+        return CharacterEffect::none;
+    default:
+        putGlyph(code);
+        if (cursor_.column == screenColumns) {
+            lineStep();
+        } else {
+            ++cursor_.column;
+        }
+        return CharacterEffect::none;
+    }
+}
+
+std::string Screen::rowText(int row) const {
+    std::string text;
+    text.reserve(screenColumns);
+    for (int column = 1; column <= screenColumns; ++column) {
+        text.push_back(static_cast<char>(cell(row, column).character));
+    }
+    return text;
+}
+
+} // namespace console

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "console/Clock.hpp"
+#include "console/Keys.hpp"
+#include "console/Screen.hpp"
+#include "console/Tone.hpp"
+
+#include <optional>
+
+namespace console {
+
+// The platform under the console: something that shows the screen model, delivers keys and
+// sounds tones. The real one is a terminal; tests use a scripted one.
+class Terminal {
+public:
+    virtual ~Terminal() = default;
+
+    // Shows the screen as it stands now, cursor included.
+    virtual void show(const Screen& screen) = 0;
+    // Moves every key already typed into the queue, without waiting.
+    virtual void takeKeys(KeyQueue& queue) = 0;
+    // Sleeps until input arrives or the deadline passes (no deadline: until input).
+    virtual void waitForInput(std::optional<TimePoint> deadline) = 0;
+    // Starts a tone and returns at once.
+    virtual void sound(const Tone& tone) = 0;
+};
+
+} // namespace console
