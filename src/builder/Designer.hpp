@@ -8,7 +8,7 @@ namespace builder {
 // The program driver: start-up, then the main loop until an action ends the program.
 class Designer {
 public:
-    explicit Designer(console::Console& console);
+    explicit Designer(console::Console &console);
 
     // Runs start-up and the main loop; leaves only by a console::ProgramExit.
     [[noreturn]] void run();
@@ -16,9 +16,9 @@ public:
     void startUp();
     [[noreturn]] void mainLoop();
     // Acts on one key text as the main loop does.
-    void handleKey(const console::KeyText& key);
+    void handleKey(const console::KeyText &key);
 
-    const DesignerState& state() const { return state_; }
+    const DesignerState &state() const { return state_; }
 
 private:
     DesignerState state_;

@@ -16,11 +16,13 @@ constexpr int cellBackgroundMask = 7;
 constexpr int maxBorder = 15;
 constexpr int maxVisibility = 255;
 
-bool inRange(int value, int low, int high) { return value >= low && value <= high; }
+bool inRange(int value, int low, int high) {
+    return value >= low && value <= high;
+}
 
 } // namespace
 
-Console::Console(Terminal& terminal, const Clock& clock) : terminal_(terminal), clock_(clock) {}
+Console::Console(Terminal &terminal, const Clock &clock) : terminal_(terminal), clock_(clock) {}
 
 void Console::selectTextMode() {
     if (!modeChanged_) {
@@ -31,7 +33,9 @@ void Console::selectTextMode() {
 }
 
 // The key line is never switched on in this program, so there is no label row to blank.
-void Console::keyLineOff() { keyLineOn_ = false; }
+void Console::keyLineOff() {
+    keyLineOn_ = false;
+}
 
 void Console::setColour(int foreground, int background, int border) {
     if (!inRange(foreground, 0, maxForeground) || !inRange(background, 0, maxBackground) ||
@@ -46,7 +50,9 @@ void Console::setColour(int foreground, int background, int border) {
     screen_.setColours(colours);
 }
 
-void Console::clearScreen() { screen_.clear(); }
+void Console::clearScreen() {
+    screen_.clear();
+}
 
 void Console::locate(std::optional<int> row, std::optional<int> column,
                      std::optional<int> visibility) {
@@ -55,7 +61,7 @@ void Console::locate(std::optional<int> row, std::optional<int> column,
         (visibility && !inRange(*visibility, 0, maxVisibility))) {
         reportError(ErrorCode::illegalFunctionCall, locateLocation);
     }
-    const Cursor& cursor = screen_.cursor();
+    const Cursor &cursor = screen_.cursor();
     screen_.moveCursor(row.value_or(cursor.row), column.value_or(cursor.column));
     if (visibility) {
         screen_.setCursorVisible(*visibility != 0);
@@ -89,11 +95,17 @@ void Console::printTextInRow(std::string_view text) {
     }
 }
 
-void Console::setCursorShape(CursorShape shape) { screen_.setCursorShape(shape); }
+void Console::setCursorShape(CursorShape shape) {
+    screen_.setCursorShape(shape);
+}
 
-void Console::showCursor(bool visible) { screen_.setCursorVisible(visible); }
+void Console::showCursor(bool visible) {
+    screen_.setCursorVisible(visible);
+}
 
-void Console::takeKeys() { terminal_.takeKeys(keys_); }
+void Console::takeKeys() {
+    terminal_.takeKeys(keys_);
+}
 
 KeyText Console::pollKey() {
     takeKeys();
@@ -115,7 +127,9 @@ KeyText Console::awaitKey() {
     }
 }
 
-KeyText Console::waitKey() { return awaitKey().substr(0, 1); }
+KeyText Console::waitKey() {
+    return awaitKey().substr(0, 1);
+}
 
 void Console::idle() {
     present();
@@ -124,12 +138,12 @@ void Console::idle() {
 }
 
 void Console::playDueTones() {
-    for (const Tone& tone : tones_.due(clock_.now())) {
+    for (const Tone &tone : tones_.due(clock_.now())) {
         terminal_.sound(tone);
     }
 }
 
-void Console::startTone(const Tone& tone) {
+void Console::startTone(const Tone &tone) {
     takeKeys();
     if (keys_.breakPending()) {
         breakProgram();
@@ -138,7 +152,9 @@ void Console::startTone(const Tone& tone) {
     playDueTones();
 }
 
-void Console::beep() { startTone(beepTone); }
+void Console::beep() {
+    startTone(beepTone);
+}
 
 void Console::refusalTone() {
     startTone(refusalHighTone);
@@ -176,7 +192,9 @@ void Console::finish(int status, bool restoreMode) {
     throw ProgramExit(status, !restoreMode);
 }
 
-void Console::endProgram() { finish(exitNormal, true); }
+void Console::endProgram() {
+    finish(exitNormal, true);
+}
 
 void Console::reportError(ErrorCode code, CodeLocation location) {
     screen_.lineStep();

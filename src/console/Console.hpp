@@ -19,9 +19,9 @@ namespace console {
 // Terminal and the Clock.
 class Console {
 public:
-    Console(Terminal& terminal, const Clock& clock);
+    Console(Terminal &terminal, const Clock &clock);
 
-    const Screen& screen() const { return screen_; }
+    const Screen &screen() const { return screen_; }
 
     void selectTextMode();
     void keyLineOff();
@@ -71,14 +71,14 @@ public:
     void present();
 
 private:
-    void startTone(const Tone& tone);
+    void startTone(const Tone &tone);
     void playDueTones();
     void takeKeys();
     void closeFiles();
     [[noreturn]] void finish(int status, bool restoreMode);
 
-    Terminal& terminal_;
-    const Clock& clock_;
+    Terminal &terminal_;
+    const Clock &clock_;
     Screen screen_;
     KeyQueue keys_;
     ToneSchedule tones_;

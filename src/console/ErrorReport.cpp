@@ -4,7 +4,7 @@
 
 namespace console {
 
-const char* errorMessage(ErrorCode code) {
+const char *errorMessage(ErrorCode code) {
     switch (code) {
     case ErrorCode::illegalFunctionCall:
         return "Illegal function call";

@@ -21,7 +21,7 @@ struct CodeLocation {
     std::uint16_t offset;
 };
 
-const char* errorMessage(ErrorCode code);
+const char *errorMessage(ErrorCode code);
 std::string formatLocation(CodeLocation location);
 
 } // namespace console

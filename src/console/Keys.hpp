@@ -8,7 +8,9 @@ namespace console {
 // A key as text: one character, or NUL and the PC scan code for an extended key.
 using KeyText = std::string;
 
-inline KeyText ordinaryKey(unsigned char code) { return KeyText(1, static_cast<char>(code)); }
+inline KeyText ordinaryKey(unsigned char code) {
+    return KeyText(1, static_cast<char>(code));
+}
 inline KeyText extendedKey(unsigned char scanCode) {
     return KeyText{'\0', static_cast<char>(scanCode)};
 }
@@ -29,7 +31,7 @@ public:
     bool empty() const { return keys_.empty(); }
     std::size_t size() const { return keys_.size(); }
     bool breakPending() const {
-        for (const auto& key : keys_) {
+        for (const auto &key : keys_) {
             if (key.fromBreak) {
                 return true;
             }

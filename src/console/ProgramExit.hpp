@@ -19,7 +19,7 @@ public:
     // The final screen carries a message (an error report, "*Break*") that must stay readable
     // after the terminal has been restored.
     bool keepScreen() const { return keepScreen_; }
-    const char* what() const noexcept override { return "program exit"; }
+    const char *what() const noexcept override { return "program exit"; }
 
 private:
     int status_;

@@ -17,17 +17,19 @@ constexpr int tabWidth = 8;
 
 } // namespace
 
-Screen::Screen() { clear(); }
+Screen::Screen() {
+    clear();
+}
 
-const Cell& Screen::cell(int row, int column) const {
+const Cell &Screen::cell(int row, int column) const {
     return cells_[static_cast<std::size_t>((row - 1) * screenColumns + (column - 1))];
 }
 
-Cell& Screen::at(int row, int column) {
+Cell &Screen::at(int row, int column) {
     return cells_[static_cast<std::size_t>((row - 1) * screenColumns + (column - 1))];
 }
 
-void Screen::setColours(const Colours& colours) {
+void Screen::setColours(const Colours &colours) {
     colours_ = colours;
     changed();
 }
@@ -76,8 +78,8 @@ void Screen::lineStep() {
 }
 
 void Screen::putGlyph(std::uint8_t code) {
-    at(cursor_.row, cursor_.column) = Cell{code, colours_.foreground, colours_.background,
-                                           colours_.blink};
+    at(cursor_.row, cursor_.column) =
+        Cell{code, colours_.foreground, colours_.background, colours_.blink};
     changed();
 }
 

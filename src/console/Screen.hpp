@@ -37,7 +37,7 @@ struct Cell {
     std::uint8_t background = black; // 0 to 7
     bool blink = false;
 
-    bool operator==(const Cell&) const = default;
+    bool operator==(const Cell &) const = default;
 };
 
 struct Colours {
@@ -46,7 +46,7 @@ struct Colours {
     bool blink = false;
     std::uint8_t border = black;
 
-    bool operator==(const Colours&) const = default;
+    bool operator==(const Colours &) const = default;
 };
 
 enum class CursorShape { lowBar, block };
@@ -57,7 +57,7 @@ struct Cursor {
     bool visible = false;
     CursorShape shape = CursorShape::lowBar;
 
-    bool operator==(const Cursor&) const = default;
+    bool operator==(const Cursor &) const = default;
 };
 
 // What writing one character asks of the console beyond the screen.
@@ -69,11 +69,11 @@ class Screen {
 public:
     Screen();
 
-    const Cell& cell(int row, int column) const;
-    const Colours& colours() const { return colours_; }
-    const Cursor& cursor() const { return cursor_; }
+    const Cell &cell(int row, int column) const;
+    const Colours &colours() const { return colours_; }
+    const Cursor &cursor() const { return cursor_; }
 
-    void setColours(const Colours& colours);
+    void setColours(const Colours &colours);
     void moveCursor(int row, int column);
     void setCursorVisible(bool visible);
     void setCursorShape(CursorShape shape);
@@ -95,7 +95,7 @@ public:
     std::uint64_t version() const { return version_; }
 
 private:
-    Cell& at(int row, int column);
+    Cell &at(int row, int column);
     void putGlyph(std::uint8_t code);
     void scrollWindowUp();
     void changed() { ++version_; }

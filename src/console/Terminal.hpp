@@ -16,13 +16,13 @@ public:
     virtual ~Terminal() = default;
 
     // Shows the screen as it stands now, cursor included.
-    virtual void show(const Screen& screen) = 0;
+    virtual void show(const Screen &screen) = 0;
     // Moves every key already typed into the queue, without waiting.
-    virtual void takeKeys(KeyQueue& queue) = 0;
+    virtual void takeKeys(KeyQueue &queue) = 0;
     // Sleeps until input arrives or the deadline passes (no deadline: until input).
     virtual void waitForInput(std::optional<TimePoint> deadline) = 0;
     // Starts a tone and returns at once.
-    virtual void sound(const Tone& tone) = 0;
+    virtual void sound(const Tone &tone) = 0;
 };
 
 } // namespace console

@@ -4,7 +4,7 @@
 
 namespace console {
 
-void ToneSchedule::add(const Tone& tone, TimePoint now) {
+void ToneSchedule::add(const Tone &tone, TimePoint now) {
     const TimePoint start = std::max(now, lastEnd_);
     queued_.push_back({tone, start});
     lastEnd_ = start + tone.length;

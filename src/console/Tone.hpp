@@ -11,7 +11,7 @@ struct Tone {
     int frequencyHz;
     Duration length;
 
-    bool operator==(const Tone&) const = default;
+    bool operator==(const Tone &) const = default;
 };
 
 inline constexpr Tone beepTone{800, 4 * clockTick};
@@ -23,7 +23,7 @@ inline constexpr Tone refusalLowTone{500, clockTick};
 class ToneSchedule {
 public:
     // Queues a tone to start when every earlier one has ended.
-    void add(const Tone& tone, TimePoint now);
+    void add(const Tone &tone, TimePoint now);
     // The tones whose start time has come, in order; each is removed from the schedule.
     std::deque<Tone> due(TimePoint now);
     // When the next queued tone starts, if any is queued.

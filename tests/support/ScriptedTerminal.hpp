@@ -24,12 +24,12 @@ struct SoundedTone {
 // program starts; keys given to type() arrive one at a time, each when the program next waits.
 class ScriptedTerminal final : public console::Terminal {
 public:
-    explicit ScriptedTerminal(FakeClock& clock) : clock_(clock) {}
+    explicit ScriptedTerminal(FakeClock &clock) : clock_(clock) {}
 
-    void typeAhead(const console::KeyText& key) { waiting_.push_back(Pending{key, false}); }
-    void type(const console::KeyText& key) { script_.push_back(Pending{key, false}); }
-    void type(const std::vector<console::KeyText>& keys) {
-        for (const auto& key : keys) {
+    void typeAhead(const console::KeyText &key) { waiting_.push_back(Pending{key, false}); }
+    void type(const console::KeyText &key) { script_.push_back(Pending{key, false}); }
+    void type(const std::vector<console::KeyText> &keys) {
+        for (const auto &key : keys) {
             type(key);
         }
     }
@@ -42,12 +42,12 @@ public:
     void typeBreak() { script_.push_back(Pending{{}, true}); }
     void typeAheadBreak() { waiting_.push_back(Pending{{}, true}); }
 
-    void show(const console::Screen& screen) override {
+    void show(const console::Screen &screen) override {
         shown_ = screen;
         ++shows_;
     }
-    void takeKeys(console::KeyQueue& queue) override {
-        for (const auto& key : waiting_) {
+    void takeKeys(console::KeyQueue &queue) override {
+        for (const auto &key : waiting_) {
             if (key.isBreak) {
                 queue.pushBreak();
             } else {
@@ -69,10 +69,10 @@ public:
         }
         throw ScriptExhausted();
     }
-    void sound(const console::Tone& tone) override { tones_.push_back({tone, clock_.now()}); }
+    void sound(const console::Tone &tone) override { tones_.push_back({tone, clock_.now()}); }
 
-    const std::vector<SoundedTone>& tones() const { return tones_; }
-    const console::Screen& shown() const { return shown_; }
+    const std::vector<SoundedTone> &tones() const { return tones_; }
+    const console::Screen &shown() const { return shown_; }
     int shows() const { return shows_; }
     int waits() const { return waits_; }
     bool scriptDone() const { return script_.empty() && waiting_.empty(); }
@@ -82,7 +82,7 @@ private:
         console::KeyText text;
         bool isBreak;
     };
-    FakeClock& clock_;
+    FakeClock &clock_;
     std::deque<Pending> waiting_;
     std::deque<Pending> script_;
     std::vector<SoundedTone> tones_;

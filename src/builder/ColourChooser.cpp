@@ -1,0 +1,7 @@
+#include "builder/ColourChooser.hpp"
+
+namespace builder {
+
+void runColourChooser(DesignerState &) {}
+
+} // namespace builder

@@ -1,0 +1,87 @@
+#include "builder/Designer.hpp"
+
+#include "builder/MenuPanel.hpp"
+#include "builder/PromptSaver.hpp"
+#include "builder/TextEntry.hpp"
+
+namespace builder {
+
+namespace {
+
+constexpr int textEntryCode = 23;
+constexpr int saveCode = 24;
+constexpr int keyCodeMask = 95;
+constexpr int keyCodeOffset = 64;
+
+constexpr int workingForeground = console::brightWhite;
+constexpr int workingBackground = console::red;
+constexpr int workingBorder = console::blue;
+constexpr int bannerRow = 25;
+
+// (code AND 95) - 64: folds lower case onto upper case and clears the high bit.
+int keyCode(const console::KeyText &key) {
+    const int code = static_cast<unsigned char>(key.front());
+    return (code & keyCodeMask) - keyCodeOffset;
+}
+
+} // namespace
+
+Designer::Designer(console::Console &console) : state_(console) {}
+
+void Designer::run() {
+    startUp();
+    mainLoop();
+}
+
+void Designer::startUp() {
+    console::Console &console = state_.console;
+    console.selectTextMode();
+    console.setColour(workingForeground, workingBackground, workingBorder);
+    console.keyLineOff();
+    console.clearScreen();
+    console.locate(bannerRow, 1);
+    console.setColour(console::black, console::brightWhite, workingBorder);
+    console.printText(titleBannerText);
+    console.hideCursor();
+    console.setColour(workingForeground, workingBackground, workingBorder);
+
+    state_.strip = EchoStrip{};
+    state_.texts.separator = " -- ";
+    state_.texts.quoteMark = "\"";
+    state_.texts.blankLine = std::string(console::screenColumns, ' ');
+    state_.prompt.nextPart = 1;
+    state_.texts.instructionLine = instructionText;
+    state_.texts.titleBanner = titleBannerText;
+
+    loadCatalogue(state_.catalogue);
+    drawMenuPanel(state_);
+}
+
+void Designer::mainLoop() {
+    for (;;) {
+        const console::KeyText key = state_.console.pollKey();
+        if (key.empty()) {
+            state_.console.idle();
+            continue;
+        }
+        handleKey(key);
+    }
+}
+
+void Designer::handleKey(const console::KeyText &key) {
+    const int code = keyCode(key);
+    const bool addsPart = code >= 1 && code <= textEntryCode;
+    if (code == saveCode) {
+        runPromptSaver(state_);
+    } else if (addsPart && state_.prompt.full()) {
+        state_.console.beep();
+    } else if (code == textEntryCode) {
+        runTextEntry(state_);
+    } else if (addsPart) {
+        addEntry(state_, code);
+    } else {
+        state_.console.beep();
+    }
+}
+
+} // namespace builder

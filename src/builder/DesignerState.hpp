@@ -1,0 +1,31 @@
+#pragma once
+
+#include "builder/CodeCatalogue.hpp"
+#include "builder/FixedTexts.hpp"
+#include "builder/PromptParts.hpp"
+#include "console/Console.hpp"
+
+#include <string>
+
+namespace builder {
+
+// The colours picked so far in one run of the colour chooser; 0 while not chosen.
+struct ColourChoice {
+    int foregroundCode = 0;
+    int backgroundCode = 0;
+};
+
+// Everything the program holds for the whole run.
+struct DesignerState {
+    explicit DesignerState(console::Console &console) : console(console) {}
+
+    console::Console &console;
+    CodeCatalogue catalogue;
+    FixedTexts texts;
+    PromptParts prompt;
+    EchoStrip strip;
+    ColourChoice colourChoice;
+    std::string fileName;
+};
+
+} // namespace builder

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "FakeClock.hpp"
+#include "ScriptedTerminal.hpp"
+#include "console/Console.hpp"
+
+#include <functional>
+
+namespace testing_support {
+
+// A console over a scripted keyboard and a fake clock.
+struct ConsoleFixture {
+    FakeClock clock;
+    ScriptedTerminal terminal{clock};
+    console::Console console{terminal, clock};
+
+    // Lets the clock run until every queued tone has sounded.
+    void letTonesPlay() {
+        try {
+            for (;;) {
+                console.idle();
+            }
+        } catch (const ScriptExhausted &) {
+        }
+    }
+};
+
+// Runs an action that must end the program and gives the exit it ended with.
+inline console::ProgramExit exitOf(const std::function<void()> &action) {
+    try {
+        action();
+    } catch (const console::ProgramExit &exit) {
+        return exit;
+    }
+    throw std::logic_error("the program did not end");
+}
+
+} // namespace testing_support

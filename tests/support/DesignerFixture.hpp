@@ -1,0 +1,30 @@
+#pragma once
+
+#include "ConsoleFixture.hpp"
+#include "builder/Designer.hpp"
+#include "builder/MenuPanel.hpp"
+
+#include <string_view>
+
+namespace testing_support {
+
+// The designer after start-up, on a scripted keyboard.
+struct DesignerFixture : ConsoleFixture {
+    DesignerFixture() { designer.startUp(); }
+
+    // Each character of the text as one key, handled as the main loop handles it.
+    void press(std::string_view keys) {
+        for (const char key : keys) {
+            designer.handleKey(console::KeyText(1, key));
+        }
+    }
+    void pressCode(int code) {
+        designer.handleKey(console::ordinaryKey(static_cast<unsigned char>(code)));
+    }
+    const builder::DesignerState &state() const { return designer.state(); }
+    const console::Screen &screen() const { return console.screen(); }
+
+    builder::Designer designer{console};
+};
+
+} // namespace testing_support

@@ -1,0 +1,229 @@
+#include "ConsoleFixture.hpp"
+#include "ScreenText.hpp"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+using console::KeyText;
+using testing_support::ConsoleFixture;
+using testing_support::exitOf;
+using testing_support::trimmedRow;
+
+class ConsoleTest : public ::testing::Test, protected ConsoleFixture {};
+
+struct FittingCase {
+    const char *name;
+    int row, column, length;
+    int firstRow, firstColumn; // where the text's first character lands
+    int endRow, endColumn;     // the cursor afterwards
+    bool scrolled;
+};
+
+class FittingRuleTest : public ::testing::TestWithParam<FittingCase>, protected ConsoleFixture {};
+
+TEST_P(FittingRuleTest, PlacesTextAndCursor) {
+    const FittingCase &c = GetParam();
+    console.locate(1, 1);
+    console.printText("top");
+    console.locate(c.row, c.column);
+    console.printText(std::string(static_cast<std::size_t>(c.length), 'x'));
+    const console::Screen &screen = console.screen();
+    EXPECT_EQ(screen.cell(c.firstRow, c.firstColumn).character, 'x');
+    if (c.firstColumn > 1) {
+        EXPECT_EQ(screen.cell(c.firstRow, c.firstColumn - 1).character, ' ');
+    }
+    EXPECT_EQ(screen.cursor().row, c.endRow);
+    EXPECT_EQ(screen.cursor().column, c.endColumn);
+    EXPECT_EQ(trimmedRow(screen, 1), c.scrolled ? "" : "top");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FittingRuleTest,
+    ::testing::Values(FittingCase{"TooLongAt75MovesToNextRow", 10, 75, 10, 11, 1, 11, 11, false},
+                      FittingCase{"FitsAt71AndStepsAfter", 10, 71, 10, 10, 71, 11, 1, false},
+                      FittingCase{"EightyOnRow25ScrollsAbove", 25, 1, 80, 25, 1, 24, 1, true},
+                      FittingCase{"EightyOneOnRow25LandsOn24", 25, 1, 81, 24, 1, 24, 2, true},
+                      FittingCase{"SeventyNineOnRow24DoesNotScroll", 24, 1, 79, 24, 1, 24, 80,
+                                  false},
+                      FittingCase{"LongTextFromColumnOneRunsOn", 5, 1, 100, 5, 1, 6, 21, false}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(ConsoleTest, EmptyTextDoesNothingEvenAtRowEnd) {
+    console.locate(24, 80);
+    console.printText("");
+    EXPECT_EQ(console.screen().cursor().row, 24);
+    EXPECT_EQ(console.screen().cursor().column, 80);
+}
+
+TEST_F(ConsoleTest, OneCharacterAfter79OnRow24CompletesTheRowAndScrolls) {
+    console.locate(24, 1);
+    console.printText(std::string(79, 'a'));
+    console.printText("b");
+    EXPECT_EQ(console.screen().rowText(23), std::string(79, 'a') + "b");
+    EXPECT_EQ(console.screen().cursor().row, 24);
+    EXPECT_EQ(console.screen().cursor().column, 1);
+}
+
+TEST_F(ConsoleTest, PrintLineOfEightyFromColumnOneMakesTwoLineSteps) {
+    console.locate(3, 1);
+    console.printLine(std::string(80, '-'));
+    EXPECT_EQ(console.screen().cursor().row, 5);
+}
+
+TEST_F(ConsoleTest, SetColourMapsBlinkAndBackgroundIntensity) {
+    struct Case {
+        int foreground, background, border;
+        console::Colours expected;
+    };
+    for (const Case &c : {Case{0, 15, 1, {0, 7, false, 1}}, Case{15, 4, 1, {15, 4, false, 1}},
+                          Case{20, 9, 3, {4, 1, true, 3}}, Case{31, 8, 15, {15, 0, true, 15}}}) {
+        console.setColour(c.foreground, c.background, c.border);
+        EXPECT_EQ(console.screen().colours(), c.expected) << c.foreground << "," << c.background;
+    }
+}
+
+TEST_F(ConsoleTest, ArgumentsOutOfRangeAreAnIllegalFunctionCall) {
+    const std::vector<std::function<void(console::Console &)>> calls = {
+        [](auto &c) { c.locate(26, 1); },       [](auto &c) { c.locate(0, 1); },
+        [](auto &c) { c.locate(1, 81); },       [](auto &c) { c.locate(1, 0); },
+        [](auto &c) { c.locate({}, {}, 256); }, [](auto &c) { c.setColour(32, 0, 0); },
+        [](auto &c) { c.setColour(-1, 0, 0); }, [](auto &c) { c.setColour(0, 16, 0); },
+        [](auto &c) { c.setColour(0, 0, 16); },
+    };
+    std::set<std::string> reports;
+    for (const auto &call : calls) {
+        ConsoleFixture fresh;
+        fresh.console.locate(10, 1);
+        const auto exit = exitOf([&] { call(fresh.console); });
+        EXPECT_EQ(exit.status(), console::exitAfterError);
+        EXPECT_TRUE(exit.keepScreen());
+        const std::string report = trimmedRow(fresh.console.screen(), 11);
+        EXPECT_TRUE(report.starts_with("Illegal function call at address ")) << report;
+        reports.insert(report);
+    }
+    EXPECT_EQ(reports.size(), 2u) << "locate and setColour report different locations";
+}
+
+TEST_F(ConsoleTest, ReportFromBottomRowsEndsUpOnRow22) {
+    for (const int row : {24, 25}) {
+        ConsoleFixture fresh;
+        fresh.console.locate(row, 60);
+        const auto exit = exitOf([&] { fresh.console.locate(99, 1); });
+        const std::string report = trimmedRow(fresh.console.screen(), 22);
+        EXPECT_TRUE(report.starts_with("Illegal function call at address ")) << row;
+        ASSERT_EQ(report.size(), std::string("Illegal function call at address 0000:0000").size());
+        EXPECT_EQ(report[37], ':');
+        EXPECT_EQ(fresh.console.screen().cursor().row, 24);
+        EXPECT_EQ(fresh.console.screen().cursor().column, 1);
+        EXPECT_TRUE(fresh.console.screen().cursor().visible);
+    }
+}
+
+TEST_F(ConsoleTest, EndProgramClosesFilesRestoresModeAndShowsCursor) {
+    int closes = 0;
+    console.selectTextMode();
+    console.setColour(11, 0, 0);
+    console.printText("gone");
+    console.setFileCloser([&] { ++closes; });
+    const auto exit = exitOf([&] { console.endProgram(); });
+    EXPECT_EQ(exit.status(), console::exitNormal);
+    EXPECT_FALSE(exit.keepScreen());
+    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(trimmedRow(console.screen(), 1), "");
+    EXPECT_EQ(console.screen().cell(1, 1).background, console::black);
+    EXPECT_EQ(console.screen().cell(1, 1).foreground, console::white);
+    EXPECT_TRUE(console.screen().cursor().visible);
+    EXPECT_EQ(terminal.shown().rowText(1), console.screen().rowText(1)) << "final screen shown";
+}
+
+TEST_F(ConsoleTest, FailureWhileClosingIsNotRetried) {
+    int closes = 0;
+    console.setFileCloser([&] {
+        ++closes;
+        console.reportError(console::ErrorCode::diskMediaError, {1, 2});
+    });
+    const auto exit = exitOf([&] {
+        console.reportError(console::ErrorCode::diskNotReady, {3, 4});
+    });
+    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(exit.status(), console::exitAfterError);
+}
+
+TEST_F(ConsoleTest, PollKeyNeverWaitsAndGivesWholeKeys) {
+    EXPECT_EQ(console.pollKey(), "");
+    EXPECT_EQ(terminal.waits(), 0);
+    terminal.typeAhead(console::extendedKey(72));
+    terminal.typeAhead("a");
+    EXPECT_EQ(console.pollKey(), console::extendedKey(72));
+    EXPECT_EQ(console.pollKey(), "a");
+    EXPECT_EQ(console.pollKey(), "");
+}
+
+TEST_F(ConsoleTest, WaitKeyDropsTheScanCode) {
+    terminal.type(console::extendedKey(72));
+    terminal.type("q");
+    EXPECT_EQ(console.waitKey(), std::string(1, '\0'));
+    EXPECT_EQ(console.waitKey(), "q");
+}
+
+TEST_F(ConsoleTest, ScreenIsShownBeforeWaiting) {
+    console.printText("hello");
+    terminal.type("k");
+    console.waitKey();
+    EXPECT_EQ(trimmedRow(terminal.shown(), 1), "hello");
+}
+
+TEST_F(ConsoleTest, TonesNeverOverlap) {
+    const auto start = clock.now();
+    console.beep();
+    console.refusalTone();
+    ASSERT_EQ(terminal.tones().size(), 1u) << "the later tones wait for the beep to end";
+    letTonesPlay();
+    const auto &tones = terminal.tones();
+    EXPECT_EQ(tones[0].tone, console::beepTone);
+    EXPECT_EQ(tones[0].at, start);
+    EXPECT_EQ(tones[1].tone, (console::Tone{1000, console::clockTick}));
+    EXPECT_EQ(tones[1].at, start + 4 * console::clockTick);
+    EXPECT_EQ(tones[2].tone, (console::Tone{500, console::clockTick}));
+    EXPECT_EQ(tones[2].at, start + 5 * console::clockTick);
+}
+
+TEST_F(ConsoleTest, BeepLastsFourTicksOf800Hz) {
+    EXPECT_EQ(console::beepTone.frequencyHz, 800);
+    EXPECT_NEAR(std::chrono::duration<double>(console::beepTone.length).count(), 4 / 18.2, 1e-4);
+}
+
+TEST_F(ConsoleTest, BellCharacterSoundsTheBeepAndWritesNothing) {
+    console.printText("a\ab");
+    EXPECT_EQ(trimmedRow(console.screen(), 1), "ab");
+    ASSERT_EQ(terminal.tones().size(), 1u);
+    EXPECT_EQ(terminal.tones()[0].tone, console::beepTone);
+}
+
+TEST_F(ConsoleTest, BreakPendingWhenAToneStartsEndsTheProgram) {
+    int closes = 0;
+    console.setFileCloser([&] { ++closes; });
+    console.locate(5, 1);
+    console.printText("keep me");
+    terminal.typeAheadBreak();
+    const auto exit = exitOf([&] { console.beep(); });
+    EXPECT_EQ(exit.status(), console::exitAfterBreak);
+    EXPECT_TRUE(exit.keepScreen());
+    EXPECT_EQ(trimmedRow(console.screen(), 5), "keep me");
+    EXPECT_EQ(trimmedRow(console.screen(), 6), "*Break*");
+    EXPECT_EQ(closes, 1);
+    EXPECT_TRUE(terminal.tones().empty());
+}
+
+TEST_F(ConsoleTest, FetchedBreakIsAnOrdinaryKey) {
+    terminal.typeAheadBreak();
+    EXPECT_EQ(console.pollKey(), "\x03");
+    EXPECT_EQ(console.pollKey(), console::extendedKey(0));
+    console.beep();
+    EXPECT_EQ(terminal.tones().size(), 1u);
+}
+
+} // namespace
