@@ -1,7 +1,109 @@
 #include "builder/ColourChooser.hpp"
 
+#include "builder/DesignerState.hpp"
+#include "builder/MenuPanel.hpp"
+
 namespace builder {
 
-void runColourChooser(DesignerState &) {}
+namespace {
+
+constexpr int firstForegroundCode = 30;
+constexpr int lastForegroundCode = 37;
+constexpr int firstBackgroundCode = 40;
+constexpr int lastBackgroundCode = 47;
+// (code AND 95) - 35 turns A to H into 30 to 37 and K to R into 40 to 47.
+constexpr int colourKeyMask = 95;
+constexpr int colourKeyOffset = 35;
+
+constexpr int titleColumn = 23;
+constexpr int firstListRow = 3;
+constexpr int lastClearedRow = 13;
+constexpr int foregroundColumn = 9;
+constexpr int backgroundColumn = 49;
+constexpr int choiceRow = 12;
+constexpr int acknowledgeRow = 13;
+constexpr int acknowledgeColumn = 32;
+
+const std::string &colourName(const DesignerState &state, int index) {
+    return state.catalogue.colourNames[static_cast<std::size_t>(index)];
+}
+
+void drawChooser(DesignerState &state) {
+    console::Console &console = state.console;
+    console.locate(1, 1);
+    console.printLine(state.texts.blankLine);
+    console.locate(1, titleColumn);
+    console.printLine("Enter a foreground & background color ");
+    for (int row = firstListRow; row <= lastClearedRow; ++row) {
+        console.locate(row, 1);
+        console.printText(state.texts.blankLine);
+    }
+    for (int i = 1; i <= colourCount; ++i) {
+        const int row = i + firstListRow - 1;
+        console.locate(row, foregroundColumn);
+        console.printText(std::string(1, static_cast<char>('A' + i - 1)));
+        console.printText(state.texts.separator);
+        console.printText(colourName(state, i));
+        console.printLine(" foreground");
+
+        console.locate(row, backgroundColumn);
+        console.printText(std::string(1, static_cast<char>('K' + i - 1)));
+        console.printText(state.texts.separator);
+        console.printText(colourName(state, i));
+        console.printLine(" background");
+    }
+}
+
+console::KeyText nextKey(console::Console &console) {
+    for (;;) {
+        console::KeyText key = console.pollKey();
+        if (!key.empty()) {
+            return key;
+        }
+        console.idle();
+    }
+}
+
+int colourCode(const console::KeyText &key) {
+    return (static_cast<unsigned char>(key.front()) & colourKeyMask) - colourKeyOffset;
+}
+
+} // namespace
+
+std::string bareNumber(int n) {
+    return std::to_string(n);
+}
+
+void runColourChooser(DesignerState &state) {
+    console::Console &console = state.console;
+    ColourChoice &choice = state.colourChoice;
+    drawChooser(state);
+
+    while (choice.foregroundCode == 0 || choice.backgroundCode == 0) {
+        const int code = colourCode(nextKey(console));
+        if (code >= firstBackgroundCode && code <= lastBackgroundCode) {
+            choice.backgroundCode = code;
+            console.locate(choiceRow, backgroundColumn);
+            console.printText(" Background = ");
+            console.printLine(colourName(state, code - firstBackgroundCode + 1));
+        } else if (code >= firstForegroundCode && code <= lastForegroundCode) {
+            choice.foregroundCode = code;
+            console.locate(choiceRow, foregroundColumn);
+            console.printText(" Foreground = ");
+            console.printLine(colourName(state, code - firstForegroundCode + 1));
+        } else {
+            console.beep();
+        }
+    }
+
+    console.locate(acknowledgeRow, acknowledgeColumn);
+    console.printLine("(Hit any key)");
+    std::string part =
+        "$e[" + bareNumber(choice.foregroundCode) + ";" + bareNumber(choice.backgroundCode) + "m";
+    nextKey(console);
+    choice = ColourChoice{};
+    state.prompt.store(std::move(part));
+    drawMenuPanel(state);
+}
 
 } // namespace builder

@@ -58,6 +58,7 @@ public:
     }
     void waitForInput(std::optional<console::TimePoint> deadline) override {
         ++waits_;
+        screensAtWaits_.push_back(shown_);
         if (!script_.empty()) {
             waiting_.push_back(script_.front());
             script_.pop_front();
@@ -75,6 +76,8 @@ public:
     const console::Screen &shown() const { return shown_; }
     int shows() const { return shows_; }
     int waits() const { return waits_; }
+    // What the terminal showed each time the program waited for input, in order.
+    const std::vector<console::Screen> &screensAtWaits() const { return screensAtWaits_; }
     bool scriptDone() const { return script_.empty() && waiting_.empty(); }
 
 private:
@@ -87,6 +90,7 @@ private:
     std::deque<Pending> script_;
     std::vector<SoundedTone> tones_;
     console::Screen shown_;
+    std::vector<console::Screen> screensAtWaits_;
     int shows_ = 0;
     int waits_ = 0;
 };

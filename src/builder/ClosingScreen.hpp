@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+namespace builder {
+
+struct DesignerState;
+
+inline constexpr std::size_t creditLineLength = 71;
+
+// The program's name and version, exactly 71 characters.
+std::string creditLine();
+
+// The reminder about ANSI.SYS and the file name; waits for a key and ends the program.
+[[noreturn]] void runClosingScreen(DesignerState &state);
+
+} // namespace builder
