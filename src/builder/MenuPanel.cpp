@@ -6,42 +6,46 @@ namespace builder {
 
 namespace {
 
-constexpr int firstMenuRow = 3;
-constexpr int lastMenuRow = 13;
 constexpr int entriesPerColumn = 11;
 constexpr int instructionColumn = 9;
 constexpr int leftColumn = 6;
 constexpr int rightColumn = 45;
 
-std::string letter(int entry) {
-    return std::string(1, static_cast<char>('A' + entry - 1));
+std::string letter(int entry) { return std::string(1, static_cast<char>('A' + entry - 1)); }
+
+void drawEntry(DesignerState &state, int row, int column, int entry) {
+    console::Console &console = state.console;
+    console.locate(row, column);
+    console.printText(letter(entry));
+    console.printText(state.texts.separator);
+    console.printLine(state.catalogue.descriptions[static_cast<std::size_t>(entry)]);
+}
+
+void drawEntries(DesignerState &state, int row) {
+    const int entry = row - firstMenuRow + 1;
+    drawEntry(state, row, leftColumn, entry);
+    drawEntry(state, row, rightColumn, entry + entriesPerColumn);
 }
 
 } // namespace
 
 void drawMenuPanel(DesignerState &state) {
     console::Console &console = state.console;
-    const FixedTexts &texts = state.texts;
-    const CodeCatalogue &catalogue = state.catalogue;
-
     for (int row = firstMenuRow; row <= lastMenuRow; ++row) {
         console.locate(row, 1);
-        console.printText(texts.blankLine);
+        console.printText(state.texts.blankLine);
     }
     console.locate(1, instructionColumn);
-    console.printLine(texts.instructionLine);
-    for (int i = 1; i <= entriesPerColumn; ++i) {
-        const int row = i + firstMenuRow - 1;
-        console.locate(row, leftColumn);
-        console.printText(letter(i));
-        console.printText(texts.separator);
-        console.printLine(catalogue.descriptions[static_cast<std::size_t>(i)]);
-
-        console.locate(row, rightColumn);
-        console.printText(letter(i + entriesPerColumn));
-        console.printText(texts.separator);
-        console.printLine(catalogue.descriptions[static_cast<std::size_t>(i + entriesPerColumn)]);
+    console.printLine(state.texts.instructionLine);
+    for (int row = firstMenuRow; row <= lastMenuRow; ++row) {
+        drawEntries(state, row);
     }
+}
+
+void redrawMenuRow(DesignerState &state, int row) {
+    state.console.locate(row, 1);
+    state.console.printText(state.texts.blankLine);
+    drawEntries(state, row);
 }
 
 } // namespace builder

@@ -1,11 +1,58 @@
 #include "builder/TextEntry.hpp"
 
 #include "builder/DesignerState.hpp"
+#include "builder/MenuPanel.hpp"
+#include "console/LineEditor.hpp"
 
 namespace builder {
 
+namespace {
+
+// What fits on row 1 after the 12-character prompt.
+constexpr std::size_t maxTextLength = 68;
+constexpr int instructionColumn = 9;
+
+bool rowChanged(const console::Screen &before, const console::Screen &after, int row) {
+    for (int column = 1; column <= console::screenColumns; ++column) {
+        if (!(before.cell(row, column) == after.cell(row, column))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 void runTextEntry(DesignerState &state) {
-    state.console.beep();
+    console::Console &console = state.console;
+    const std::string &blankLine = state.texts.blankLine;
+
+    console.locate(1, 1);
+    console.printLine(blankLine);
+    const console::Screen beforeEditing = console.screen();
+    console.locate(1, 1);
+    std::string text = console::readLine(console, "Enter text: ", {.endLineAfter = true});
+    if (text.size() > maxTextLength) {
+        text.resize(maxTextLength);
+        console.locate(2, 1);
+        console.printLine(blankLine);
+    }
+    console.locate(1, 1);
+    console.printLine(blankLine);
+    console.locate(1, instructionColumn);
+    console.printLine(state.texts.instructionLine);
+
+    // A long line's echo runs on over the first menu rows; put back the rows it reached.
+    for (int row = firstMenuRow; row <= lastMenuRow; ++row) {
+        if (rowChanged(beforeEditing, console.screen(), row)) {
+            redrawMenuRow(state, row);
+        }
+    }
+
+    state.catalogue.metaCodes[textEntrySlot] = text;
+    state.catalogue.descriptions[textEntrySlot] =
+        state.texts.quoteMark + text + state.texts.quoteMark;
+    addEntry(state, textEntrySlot);
 }
 
 } // namespace builder

@@ -91,9 +91,4 @@ TEST_F(EchoStripTest, FullStripIsBlankedAndStartsAgainAtRow15) {
     EXPECT_EQ(state().prompt.nextPart, 33) << "clearing the strip keeps every part";
 }
 
-TEST_F(EchoStripTest, ColourEntryEchoesItsDescription) {
-    press("V");
-    EXPECT_EQ(textAt(screen(), 15, 1, 14), "Change colors+");
-}
-
 } // namespace

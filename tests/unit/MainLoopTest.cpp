@@ -48,14 +48,24 @@ TEST(MainLoopKeyTable, EveryFirstCharacterDoesWhatItsRowSays) {
             EXPECT_EQ(exit.status(), console::exitNormal) << c;
             continue;
         }
+        if (entry == builder::colourEntry) {
+            f.terminal.type({"a", "k", "."});
+        }
+        if (effect == Effect::textEntry) {
+            f.terminal.type("\r");
+        }
         f.pressCode(c);
-        if (effect == Effect::addEntry) {
+        if (effect == Effect::textEntry) {
+            EXPECT_EQ(testing_support::textAt(f.screen(), 15, 1, 4), "\"\"+ ") << c;
+            EXPECT_EQ(f.state().prompt.nextPart, 2) << c;
+        } else if (effect == Effect::addEntry) {
             const std::string &description = f.state().catalogue.descriptions[entry];
             EXPECT_EQ(testing_support::textAt(f.screen(), 15, 1,
                                               static_cast<int>(description.size()) + 1),
                       description + "+")
                 << c;
             EXPECT_TRUE(f.terminal.tones().empty()) << c;
+            EXPECT_EQ(f.state().prompt.nextPart, 2) << c;
         } else {
             EXPECT_TRUE(sameScreen(f.screen(), before)) << c;
             EXPECT_EQ(f.state().prompt.nextPart, 1) << c;

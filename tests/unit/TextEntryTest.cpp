@@ -1,0 +1,99 @@
+#include "DesignerFixture.hpp"
+#include "ScreenText.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using testing_support::textAt;
+using testing_support::trimmedRow;
+
+class TextEntryTest : public ::testing::Test, protected testing_support::DesignerFixture {
+protected:
+    void enterText(const std::string &text) {
+        terminal.typeText(text);
+        terminal.type("\r");
+        press("W");
+        ASSERT_TRUE(terminal.scriptDone());
+    }
+    const std::string &lastPart() const {
+        return state().prompt.parts[static_cast<std::size_t>(state().prompt.nextPart - 1)];
+    }
+};
+
+TEST_F(TextEntryTest, AsksOnRow1AndPutsTheInstructionBack) {
+    const console::Screen startUp = screen();
+    enterText("Hi");
+    const console::Screen &asking = terminal.screensAtWaits().at(0);
+    EXPECT_EQ(trimmedRow(asking, 1), "Enter text:");
+    EXPECT_TRUE(asking.cursor().visible);
+    EXPECT_EQ(asking.cursor().column, 13);
+    for (int row = 1; row <= 14; ++row) {
+        EXPECT_EQ(screen().rowText(row), startUp.rowText(row)) << row;
+    }
+    EXPECT_EQ(textAt(screen(), 15, 1, 5), "\"Hi\"+");
+    EXPECT_EQ(lastPart(), "Hi");
+    EXPECT_FALSE(screen().cursor().visible);
+}
+
+TEST_F(TextEntryTest, EmptyTextEchoesTwoQuotesAndStoresAnEmptyPart) {
+    enterText("");
+    EXPECT_EQ(textAt(screen(), 15, 1, 4), "\"\"+ ");
+    EXPECT_EQ(state().prompt.nextPart, 2);
+    EXPECT_EQ(lastPart(), "");
+    EXPECT_EQ(state().catalogue.descriptions[builder::textEntrySlot], "\"\"");
+}
+
+TEST_F(TextEntryTest, TextIsStoredExactlyAsTyped) {
+    const std::string text = "$p$g \"quoted\" $e[1m";
+    enterText(text);
+    EXPECT_EQ(lastPart(), text);
+    EXPECT_EQ(textAt(screen(), 15, 1, static_cast<int>(text.size()) + 3), "\"" + text + "\"+");
+}
+
+TEST_F(TextEntryTest, SixtyEightCharactersStayWholeAndRow2IsLeftAlone) {
+    // Something on row 2 shows whether it was cleared.
+    console.locate(2, 1);
+    console.printText("marker");
+    const std::string text(68, 'x');
+    enterText(text);
+    EXPECT_EQ(lastPart(), text);
+    EXPECT_EQ(trimmedRow(screen(), 2), "marker");
+    EXPECT_EQ(textAt(screen(), 15, 1, 71), "\"" + text + "\"+");
+}
+
+TEST_F(TextEntryTest, SixtyNineCharactersLoseTheLastAndClearRow2) {
+    enterText(std::string(68, 'y') + "z");
+    EXPECT_EQ(lastPart(), std::string(68, 'y'));
+    EXPECT_EQ(trimmedRow(screen(), 2), "");
+}
+
+TEST_F(TextEntryTest, EchoMovesToTheNextRowWhenSeventyOneColumnsAreNotLeft) {
+    press("C"); // 12 columns used on row 15: 71 more do not fit
+    enterText(std::string(68, 'q'));
+    EXPECT_EQ(textAt(screen(), 16, 1, 3), "\"qq");
+    EXPECT_EQ(state().strip.echoColumn, 72);
+}
+
+TEST_F(TextEntryTest, SecondEntryReplacesTheSlotButNotTheFirstPart) {
+    enterText("one");
+    enterText("two");
+    EXPECT_EQ(state().prompt.parts[1], "one");
+    EXPECT_EQ(state().prompt.parts[2], "two");
+    EXPECT_EQ(state().catalogue.metaCodes[builder::textEntrySlot], "two");
+}
+
+TEST_F(TextEntryTest, LongLineEchoOverTheMenuIsRepaired) {
+    const console::Screen startUp = screen();
+    enterText(std::string(150, 'm'));
+    EXPECT_EQ(screen().rowText(3), startUp.rowText(3));
+    EXPECT_EQ(screen().rowText(4), startUp.rowText(4));
+    EXPECT_EQ(lastPart(), std::string(68, 'm'));
+
+    enterText(std::string(255, 'n'));
+    for (int row = 1; row <= 13; ++row) {
+        EXPECT_EQ(screen().rowText(row), startUp.rowText(row)) << row;
+    }
+}
+
+} // namespace
