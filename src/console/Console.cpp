@@ -89,6 +89,10 @@ void Console::printLine(std::string_view text) {
     screen_.lineStep();
 }
 
+void Console::lineStep() {
+    screen_.lineStep();
+}
+
 void Console::printTextInRow(std::string_view text) {
     for (const char character : text) {
         screen_.writeGlyphInRow(static_cast<unsigned char>(character));

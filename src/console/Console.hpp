@@ -38,6 +38,8 @@ public:
     // unless the cursor is in column 1.
     void printText(std::string_view text);
     void printLine(std::string_view text);
+    // Cursor to column 1 of the next row, scrolling from row 24 or 25.
+    void lineStep();
     // One character by the character rule (no fitting).
     void writeCharacter(unsigned char code);
     // Writes a text that fits in the rest of the row and leaves the cursor in the row: a last

@@ -2,6 +2,7 @@
 
 #include "console/Console.hpp"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,11 +17,12 @@ struct LineOptions {
     bool singleField = false;     // give the line taken as one text field
 };
 
-// Writes the prompt at the cursor, lets the user edit one line and gives it back.
-std::string readLine(Console& console, std::string_view prompt, LineOptions options);
+// Writes the prompt at the cursor, lets the user edit one line and gives it back. With
+// singleField, a line that is not one field brings "?Redo from start" and the prompt again.
+// Code 3 while editing ends the program through Console::breakProgram.
+std::string readLine(Console &console, std::string_view prompt, LineOptions options);
 
-// The line taken as one text field, or nothing when the line is not a single field (the
-// editor then asks again with "?Redo from start").
+// The line taken as one text field, or nothing when the line is not a single field.
 std::optional<std::string> singleField(std::string_view line);
 
 } // namespace console

@@ -1,0 +1,231 @@
+#include "console/DosNames.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <optional>
+#include <utility>
+
+namespace console {
+
+namespace {
+
+constexpr char currentDrive = 'C';
+constexpr char driveSeparator = ':';
+constexpr std::size_t nameLength = 8;
+constexpr std::size_t extensionLength = 3;
+constexpr std::string_view forbiddenCharacters = "\"*+,:;<=>?[]|";
+constexpr unsigned char firstPrintable = 32;
+constexpr unsigned char firstBeyondAscii = 128;
+constexpr std::array<std::string_view, 11> deviceNames = {
+    "CON", "PRN", "AUX", "NUL", "COM1", "COM2", "COM3", "COM4", "LPT1", "LPT2", "LPT3"};
+
+bool isSeparator(char character) {
+    return character == '\\' || character == '/';
+}
+
+char upperCase(char character) {
+    return character >= 'a' && character <= 'z' ? static_cast<char>(character - 'a' + 'A')
+                                                : character;
+}
+
+std::string upperCase(std::string_view text) {
+    std::string upper(text);
+    std::transform(upper.begin(), upper.end(), upper.begin(),
+                   [](char character) { return upperCase(character); });
+    return upper;
+}
+
+bool usableCharacter(char character) {
+    const auto code = static_cast<unsigned char>(character);
+    return code >= firstPrintable && code < firstBeyondAscii &&
+           forbiddenCharacters.find(character) == std::string_view::npos;
+}
+
+// DOS keeps a name and an extension in fixed fields padded with blanks, so blanks at their end
+// are no part of them.
+std::string_view fieldOf(std::string_view text, std::size_t length) {
+    text = text.substr(0, length);
+    const std::size_t end = text.find_last_not_of(' ');
+    return end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1);
+}
+
+// One part of a path as DOS spells it, or nothing when it cannot be used.
+std::optional<std::string> dosPart(std::string_view part) {
+    if (!std::all_of(part.begin(), part.end(), [](char character) {
+            return character == '.' || usableCharacter(character);
+        })) {
+        return std::nullopt;
+    }
+    const std::size_t dot = part.find('.');
+    const std::string_view extension =
+        dot == std::string_view::npos ? std::string_view{} : part.substr(dot + 1);
+    if (extension.find('.') != std::string_view::npos) {
+        return std::nullopt;
+    }
+    const std::string name = upperCase(fieldOf(part.substr(0, dot), nameLength));
+    if (name.empty() ||
+        std::find(deviceNames.begin(), deviceNames.end(), name) != deviceNames.end()) {
+        return std::nullopt;
+    }
+    const std::string extensionField = upperCase(fieldOf(extension, extensionLength));
+    return extensionField.empty() ? name : name + "." + extensionField;
+}
+
+std::string joined(const std::string &directory, const std::string &name) {
+    return directory.ends_with('/') ? directory + name : directory + "/" + name;
+}
+
+bool isInside(const std::string &root, const std::string &path) {
+    return path == root || path.starts_with(root.ends_with('/') ? root : root + "/");
+}
+
+// An entry found on the host: its canonical path, or none when the directory has no entry
+// of that DOS name.
+using Lookup = std::variant<std::optional<std::string>, ErrorCode>;
+
+// The entry of a directory that a DOS part names: the one spelt exactly as DOS spells it,
+// else the first whose upper-case spelling is the DOS part. It must lie inside the drive once
+// every link is followed.
+Lookup lookUp(FileSystem &fileSystem, const std::string &root, const std::string &directory,
+              const std::string &part) {
+    std::vector<std::string> names;
+    if (fileSystem.listDirectory(directory, names) != 0) {
+        return ErrorCode::tooManyFiles;
+    }
+    std::sort(names.begin(), names.end());
+    auto match = std::find(names.begin(), names.end(), part);
+    if (match == names.end()) {
+        match = std::find_if(names.begin(), names.end(),
+                             [&](const std::string &name) { return upperCase(name) == part; });
+    }
+    if (match == names.end()) {
+        return std::nullopt;
+    }
+    std::string canonical;
+    if (fileSystem.canonicalPath(joined(directory, *match), canonical) != 0 ||
+        !isInside(root, canonical)) {
+        return ErrorCode::tooManyFiles;
+    }
+    return std::optional<std::string>(std::move(canonical));
+}
+
+} // namespace
+
+std::variant<DosPath, ErrorCode> parseDosName(std::string_view name) {
+    std::optional<char> drive;
+    if (name.size() >= 2 && name[1] == driveSeparator) {
+        const char letter = upperCase(name[0]);
+        if (letter >= 'A' && letter <= 'Z') {
+            drive = letter;
+            name.remove_prefix(2);
+        }
+    }
+    // The current directory is the root, so a leading backslash changes nothing.
+    if (!name.empty() && isSeparator(name.front())) {
+        name.remove_prefix(1);
+    }
+    DosPath path;
+    for (;;) {
+        const auto end = std::find_if(name.begin(), name.end(), isSeparator);
+        const std::string_view part(name.begin(), end);
+        if (part == "..") {
+            if (!path.empty()) {
+                path.pop_back();
+            }
+        } else if (part != ".") {
+            std::optional<std::string> dos = dosPart(part);
+            if (!dos) {
+                return ErrorCode::badFileNumber;
+            }
+            path.push_back(std::move(*dos));
+        }
+        if (end == name.end()) {
+            break;
+        }
+        name = std::string_view(end + 1, name.end());
+    }
+    if (path.empty()) {
+        return ErrorCode::badFileNumber;
+    }
+    // The name is checked before its drive, so that a bad name is a bad name on any drive.
+    if (drive && *drive != currentDrive) {
+        return ErrorCode::diskNotReady;
+    }
+    return path;
+}
+
+DosDrive::DosDrive(FileSystem &fileSystem, std::string root)
+    : fileSystem_(fileSystem), root_(std::move(root)) {}
+
+std::variant<HostFile, ErrorCode> DosDrive::hostFile(std::string_view dosName) const {
+    const auto parsed = parseDosName(dosName);
+    if (const auto *error = std::get_if<ErrorCode>(&parsed)) {
+        return *error;
+    }
+    const DosPath &parts = std::get<DosPath>(parsed);
+
+    std::string root;
+    if (fileSystem_.canonicalPath(root_, root) != 0) {
+        return ErrorCode::tooManyFiles;
+    }
+    std::string directory = root;
+    for (auto part = parts.begin(); part + 1 != parts.end(); ++part) {
+        const Lookup found = lookUp(fileSystem_, root, directory, *part);
+        if (const auto *error = std::get_if<ErrorCode>(&found)) {
+            return *error;
+        }
+        const auto &path = std::get<std::optional<std::string>>(found);
+        if (!path || !fileSystem_.isDirectory(*path)) {
+            return ErrorCode::tooManyFiles;
+        }
+        directory = *path;
+    }
+    const Lookup found = lookUp(fileSystem_, root, directory, parts.back());
+    if (const auto *error = std::get_if<ErrorCode>(&found)) {
+        return *error;
+    }
+    const auto &path = std::get<std::optional<std::string>>(found);
+    if (!path) {
+        return HostFile{joined(directory, parts.back()), false};
+    }
+    if (fileSystem_.isDirectory(*path)) {
+        return ErrorCode::tooManyFiles;
+    }
+    return HostFile{*path, true};
+}
+
+ErrorCode createFaultCode(HostError error) {
+    switch (error) {
+    case EROFS:
+    case EACCES:
+    case EPERM:
+        return ErrorCode::diskWriteProtect;
+    case ENXIO:
+    case ENODEV:
+        return ErrorCode::diskNotReady;
+    case EIO:
+        return ErrorCode::diskMediaError;
+    default:
+        return ErrorCode::tooManyFiles;
+    }
+}
+
+ErrorCode diskFaultCode(HostError error) {
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+        return ErrorCode::diskFull;
+    case EROFS:
+    case EACCES:
+    case EPERM:
+        return ErrorCode::diskWriteProtect;
+    case ENXIO:
+    case ENODEV:
+        return ErrorCode::diskNotReady;
+    default:
+        return ErrorCode::diskMediaError;
+    }
+}
+
+} // namespace console

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "console/ErrorReport.hpp"
+#include "console/FileSystem.hpp"
+
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace console {
+
+// A DOS name taken apart: the parts from the root of the drive, "." and ".." resolved, each
+// part as DOS spells it (upper case, name at most 8 characters, extension at most 3). The last
+// part is the file's own name.
+using DosPath = std::vector<std::string>;
+
+// Takes a DOS name apart, or gives the error it raises: "Bad file number" for a name that
+// cannot be used, "Disk not Ready" for a drive other than C:. Characters 128 to 255 are
+// refused like the characters DOS forbids.
+std::variant<DosPath, ErrorCode> parseDosName(std::string_view name);
+
+// Where a DOS name lives on the host.
+struct HostFile {
+    std::string path;
+    bool exists = false;
+};
+
+// Drive C: on the host: one host directory is its root, and also its current directory.
+// No name leads outside that directory, neither by ".." nor by a symbolic link.
+class DosDrive {
+public:
+    DosDrive(FileSystem &fileSystem, std::string root);
+
+    // The host file a DOS name stands for, or the error the name gives. An existing entry
+    // matches case-insensitively; a missing file gets its upper-case DOS name. A missing
+    // directory on the way, or a name that is a directory, gives "Too many files". Only
+    // reads directories.
+    std::variant<HostFile, ErrorCode> hostFile(std::string_view dosName) const;
+
+private:
+    FileSystem &fileSystem_;
+    std::string root_;
+};
+
+// The error for a file that cannot be created or opened.
+ErrorCode createFaultCode(HostError error);
+// The error for a failed read, write, flush or close of an open file.
+ErrorCode diskFaultCode(HostError error);
+
+} // namespace console

@@ -1,0 +1,183 @@
+#include "console/LineEditor.hpp"
+
+#include "console/LineDisplay.hpp"
+#include "console/LineEditorKeys.hpp"
+
+#include <algorithm>
+
+namespace console {
+
+namespace {
+
+constexpr std::string_view questionMark = "? ";
+constexpr std::string_view redoMessage = "?Redo from start";
+constexpr unsigned char bellCharacter = 7;
+constexpr unsigned char blank = ' ';
+constexpr int tabStop = 8;
+
+// By the character rule alone: unlike printText, no move to the next row first.
+void writeText(Console &console, std::string_view text) {
+    for (const char character : text) {
+        console.writeCharacter(static_cast<unsigned char>(character));
+    }
+}
+
+// One line being edited, from the first key to Enter.
+class LineEdit {
+public:
+    explicit LineEdit(Console &console) : console_(console), display_(console) {}
+
+    std::string run() {
+        for (;;) {
+            const std::optional<unsigned char> code = lineEditorCode(nextKey());
+            if (code == editorKey::enter) {
+                insertMode_ = false;
+                console_.setCursorShape(CursorShape::lowBar);
+                return line_;
+            }
+            if (code) {
+                handle(*code);
+            } else {
+                console_.refusalTone();
+            }
+            display_.show(line_, cursor_);
+        }
+    }
+
+private:
+    // The cursor shows only while a key is awaited.
+    KeyText nextKey() {
+        console_.setCursorShape(insertMode_ ? CursorShape::block : CursorShape::lowBar);
+        console_.showCursor(true);
+        KeyText key = console_.awaitKey();
+        console_.showCursor(false);
+        return key;
+    }
+
+    void handle(unsigned char code) {
+        switch (code) {
+        case editorKey::breakKey:
+            console_.breakProgram();
+        case editorKey::escape:
+            insertMode_ = false;
+            line_.clear();
+            cursor_ = 0;
+            break;
+        case editorKey::ctrlEnd:
+            insertMode_ = false;
+            line_.resize(cursor_);
+            break;
+        case editorKey::end:
+            insertMode_ = false;
+            cursor_ = line_.size();
+            break;
+        case editorKey::right:
+            insertMode_ = false;
+            cursor_ = std::min(cursor_ + 1, line_.size());
+            break;
+        case editorKey::left:
+            insertMode_ = false;
+            cursor_ = cursor_ == 0 ? 0 : cursor_ - 1;
+            break;
+        case editorKey::backspace:
+            if (cursor_ > 0) {
+                --cursor_;
+                line_.erase(cursor_, 1);
+            }
+            break;
+        case editorKey::del:
+            if (cursor_ < line_.size()) {
+                line_.erase(cursor_, 1);
+            }
+            break;
+        case editorKey::insert:
+            insertMode_ = !insertMode_;
+            break;
+        case editorKey::home:
+        case editorKey::ctrlHome:
+        case editorKey::up:
+        case editorKey::down:
+        case editorKey::ctrlLeft:
+        case editorKey::ctrlRight:
+        case editorKey::ctrlEnter:
+            console_.refusalTone();
+            break;
+        case editorKey::tab:
+            tab();
+            break;
+        default:
+            type(code);
+            break;
+        }
+    }
+
+    std::size_t lengthAfterTyping(std::size_t count) const {
+        return insertMode_ ? line_.size() + count : std::max(line_.size(), cursor_ + count);
+    }
+
+    void type(unsigned char character) {
+        if (lengthAfterTyping(1) > maxLineLength) {
+            console_.refusalTone();
+            return;
+        }
+        store(character);
+    }
+
+    // Blanks up to the next column that is a multiple of 8; a Tab never makes the line as long
+    // as the limit.
+    void tab() {
+        const int column = display_.columnOf(line_, cursor_);
+        const auto blanks = static_cast<std::size_t>(tabStop - column % tabStop);
+        if (lengthAfterTyping(blanks) >= maxLineLength) {
+            console_.refusalTone();
+            return;
+        }
+        for (std::size_t count = 0; count < blanks; ++count) {
+            store(blank);
+        }
+    }
+
+    void store(unsigned char character) {
+        const char stored = static_cast<char>(character);
+        if (insertMode_ || cursor_ == line_.size()) {
+            line_.insert(cursor_, 1, stored);
+        } else {
+            line_[cursor_] = stored;
+        }
+        ++cursor_;
+        if (character == bellCharacter) {
+            console_.writeCharacter(bellCharacter);
+        }
+    }
+
+    Console &console_;
+    LineDisplay display_;
+    std::string line_;
+    std::size_t cursor_ = 0;
+    bool insertMode_ = false;
+};
+
+} // namespace
+
+std::string readLine(Console &console, std::string_view prompt, LineOptions options) {
+    for (;;) {
+        writeText(console, prompt);
+        if (options.addQuestionMark) {
+            writeText(console, questionMark);
+        }
+        std::string line = LineEdit(console).run();
+        if (options.endLineAfter) {
+            console.lineStep();
+        }
+        if (!options.singleField) {
+            return line;
+        }
+        if (std::optional<std::string> field = singleField(line)) {
+            return *field;
+        }
+        writeText(console, redoMessage);
+        console.lineStep();
+    }
+}
+
+} // namespace console

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "console/Keys.hpp"
+
+#include <optional>
+
+namespace console {
+
+// The line editor's own key codes. Each is also what Ctrl with a letter or symbol key gives,
+// and acts the same.
+namespace editorKey {
+inline constexpr unsigned char ctrlLeft = 2;
+inline constexpr unsigned char breakKey = 3;
+inline constexpr unsigned char ctrlEnd = 5;
+inline constexpr unsigned char ctrlRight = 6;
+inline constexpr unsigned char backspace = 8;
+inline constexpr unsigned char tab = 9;
+inline constexpr unsigned char ctrlEnter = 10;
+inline constexpr unsigned char home = 11;
+inline constexpr unsigned char ctrlHome = 12;
+inline constexpr unsigned char enter = 13;
+inline constexpr unsigned char end = 14;
+inline constexpr unsigned char insert = 18;
+inline constexpr unsigned char escape = 27;
+inline constexpr unsigned char right = 28;
+inline constexpr unsigned char left = 29;
+inline constexpr unsigned char up = 30;
+inline constexpr unsigned char down = 31;
+inline constexpr unsigned char del = 127;
+// Ctrl-PgDn is no editing key: it types this character.
+inline constexpr unsigned char ctrlPgDnCharacter = 1;
+} // namespace editorKey
+
+// The code a key has for the line editor: an ordinary key's own code, the editor's code for an
+// extended key it knows, and nothing for every other extended key (which it refuses).
+std::optional<unsigned char> lineEditorCode(const KeyText &key);
+
+} // namespace console

@@ -1,0 +1,198 @@
+#include "console/TextFiles.hpp"
+
+#include <algorithm>
+#include <utility>
+#include <variant>
+
+namespace console {
+
+namespace {
+
+constexpr std::uint8_t carriageReturn = 0x0D;
+constexpr std::uint8_t lineFeed = 0x0A;
+constexpr std::uint8_t endOfFile = 0x1A;
+
+// One location per operation that can fail, so that a report tells them apart.
+constexpr std::uint16_t textFileSegment = 0x1B04;
+constexpr CodeLocation outputNameLocation{textFileSegment, 0x0112};
+constexpr CodeLocation outputCreateLocation{textFileSegment, 0x0147};
+constexpr CodeLocation appendNameLocation{textFileSegment, 0x01A3};
+constexpr CodeLocation appendCreateLocation{textFileSegment, 0x01D8};
+constexpr CodeLocation appendOpenLocation{textFileSegment, 0x0206};
+constexpr CodeLocation appendLengthLocation{textFileSegment, 0x0231};
+constexpr CodeLocation appendReadLocation{textFileSegment, 0x0265};
+constexpr CodeLocation writeNoFileLocation{textFileSegment, 0x02C0};
+constexpr CodeLocation writeRecordLocation{textFileSegment, 0x02F4};
+constexpr CodeLocation closeFullRecordLocation{textFileSegment, 0x0351};
+constexpr CodeLocation closeLastRecordLocation{textFileSegment, 0x0383};
+constexpr CodeLocation closeFlushLocation{textFileSegment, 0x03B6};
+constexpr CodeLocation closeLocation{textFileSegment, 0x03E2};
+
+std::uint64_t recordOffset(std::uint64_t recordIndex) {
+    return recordIndex * recordSize;
+}
+
+} // namespace
+
+TextFiles::TextFiles(Console &console, FileSystem &fileSystem, std::string driveRoot)
+    : console_(console), fileSystem_(fileSystem), drive_(fileSystem, std::move(driveRoot)) {}
+
+// The program always ends through the console, which closes the file; this only gives the
+// handle back.
+TextFiles::~TextFiles() {
+    if (file_) {
+        release();
+    }
+}
+
+// At most one file is open: one still open is closed first.
+void TextFiles::openOutput(std::string_view name) {
+    closeAll();
+    const HostFile file = hostFileOf(name, outputNameLocation);
+    create(name, file.path, outputCreateLocation);
+}
+
+void TextFiles::openAppend(std::string_view name) {
+    closeAll();
+    const HostFile file = hostFileOf(name, appendNameLocation);
+    if (file.exists) {
+        openExisting(name, file.path);
+    } else {
+        create(name, file.path, appendCreateLocation);
+    }
+}
+
+void TextFiles::writeText(std::string_view text, bool lineEnd) {
+    if (!file_) {
+        console_.reportError(ErrorCode::badFileNumber, writeNoFileLocation);
+    }
+    for (const char character : text) {
+        addByte(static_cast<std::uint8_t>(character), writeRecordLocation);
+    }
+    if (lineEnd) {
+        addByte(carriageReturn, writeRecordLocation);
+        addByte(lineFeed, writeRecordLocation);
+    }
+}
+
+void TextFiles::closeAll() {
+    if (!file_) {
+        return;
+    }
+    if (!file_->endMarked) {
+        addByte(endOfFile, closeFullRecordLocation);
+        file_->endMarked = true;
+    }
+    writeRecord(closeLastRecordLocation);
+    if (const HostError error = fileSystem_.sync(file_->handle)) {
+        fail(diskFaultCode(error), closeFlushLocation);
+    }
+    const FileSystem::Handle handle = file_->handle;
+    forget();
+    if (const HostError error = fileSystem_.close(handle)) {
+        console_.reportError(diskFaultCode(error), closeLocation);
+    }
+}
+
+HostFile TextFiles::hostFileOf(std::string_view name, CodeLocation location) {
+    auto found = drive_.hostFile(name);
+    if (const auto *error = std::get_if<ErrorCode>(&found)) {
+        console_.reportError(*error, location);
+    }
+    return std::get<HostFile>(std::move(found));
+}
+
+void TextFiles::create(std::string_view name, const std::string &path, CodeLocation location) {
+    FileSystem::Handle handle = -1;
+    if (const HostError error = fileSystem_.createFile(path, handle)) {
+        console_.reportError(createFaultCode(error), location);
+    }
+    OpenFile file;
+    file.name = name;
+    file.fileMode = FileMode::output;
+    file.handle = handle;
+    opened(std::move(file));
+}
+
+void TextFiles::openExisting(std::string_view name, const std::string &path) {
+    FileSystem::Handle handle = -1;
+    if (const HostError error = fileSystem_.openFile(path, handle)) {
+        console_.reportError(createFaultCode(error), appendOpenLocation);
+    }
+    OpenFile file;
+    file.name = name;
+    file.fileMode = FileMode::append;
+    file.handle = handle;
+    if (const HostError error = fileSystem_.fileLength(handle, file.lengthOnDisk)) {
+        abandon(handle, error, appendLengthLocation);
+    }
+    if (file.lengthOnDisk > 0) {
+        // Only the record that holds the last byte is searched for an end-of-file byte.
+        file.recordIndex = (file.lengthOnDisk - 1) / recordSize;
+        std::size_t count = 0;
+        if (const HostError error = fileSystem_.readAt(handle, recordOffset(file.recordIndex),
+                                                       file.recordBuffer, count)) {
+            abandon(handle, error, appendReadLocation);
+        }
+        const auto end = std::find(file.recordBuffer.begin(), file.recordBuffer.end(), endOfFile);
+        file.bufferPos = end != file.recordBuffer.end()
+                             ? static_cast<std::size_t>(end - file.recordBuffer.begin())
+                             : file.lengthOnDisk - recordOffset(file.recordIndex);
+    }
+    opened(std::move(file));
+}
+
+void TextFiles::opened(OpenFile file) {
+    file_ = std::move(file);
+    faultReported_ = false;
+    console_.setFileCloser([this] { closeAll(); });
+}
+
+void TextFiles::addByte(std::uint8_t byte, CodeLocation location) {
+    if (file_->bufferPos == recordSize) {
+        writeRecord(location);
+        ++file_->recordIndex;
+        file_->bufferPos = 0;
+    }
+    file_->recordBuffer[file_->bufferPos++] = byte;
+}
+
+void TextFiles::writeRecord(CodeLocation location) {
+    const std::uint64_t offset = recordOffset(file_->recordIndex);
+    if (const HostError error = fileSystem_.writeAt(file_->handle, offset, file_->recordBuffer)) {
+        // Part of the record may have reached the disk; the file keeps whole records only.
+        (void)fileSystem_.truncate(file_->handle, file_->lengthOnDisk);
+        fail(diskFaultCode(error), location);
+    }
+    file_->lengthOnDisk = std::max(file_->lengthOnDisk, offset + recordSize);
+}
+
+void TextFiles::release() {
+    (void)fileSystem_.close(file_->handle);
+    forget();
+}
+
+// The console's ending calls back only while a file is open.
+void TextFiles::forget() {
+    file_.reset();
+    console_.setFileCloser(nullptr);
+}
+
+void TextFiles::abandon(FileSystem::Handle handle, HostError error, CodeLocation location) {
+    (void)fileSystem_.close(handle);
+    console_.reportError(diskFaultCode(error), location);
+}
+
+// "Disk full" closes the file before the report, losing the unwritten record. Any other disk
+// fault leaves it open, so that the ending's close tries once more; a fault on that second try
+// closes it too, so that the report comes once.
+void TextFiles::fail(ErrorCode code, CodeLocation location) {
+    if (code == ErrorCode::diskFull || faultReported_) {
+        release();
+    } else {
+        faultReported_ = true;
+    }
+    console_.reportError(code, location);
+}
+
+} // namespace console

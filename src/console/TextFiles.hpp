@@ -1,0 +1,80 @@
+#pragma once
+
+#include "console/Console.hpp"
+#include "console/DosNames.hpp"
+#include "console/FileSystem.hpp"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace console {
+
+inline constexpr std::size_t recordSize = 128;
+
+enum class FileMode { output, append };
+
+// The one file open while saving.
+struct OpenFile {
+    std::string name;
+    FileMode fileMode = FileMode::output;
+    // The record being filled, written to the file as record recordIndex (bytes 128 x
+    // recordIndex to 128 x recordIndex + 127).
+    std::array<std::uint8_t, recordSize> recordBuffer{};
+    std::size_t bufferPos = 0;
+    std::uint64_t recordIndex = 0;
+
+    FileSystem::Handle handle = -1;
+    // The file's length on the disk, kept when a record write fails half-way.
+    std::uint64_t lengthOnDisk = 0;
+    // The end-of-file byte is in recordBuffer; a second try at closing must not add another.
+    bool endMarked = false;
+};
+
+// DOS text files written in whole 128-byte records: CR LF line ends, one end-of-file byte 1A
+// at closing, filler after it. Every failure ends the program through the fatal error report.
+class TextFiles {
+public:
+    // driveRoot is the host directory that is drive C:.
+    TextFiles(Console &console, FileSystem &fileSystem, std::string driveRoot);
+    ~TextFiles();
+    TextFiles(const TextFiles &) = delete;
+    TextFiles &operator=(const TextFiles &) = delete;
+
+    // Creates the named file empty, replacing any file of that name.
+    void openOutput(std::string_view name);
+    // Opens the named file so that what is written next follows its text (from its first 1A
+    // in the last record, or right after its last byte); a missing file is created empty.
+    void openAppend(std::string_view name);
+    // Adds the text's bytes and, if asked, a line end.
+    void writeText(std::string_view text, bool lineEnd);
+    // Ends the open file with 1A, writes its last record, flushes it to the disk and closes
+    // it. Does nothing when no file is open.
+    void closeAll();
+
+    const std::optional<OpenFile> &openFile() const { return file_; }
+
+private:
+    HostFile hostFileOf(std::string_view name, CodeLocation location);
+    void create(std::string_view name, const std::string &path, CodeLocation location);
+    void openExisting(std::string_view name, const std::string &path);
+    void opened(OpenFile file);
+    void addByte(std::uint8_t byte, CodeLocation location);
+    void writeRecord(CodeLocation location);
+    void release();
+    void forget();
+    [[noreturn]] void abandon(FileSystem::Handle handle, HostError error, CodeLocation location);
+    [[noreturn]] void fail(ErrorCode code, CodeLocation location);
+
+    Console &console_;
+    FileSystem &fileSystem_;
+    DosDrive drive_;
+    std::optional<OpenFile> file_;
+    // A disk fault has been reported with the file left open for the ending to close.
+    bool faultReported_ = false;
+};
+
+} // namespace console

@@ -1,0 +1,787 @@
+#include "console/TextFiles.hpp"
+#include "ConsoleFixture.hpp"
+#include "FakeFileSystem.hpp"
+#include "ScreenText.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <regex>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
+namespace {
+
+using console::ErrorCode;
+using console::TextFiles;
+using testing_support::Bytes;
+using testing_support::exitOf;
+using testing_support::FakeFileSystem;
+using Operation = FakeFileSystem::Operation;
+
+namespace fs = std::filesystem;
+
+constexpr std::uint8_t eof = 0x1A;
+
+Bytes bytesOf(std::string_view text) {
+    return Bytes(text.begin(), text.end());
+}
+
+Bytes operator+(Bytes left, const Bytes &right) {
+    left.insert(left.end(), right.begin(), right.end());
+    return left;
+}
+
+Bytes repeated(std::size_t count, char character) {
+    return Bytes(count, static_cast<std::uint8_t>(character));
+}
+
+Bytes zeros(std::size_t count) {
+    return Bytes(count, 0);
+}
+
+// Old text of a file: letters only, so it holds no end-of-file byte.
+Bytes letters(std::size_t count) {
+    Bytes bytes;
+    for (std::size_t index = 0; index < count; ++index) {
+        bytes.push_back(static_cast<std::uint8_t>('a' + index % 26));
+    }
+    return bytes;
+}
+
+Bytes slice(const Bytes &bytes, std::size_t from, std::size_t to) {
+    return Bytes(bytes.begin() + static_cast<std::ptrdiff_t>(from),
+                 bytes.begin() + static_cast<std::ptrdiff_t>(to));
+}
+
+std::string textOf(const Bytes &bytes) {
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// The rows of the screen that carry text, trailing blanks removed.
+std::vector<std::string> screenLines(const console::Screen &screen) {
+    std::vector<std::string> lines;
+    for (int row = 1; row <= console::screenRows; ++row) {
+        std::string line = testing_support::trimmedRow(screen, row);
+        if (!line.empty()) {
+            lines.push_back(std::move(line));
+        }
+    }
+    return lines;
+}
+
+bool isReport(const std::string &line, const std::string &message) {
+    return std::regex_match(line, std::regex(message + " at address [0-9A-F]{4}:[0-9A-F]{4}"));
+}
+
+class TextFilesOnFakeDisk : public ::testing::Test {
+protected:
+    TextFilesOnFakeDisk() { disk.addDirectory(drive); }
+
+    std::string onDrive(const std::string &name) const { return drive + "/" + name; }
+
+    // Ends the program with the action and checks that it ended after one error report with
+    // the message.
+    void expectReport(const std::function<void()> &action, const std::string &message) {
+        const console::ProgramExit exit = exitOf(action);
+        EXPECT_EQ(exit.status(), console::exitAfterError);
+        EXPECT_TRUE(exit.keepScreen());
+        const auto lines = screenLines(screen.console.screen());
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_TRUE(isReport(lines[0], message)) << lines[0];
+    }
+
+    std::vector<std::string> reports() const { return screenLines(screen.console.screen()); }
+
+    const std::string drive = "/drive";
+    testing_support::ConsoleFixture screen;
+    FakeFileSystem disk;
+    TextFiles files{screen.console, disk, drive};
+};
+
+// The PROMPT line of the worked example: entries T ($p) and O ($g).
+void writePrompt(TextFiles &files) {
+    files.writeText("PROMPT ", false);
+    files.writeText("$p", false);
+    files.writeText("$g", false);
+}
+
+TEST_F(TextFilesOnFakeDisk, NewPromptFileIsOneRecord) {
+    files.openOutput("TEST.BAT");
+    writePrompt(files);
+    files.closeAll();
+
+    EXPECT_EQ(disk.bytes(onDrive("TEST.BAT")), bytesOf("PROMPT $p$g\x1A") + zeros(116));
+    EXPECT_EQ(disk.calls(Operation::write), 1);
+    EXPECT_EQ(disk.log().back(), Operation::close);
+    EXPECT_EQ(disk.log().end()[-2], Operation::sync);
+    EXPECT_EQ(disk.openHandles(), 0u);
+    EXPECT_FALSE(files.openFile());
+}
+
+TEST_F(TextFilesOnFakeDisk, PromptAppendedToAShortAutoexec) {
+    disk.addFile(onDrive("AUTOEXEC.BAT"), bytesOf("ECHO OFF\r\n\x1A"));
+    files.openAppend("\\AUTOEXEC.BAT");
+    files.writeText("   ", true);
+    writePrompt(files);
+    files.closeAll();
+
+    EXPECT_EQ(disk.bytes(onDrive("AUTOEXEC.BAT")),
+              bytesOf("ECHO OFF\r\n   \r\nPROMPT $p$g\x1A") + zeros(101));
+}
+
+TEST_F(TextFilesOnFakeDisk, AnExistingLowerCaseAutoexecIsAppendedInPlace) {
+    disk.addFile(onDrive("autoexec.bat"), bytesOf("ECHO OFF\r\n\x1A"));
+    files.openAppend("\\AUTOEXEC.BAT");
+    writePrompt(files);
+    files.closeAll();
+
+    EXPECT_EQ(disk.filePaths(), std::vector<std::string>{onDrive("autoexec.bat")});
+    EXPECT_EQ(disk.bytes(onDrive("autoexec.bat")),
+              bytesOf("ECHO OFF\r\nPROMPT $p$g\x1A") + zeros(106));
+}
+
+struct AppendCase {
+    const char *what;
+    Bytes existing;
+    Bytes added;
+    Bytes expected;
+};
+
+std::vector<AppendCase> appendCases() {
+    const Bytes old300 = letters(299) + Bytes{eof};
+    const Bytes text84 = repeated(84, 'N');
+    const Bytes text85 = letters(85);
+    // After 299 + 85 bytes the 1A starts a new record; the buffer is not cleared, so the rest
+    // of that record repeats the previous record's bytes.
+    const Bytes written385 = slice(old300, 0, 299) + text85 + Bytes{eof};
+    const Bytes old256 = letters(256);
+    Bytes midEof = letters(150) + Bytes{eof} + repeated(49, 'Z');
+    Bytes earlyEof = letters(300);
+    earlyEof[10] = eof;
+    const Bytes full128 = letters(127) + Bytes{eof};
+
+    return {
+        {"300 bytes, 1A last", old300, bytesOf("NEW"),
+         slice(old300, 0, 299) + bytesOf("NEW\x1A") + zeros(81)},
+        {"300 bytes, 1A last, 84 bytes added", old300, text84,
+         slice(old300, 0, 299) + text84 + Bytes{eof}},
+        {"300 bytes, 1A last, 85 bytes added", old300, text85,
+         written385 + slice(written385, 257, 384)},
+        {"300 bytes without 1A", letters(300), bytesOf("NEW"),
+         letters(300) + bytesOf("NEW\x1A") + zeros(80)},
+        {"exactly 256 bytes", old256, bytesOf("NEW"),
+         old256 + bytesOf("NEW\x1A") + slice(old256, 132, 256)},
+        {"1A inside the last record", midEof, bytesOf("AB"),
+         letters(150) + bytesOf("AB\x1A") + repeated(47, 'Z') + zeros(56)},
+        {"1A only in an earlier record", earlyEof, bytesOf("NEW"),
+         earlyEof + bytesOf("NEW\x1A") + zeros(80)},
+        {"128 bytes, 1A last", full128, bytesOf("X"),
+         letters(127) + bytesOf("X\x1A") + slice(letters(127), 1, 127) + bytesOf("X")},
+        {"an empty file", Bytes{}, bytesOf("NEW"), bytesOf("NEW\x1A") + zeros(124)},
+    };
+}
+
+TEST_F(TextFilesOnFakeDisk, AppendStartsAtTheAppendPoint) {
+    for (const auto &[what, existing, added, expected] : appendCases()) {
+        SCOPED_TRACE(what);
+        testing_support::ConsoleFixture console;
+        FakeFileSystem fakeDisk;
+        fakeDisk.addFile("/AUTOEXEC.BAT", existing);
+        TextFiles appender(console.console, fakeDisk, "/");
+
+        appender.openAppend("\\AUTOEXEC.BAT");
+        appender.writeText(textOf(added), false);
+        appender.closeAll();
+
+        const Bytes &result = fakeDisk.bytes("/AUTOEXEC.BAT");
+        EXPECT_EQ(result.size() % console::recordSize, 0u);
+        EXPECT_EQ(result, expected);
+    }
+}
+
+TEST_F(TextFilesOnFakeDisk, AMissingFileIsCreatedForAppending) {
+    files.openAppend("\\AUTOEXEC.BAT");
+    files.writeText("   ", true);
+    writePrompt(files);
+    files.closeAll();
+
+    EXPECT_EQ(disk.bytes(onDrive("AUTOEXEC.BAT")), bytesOf("   \r\nPROMPT $p$g\x1A") + zeros(111));
+}
+
+TEST_F(TextFilesOnFakeDisk, OutputReplacesAnExistingFile) {
+    disk.addFile(onDrive("readme.txt"), letters(1000));
+    files.openOutput("README.TXT");
+    files.writeText("NEW", true);
+    files.closeAll();
+
+    EXPECT_EQ(disk.filePaths(), std::vector<std::string>{onDrive("readme.txt")});
+    EXPECT_EQ(disk.bytes(onDrive("readme.txt")), bytesOf("NEW\r\n\x1A") + zeros(122));
+}
+
+TEST_F(TextFilesOnFakeDisk, NewFileSizes) {
+    struct Case {
+        Bytes text;
+        Bytes expected;
+    };
+    const Bytes text128 = letters(128);
+    const Case cases[] = {
+        {Bytes{}, Bytes{eof} + zeros(127)},
+        {letters(127), letters(127) + Bytes{eof}},
+        {text128, text128 + Bytes{eof} + slice(text128, 1, 128)},
+        {letters(300), letters(300) + Bytes{eof} + slice(letters(300), 128 + 45, 256)},
+    };
+    for (const auto &[text, expected] : cases) {
+        SCOPED_TRACE(text.size());
+        testing_support::ConsoleFixture console;
+        FakeFileSystem fakeDisk;
+        TextFiles writer(console.console, fakeDisk, "/");
+
+        writer.openOutput("NEW.TXT");
+        writer.writeText(textOf(text), false);
+        writer.closeAll();
+
+        EXPECT_EQ(fakeDisk.bytes("/NEW.TXT"), expected);
+        EXPECT_EQ(fakeDisk.calls(Operation::write),
+                  static_cast<int>(expected.size() / console::recordSize));
+    }
+}
+
+TEST_F(TextFilesOnFakeDisk, LineEndsAreAddedOnlyWhenAsked) {
+    files.openOutput("LINES.TXT");
+    files.writeText("ONE", true);
+    files.writeText("", false);
+    files.writeText("", true);
+    files.writeText("TWO", false);
+    files.closeAll();
+
+    EXPECT_EQ(disk.bytes(onDrive("LINES.TXT")), bytesOf("ONE\r\n\r\nTWO\x1A") + zeros(117));
+}
+
+TEST_F(TextFilesOnFakeDisk, TheOpenFileKeepsItsState) {
+    disk.addFile(onDrive("AUTOEXEC.BAT"), letters(299) + Bytes{eof});
+    files.openAppend("autoexec.bat");
+
+    ASSERT_TRUE(files.openFile());
+    const console::OpenFile &open = *files.openFile();
+    EXPECT_EQ(open.name, "autoexec.bat");
+    EXPECT_EQ(open.fileMode, console::FileMode::append);
+    EXPECT_EQ(open.recordIndex, 2u);
+    EXPECT_EQ(open.bufferPos, 43u);
+    files.closeAll();
+
+    files.openOutput("NEW.TXT");
+    ASSERT_TRUE(files.openFile());
+    EXPECT_EQ(files.openFile()->fileMode, console::FileMode::output);
+    EXPECT_EQ(files.openFile()->recordIndex, 0u);
+    EXPECT_EQ(files.openFile()->bufferPos, 0u);
+    EXPECT_EQ(files.openFile()->recordBuffer, (std::array<std::uint8_t, 128>{}));
+}
+
+TEST_F(TextFilesOnFakeDisk, UnusableNamesTouchNothing) {
+    disk.addDirectory(onDrive("DOS"));
+    struct Case {
+        const char *name;
+        const char *message;
+    };
+    const Case cases[] = {
+        {"D:\\PROMPT.BAT", "Disk not Ready"},
+        {"A*B.BAT", "Bad file number"},
+        {"", "Bad file number"},
+        {"NAME\x01.BAT", "Bad file number"},
+        {"CON", "Bad file number"},
+        {"DOS", "Too many files"},
+        {"NOWHERE\\X.BAT", "Too many files"},
+    };
+    for (const bool append : {false, true}) {
+        for (const auto &[name, message] : cases) {
+            SCOPED_TRACE(std::string(name) + (append ? " (append)" : " (output)"));
+            testing_support::ConsoleFixture console;
+            FakeFileSystem fakeDisk;
+            fakeDisk.addDirectory("/DOS");
+            TextFiles opener(console.console, fakeDisk, "/");
+
+            const console::ProgramExit exit = exitOf([&] {
+                if (append) {
+                    opener.openAppend(name);
+                } else {
+                    opener.openOutput(name);
+                }
+            });
+            EXPECT_EQ(exit.status(), console::exitAfterError);
+            const auto lines = screenLines(console.console.screen());
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_TRUE(isReport(lines[0], message)) << lines[0];
+            EXPECT_TRUE(fakeDisk.log().empty());
+            EXPECT_TRUE(fakeDisk.filePaths().empty());
+        }
+    }
+}
+
+TEST_F(TextFilesOnFakeDisk, WritingWithoutAnOpenFileIsABadFileNumber) {
+    expectReport([&] { files.writeText("PROMPT ", false); }, "Bad file number");
+}
+
+TEST_F(TextFilesOnFakeDisk, ClosingWithNoFileOpenDoesNothing) {
+    files.closeAll();
+    files.openOutput("ONCE.TXT");
+    files.closeAll();
+    files.closeAll();
+    EXPECT_EQ(disk.calls(Operation::write), 1);
+    EXPECT_EQ(disk.calls(Operation::close), 1);
+}
+
+TEST_F(TextFilesOnFakeDisk, TheProgramsEndClosesTheOpenFile) {
+    files.openOutput("END.TXT");
+    files.writeText("ECHO", false);
+    EXPECT_EQ(exitOf([&] { screen.console.endProgram(); }).status(), console::exitNormal);
+    EXPECT_EQ(disk.bytes(onDrive("END.TXT")), bytesOf("ECHO\x1A") + zeros(123));
+    EXPECT_EQ(disk.openHandles(), 0u);
+}
+
+TEST_F(TextFilesOnFakeDisk, TheBreakClosesTheOpenFile) {
+    files.openOutput("BREAK.TXT");
+    files.writeText("ECHO", false);
+    EXPECT_EQ(exitOf([&] { screen.console.breakProgram(); }).status(), console::exitAfterBreak);
+    EXPECT_EQ(disk.bytes(onDrive("BREAK.TXT")), bytesOf("ECHO\x1A") + zeros(123));
+}
+
+TEST_F(TextFilesOnFakeDisk, AClosedFileIsNotWrittenAgainAtTheEnd) {
+    files.openOutput("DONE.TXT");
+    files.closeAll();
+    EXPECT_EQ(exitOf([&] { screen.console.endProgram(); }).status(), console::exitNormal);
+    EXPECT_EQ(disk.calls(Operation::write), 1);
+}
+
+TEST_F(TextFilesOnFakeDisk, WriteFaultsGiveTheirReports) {
+    struct Case {
+        console::HostError error;
+        const char *message;
+    };
+    const Case cases[] = {
+        {ENOSPC, "Disk full"},         {EDQUOT, "Disk full"},
+        {EROFS, "Disk Write Protect"}, {EACCES, "Disk Write Protect"},
+        {EPERM, "Disk Write Protect"}, {ENXIO, "Disk not Ready"},
+        {ENODEV, "Disk not Ready"},    {EIO, "Disk Media Error"},
+        {EBADF, "Disk Media Error"},
+    };
+    for (const auto &[error, message] : cases) {
+        SCOPED_TRACE(message);
+        testing_support::ConsoleFixture console;
+        FakeFileSystem fakeDisk;
+        fakeDisk.plan(Operation::write, {.error = error, .first = 0, .times = 1});
+        TextFiles writer(console.console, fakeDisk, "/");
+        writer.openOutput("PROMPT.BAT");
+        writePrompt(writer);
+
+        const console::ProgramExit exit = exitOf([&] { writer.closeAll(); });
+        EXPECT_EQ(exit.status(), console::exitAfterError);
+        const auto lines = screenLines(console.console.screen());
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_TRUE(isReport(lines[0], message)) << lines[0];
+        EXPECT_EQ(fakeDisk.openHandles(), 0u);
+    }
+}
+
+TEST_F(TextFilesOnFakeDisk, DiskFullOnTheFirstRecordLeavesAnEmptyFile) {
+    disk.plan(Operation::write, {.error = ENOSPC, .partialBytes = 64});
+    files.openOutput("FULL.TXT");
+    writePrompt(files);
+
+    expectReport([&] { files.closeAll(); }, "Disk full");
+    EXPECT_TRUE(disk.hasFile(onDrive("FULL.TXT")));
+    EXPECT_TRUE(disk.bytes(onDrive("FULL.TXT")).empty());
+    // The file was closed before the report: the ending found nothing to write.
+    EXPECT_EQ(disk.calls(Operation::write), 1);
+    EXPECT_EQ(disk.openHandles(), 0u);
+    EXPECT_FALSE(files.openFile());
+}
+
+TEST_F(TextFilesOnFakeDisk, DiskFullKeepsTheRecordsWrittenBefore) {
+    disk.plan(Operation::write, {.error = ENOSPC, .first = 1});
+    files.openOutput("FULL.TXT");
+    const Bytes text = letters(300);
+
+    expectReport([&] { files.writeText(textOf(text), false); }, "Disk full");
+    EXPECT_EQ(disk.bytes(onDrive("FULL.TXT")), slice(text, 0, 128));
+    EXPECT_EQ(disk.calls(Operation::write), 2);
+}
+
+TEST_F(TextFilesOnFakeDisk, DiskFullWhileAppendingLeavesTheOldText) {
+    const Bytes old = letters(299) + Bytes{eof};
+    disk.addFile(onDrive("AUTOEXEC.BAT"), old);
+    disk.plan(Operation::write, {.error = ENOSPC, .partialBytes = 100});
+    files.openAppend("\\AUTOEXEC.BAT");
+    writePrompt(files);
+
+    expectReport([&] { files.closeAll(); }, "Disk full");
+    const Bytes &after = disk.bytes(onDrive("AUTOEXEC.BAT"));
+    EXPECT_EQ(after.size(), old.size());
+    EXPECT_EQ(slice(after, 0, 299), slice(old, 0, 299));
+}
+
+TEST_F(TextFilesOnFakeDisk, TheEndingRetriesAFailedClose) {
+    disk.plan(Operation::write, {.error = EIO, .first = 0, .times = 1});
+    files.openOutput("RETRY.TXT");
+    writePrompt(files);
+
+    expectReport([&] { files.closeAll(); }, "Disk Media Error");
+    EXPECT_EQ(disk.bytes(onDrive("RETRY.TXT")), bytesOf("PROMPT $p$g\x1A") + zeros(116));
+    EXPECT_EQ(disk.calls(Operation::write), 2);
+    EXPECT_EQ(disk.openHandles(), 0u);
+}
+
+TEST_F(TextFilesOnFakeDisk, TheEndingFinishesAfterAFailedWrite) {
+    disk.plan(Operation::write, {.error = EROFS, .first = 0, .times = 1});
+    files.openOutput("RETRY.TXT");
+
+    expectReport([&] { files.writeText(textOf(letters(128)) + "bc", false); },
+                 "Disk Write Protect");
+    // The text from the byte that found the record full on is lost; the full record and the
+    // end-of-file byte reach the disk.
+    EXPECT_EQ(disk.bytes(onDrive("RETRY.TXT")),
+              letters(128) + Bytes{eof} + slice(letters(128), 1, 128));
+}
+
+TEST_F(TextFilesOnFakeDisk, ASecondFailureAtTheEndIsReportedOnce) {
+    disk.plan(Operation::write, {.error = EIO});
+    files.openOutput("BAD.TXT");
+    writePrompt(files);
+
+    const console::ProgramExit exit = exitOf([&] { files.closeAll(); });
+    EXPECT_EQ(exit.status(), console::exitAfterError);
+    const auto lines = reports();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_TRUE(isReport(lines[0], "Disk Media Error")) << lines[0];
+    EXPECT_TRUE(isReport(lines[1], "Disk Media Error")) << lines[1];
+    EXPECT_EQ(disk.calls(Operation::write), 2);
+    EXPECT_EQ(disk.openHandles(), 0u);
+    EXPECT_FALSE(files.openFile());
+
+    EXPECT_EQ(exitOf([&] { screen.console.endProgram(); }).status(), console::exitNormal);
+    EXPECT_EQ(disk.calls(Operation::write), 2);
+}
+
+TEST_F(TextFilesOnFakeDisk, AFaultWhileWritingAndAgainAtTheEndGiveTwoReports) {
+    disk.plan(Operation::write, {.error = ENXIO});
+    files.openOutput("BAD.TXT");
+
+    const console::ProgramExit exit = exitOf([&] { files.writeText(textOf(letters(130)), true); });
+    EXPECT_EQ(exit.status(), console::exitAfterError);
+    const auto lines = reports();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_TRUE(isReport(lines[0], "Disk not Ready")) << lines[0];
+    EXPECT_TRUE(isReport(lines[1], "Disk not Ready")) << lines[1];
+    EXPECT_NE(lines[0], lines[1]);
+    EXPECT_EQ(disk.calls(Operation::write), 2);
+    EXPECT_EQ(disk.openHandles(), 0u);
+}
+
+TEST_F(TextFilesOnFakeDisk, AFailedFlushIsRetriedAtTheEnd) {
+    disk.plan(Operation::sync, {.error = EIO, .first = 0, .times = 1});
+    files.openOutput("SYNC.TXT");
+    writePrompt(files);
+
+    expectReport([&] { files.closeAll(); }, "Disk Media Error");
+    EXPECT_EQ(disk.calls(Operation::sync), 2);
+    EXPECT_EQ(disk.bytes(onDrive("SYNC.TXT")), bytesOf("PROMPT $p$g\x1A") + zeros(116));
+    EXPECT_EQ(disk.openHandles(), 0u);
+}
+
+TEST_F(TextFilesOnFakeDisk, NoRoomAtTheFlushClosesTheFile) {
+    disk.plan(Operation::sync, {.error = ENOSPC});
+    files.openOutput("SYNC.TXT");
+
+    expectReport([&] { files.closeAll(); }, "Disk full");
+    EXPECT_EQ(disk.calls(Operation::sync), 1);
+    EXPECT_EQ(disk.openHandles(), 0u);
+}
+
+TEST_F(TextFilesOnFakeDisk, AFailedCloseIsReportedOnce) {
+    disk.plan(Operation::close, {.error = EIO});
+    files.openOutput("CLOSE.TXT");
+    writePrompt(files);
+
+    expectReport([&] { files.closeAll(); }, "Disk Media Error");
+    EXPECT_EQ(disk.calls(Operation::close), 1);
+    EXPECT_EQ(disk.openHandles(), 0u);
+}
+
+TEST_F(TextFilesOnFakeDisk, CreateAndOpenFaultsGiveTheirReports) {
+    struct Case {
+        Operation operation;
+        console::HostError error;
+        const char *message;
+    };
+    const Case cases[] = {
+        {Operation::create, EROFS, "Disk Write Protect"},
+        {Operation::create, EACCES, "Disk Write Protect"},
+        {Operation::create, ENXIO, "Disk not Ready"},
+        {Operation::create, EIO, "Disk Media Error"},
+        {Operation::create, ENOSPC, "Too many files"},
+        {Operation::create, EMFILE, "Too many files"},
+        {Operation::open, EROFS, "Disk Write Protect"},
+        {Operation::open, ENODEV, "Disk not Ready"},
+        {Operation::open, ENOENT, "Too many files"},
+        {Operation::length, EIO, "Disk Media Error"},
+        {Operation::read, EIO, "Disk Media Error"},
+        {Operation::read, ENXIO, "Disk not Ready"},
+    };
+    for (const auto &[operation, error, message] : cases) {
+        SCOPED_TRACE(message);
+        testing_support::ConsoleFixture console;
+        FakeFileSystem fakeDisk;
+        const Bytes old = letters(200);
+        fakeDisk.addFile("/OLD.TXT", old);
+        fakeDisk.plan(operation, {.error = error});
+        TextFiles opener(console.console, fakeDisk, "/");
+
+        const console::ProgramExit exit = exitOf([&] {
+            if (operation == Operation::create) {
+                opener.openOutput("NEW.TXT");
+            } else {
+                opener.openAppend("OLD.TXT");
+            }
+        });
+        EXPECT_EQ(exit.status(), console::exitAfterError);
+        const auto lines = screenLines(console.console.screen());
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_TRUE(isReport(lines[0], message)) << lines[0];
+        EXPECT_FALSE(opener.openFile());
+        EXPECT_EQ(fakeDisk.openHandles(), 0u);
+        EXPECT_EQ(fakeDisk.calls(Operation::write), 0);
+        EXPECT_EQ(fakeDisk.bytes("/OLD.TXT"), old);
+    }
+}
+
+TEST_F(TextFilesOnFakeDisk, EachFailingOperationHasItsOwnAddress) {
+    using Step = std::function<void(TextFiles &, FakeFileSystem &)>;
+    const Step steps[] = {
+        [](TextFiles &f, FakeFileSystem &) { f.openOutput("D:X"); },
+        [](TextFiles &f, FakeFileSystem &) { f.openAppend("D:X"); },
+        [](TextFiles &f, FakeFileSystem &d) {
+            d.plan(Operation::create, {.error = EIO});
+            f.openOutput("NEW.TXT");
+        },
+        [](TextFiles &f, FakeFileSystem &d) {
+            d.plan(Operation::create, {.error = EIO});
+            f.openAppend("NEW.TXT");
+        },
+        [](TextFiles &f, FakeFileSystem &d) {
+            d.plan(Operation::open, {.error = EIO});
+            f.openAppend("OLD.TXT");
+        },
+        [](TextFiles &f, FakeFileSystem &d) {
+            d.plan(Operation::length, {.error = EIO});
+            f.openAppend("OLD.TXT");
+        },
+        [](TextFiles &f, FakeFileSystem &d) {
+            d.plan(Operation::read, {.error = EIO});
+            f.openAppend("OLD.TXT");
+        },
+        [](TextFiles &f, FakeFileSystem &) { f.writeText("X", false); },
+        [](TextFiles &f, FakeFileSystem &d) {
+            d.plan(Operation::write, {.error = ENOSPC});
+            f.openOutput("NEW.TXT");
+            f.writeText(textOf(letters(129)), false);
+        },
+        [](TextFiles &f, FakeFileSystem &d) {
+            d.plan(Operation::write, {.error = ENOSPC});
+            f.openOutput("NEW.TXT");
+            f.writeText(textOf(letters(128)), false);
+            f.closeAll();
+        },
+        [](TextFiles &f, FakeFileSystem &d) {
+            d.plan(Operation::write, {.error = ENOSPC});
+            f.openOutput("NEW.TXT");
+            f.closeAll();
+        },
+        [](TextFiles &f, FakeFileSystem &d) {
+            d.plan(Operation::sync, {.error = ENOSPC});
+            f.openOutput("NEW.TXT");
+            f.closeAll();
+        },
+        [](TextFiles &f, FakeFileSystem &d) {
+            d.plan(Operation::close, {.error = EIO});
+            f.openOutput("NEW.TXT");
+            f.closeAll();
+        },
+    };
+    std::set<std::string> addresses;
+    for (const auto &step : steps) {
+        testing_support::ConsoleFixture console;
+        FakeFileSystem fakeDisk;
+        fakeDisk.addFile("/OLD.TXT", letters(10));
+        TextFiles subject(console.console, fakeDisk, "/");
+        (void)exitOf([&] { step(subject, fakeDisk); });
+        const auto lines = screenLines(console.console.screen());
+        ASSERT_EQ(lines.size(), 1u);
+        addresses.insert(lines[0].substr(lines[0].size() - 9));
+    }
+    EXPECT_EQ(addresses.size(), std::size(steps));
+}
+
+// A fresh directory under the system's temporary directory, removed with all it holds (links
+// are removed, never followed).
+class TemporaryDirectory {
+public:
+    TemporaryDirectory() {
+        std::string pattern = (fs::temp_directory_path() / "textfiles-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            throw std::runtime_error("cannot make a temporary directory");
+        }
+        path_ = fs::canonical(pattern);
+    }
+    ~TemporaryDirectory() {
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+    TemporaryDirectory(const TemporaryDirectory &) = delete;
+    TemporaryDirectory &operator=(const TemporaryDirectory &) = delete;
+
+    const fs::path &path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+Bytes fileBytes(const fs::path &path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void writeFile(const fs::path &path, const Bytes &bytes) {
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char *>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+}
+
+std::vector<std::string> entries(const fs::path &directory) {
+    std::vector<std::string> names;
+    for (const auto &entry : fs::directory_iterator(directory)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class TextFilesOnHostDisk : public ::testing::Test {
+protected:
+    void expectReport(const std::function<void()> &action, const std::string &message) {
+        const console::ProgramExit exit = exitOf(action);
+        EXPECT_EQ(exit.status(), console::exitAfterError);
+        const auto lines = screenLines(screen.console.screen());
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_TRUE(isReport(lines[0], message)) << lines[0];
+    }
+
+    TemporaryDirectory drive;
+    testing_support::ConsoleFixture screen;
+    console::PosixFileSystem disk;
+    TextFiles files{screen.console, disk, drive.path().string()};
+};
+
+TEST_F(TextFilesOnHostDisk, PromptAppendedToAnAutoexecOnDisk) {
+    writeFile(drive.path() / "autoexec.bat", bytesOf("ECHO OFF\r\n\x1A"));
+    files.openAppend("\\AUTOEXEC.BAT");
+    files.writeText("   ", true);
+    writePrompt(files);
+    files.closeAll();
+
+    EXPECT_EQ(entries(drive.path()), std::vector<std::string>{"autoexec.bat"});
+    EXPECT_EQ(fileBytes(drive.path() / "autoexec.bat"),
+              bytesOf("ECHO OFF\r\n   \r\nPROMPT $p$g\x1A") + zeros(101));
+}
+
+TEST_F(TextFilesOnHostDisk, NewFileGetsItsUpperCaseDosName) {
+    writeFile(drive.path() / "OLD.BAT", letters(1000));
+    files.openOutput("prompt.bat");
+    writePrompt(files);
+    files.closeAll();
+    files.openOutput("old.bat");
+    files.closeAll();
+
+    EXPECT_EQ(entries(drive.path()), (std::vector<std::string>{"OLD.BAT", "PROMPT.BAT"}));
+    EXPECT_EQ(fileBytes(drive.path() / "PROMPT.BAT"), bytesOf("PROMPT $p$g\x1A") + zeros(116));
+    EXPECT_EQ(fileBytes(drive.path() / "OLD.BAT"), Bytes{eof} + zeros(127));
+}
+
+TEST_F(TextFilesOnHostDisk, AFullDeviceOnTheDriveGivesDiskFull) {
+    const fs::path device = drive.path() / "FULL";
+    const dev_t fullDevice = makedev(1, 7);
+    if (::mknod(device.c_str(), S_IFCHR | 0666, fullDevice) != 0) {
+        GTEST_SKIP() << "cannot make a device node here";
+    }
+    files.openOutput("full");
+    writePrompt(files);
+    expectReport([&] { files.closeAll(); }, "Disk full");
+    EXPECT_FALSE(files.openFile());
+}
+
+TEST_F(TextFilesOnHostDisk, ALinkOutOfTheDriveIsNotFollowed) {
+    fs::create_symlink("/dev/full", drive.path() / "DEVFULL");
+    expectReport([&] { files.openOutput("DEVFULL"); }, "Too many files");
+    EXPECT_TRUE(fs::is_symlink(drive.path() / "DEVFULL"));
+}
+
+TEST_F(TextFilesOnHostDisk, APipeWithoutReaderIsNotReady) {
+    ASSERT_EQ(::mkfifo((drive.path() / "PIPE").c_str(), 0666), 0);
+    expectReport([&] { files.openOutput("pipe"); }, "Disk not Ready");
+}
+
+TEST(PosixFileSystem, WritingToTheFullDeviceFindsNoRoom) {
+    console::PosixFileSystem disk;
+    console::FileSystem::Handle handle = -1;
+    ASSERT_EQ(disk.openFile("/dev/full", handle), 0);
+    std::uint64_t length = 1;
+    EXPECT_EQ(disk.fileLength(handle, length), 0);
+    EXPECT_EQ(length, 0u);
+    const Bytes record(console::recordSize, 'x');
+    EXPECT_EQ(disk.writeAt(handle, 0, record), ENOSPC);
+    EXPECT_EQ(disk.close(handle), 0);
+}
+
+TEST(PosixFileSystem, ReadsWritesAndTruncatesARealFile) {
+    TemporaryDirectory directory;
+    const std::string path = (directory.path() / "FILE").string();
+    console::PosixFileSystem disk;
+    console::FileSystem::Handle handle = -1;
+    ASSERT_EQ(disk.createFile(path, handle), 0);
+    ASSERT_EQ(disk.writeAt(handle, 128, bytesOf("tail")), 0);
+    ASSERT_EQ(disk.writeAt(handle, 0, bytesOf("head")), 0);
+    ASSERT_EQ(disk.sync(handle), 0);
+    ASSERT_EQ(disk.close(handle), 0);
+    EXPECT_EQ(fileBytes(path), bytesOf("head") + zeros(124) + bytesOf("tail"));
+
+    ASSERT_EQ(disk.openFile(path, handle), 0);
+    std::uint64_t length = 0;
+    ASSERT_EQ(disk.fileLength(handle, length), 0);
+    EXPECT_EQ(length, 132u);
+    std::array<std::uint8_t, 8> buffer{};
+    std::size_t count = 0;
+    ASSERT_EQ(disk.readAt(handle, 128, buffer, count), 0);
+    EXPECT_EQ(count, 4u);
+    EXPECT_EQ(slice(Bytes(buffer.begin(), buffer.end()), 0, 4), bytesOf("tail"));
+    ASSERT_EQ(disk.truncate(handle, 4), 0);
+    ASSERT_EQ(disk.close(handle), 0);
+    EXPECT_EQ(fileBytes(path), bytesOf("head"));
+
+    ASSERT_EQ(disk.createFile(path, handle), 0);
+    ASSERT_EQ(disk.close(handle), 0);
+    EXPECT_TRUE(fileBytes(path).empty());
+    EXPECT_EQ(disk.openFile((directory.path() / "MISSING").string(), handle), ENOENT);
+}
+
+} // namespace
