@@ -26,7 +26,7 @@ int keyCode(const console::KeyText &key) {
 
 } // namespace
 
-Designer::Designer(console::Console &console) : state_(console) {}
+Designer::Designer(console::Console &console, console::TextFiles &files) : state_(console, files) {}
 
 void Designer::run() {
     startUp();

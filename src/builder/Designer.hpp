@@ -8,7 +8,7 @@ namespace builder {
 // The program driver: start-up, then the main loop until an action ends the program.
 class Designer {
 public:
-    explicit Designer(console::Console &console);
+    Designer(console::Console &console, console::TextFiles &files);
 
     // Runs start-up and the main loop; leaves only by a console::ProgramExit.
     [[noreturn]] void run();

@@ -4,6 +4,7 @@
 #include "builder/FixedTexts.hpp"
 #include "builder/PromptParts.hpp"
 #include "console/Console.hpp"
+#include "console/TextFiles.hpp"
 
 #include <string>
 
@@ -17,9 +18,11 @@ struct ColourChoice {
 
 // Everything the program holds for the whole run.
 struct DesignerState {
-    explicit DesignerState(console::Console &console) : console(console) {}
+    DesignerState(console::Console &console, console::TextFiles &files)
+        : console(console), files(files) {}
 
     console::Console &console;
+    console::TextFiles &files;
     CodeCatalogue catalogue;
     FixedTexts texts;
     PromptParts prompt;

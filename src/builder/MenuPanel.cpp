@@ -11,7 +11,9 @@ constexpr int instructionColumn = 9;
 constexpr int leftColumn = 6;
 constexpr int rightColumn = 45;
 
-std::string letter(int entry) { return std::string(1, static_cast<char>('A' + entry - 1)); }
+std::string letter(int entry) {
+    return std::string(1, static_cast<char>('A' + entry - 1));
+}
 
 void drawEntry(DesignerState &state, int row, int column, int entry) {
     console::Console &console = state.console;

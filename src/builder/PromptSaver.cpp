@@ -1,11 +1,61 @@
 #include "builder/PromptSaver.hpp"
 
+#include "builder/ClosingScreen.hpp"
 #include "builder/DesignerState.hpp"
+#include "console/LineEditor.hpp"
+#include "console/TextFiles.hpp"
 
 namespace builder {
 
+namespace {
+
+constexpr int questionRow = 24;
+constexpr int nameRow = 25;
+constexpr const char *autoexecName = "\\AUTOEXEC.BAT";
+
+void askWhereToSave(console::Console &console) {
+    console.locate(questionRow, 1);
+    console.printText(std::string("Hit 'P' for a new PROMPT file or") + std::string(47, ' '));
+    console.printText(" ");
+    console.printText("any other key to add this to your AUTOEXEC.BAT file");
+}
+
+std::string askFileName(console::Console &console) {
+    using namespace console;
+    console.locate(nameRow, 1);
+    console.printText(std::string(screenColumns - 1, ' '));
+    console.locate(nameRow, 1);
+    console.setColour(brightWhite, blue, blue);
+    console.printText(std::string(screenColumns + 1, ' '));
+    console.locate(nameRow, 1);
+    std::string name = readLine(console, "Enter file name -> ", {.singleField = true});
+    console.setColour(brightWhite, red, blue);
+    return name;
+}
+
+} // namespace
+
 void runPromptSaver(DesignerState &state) {
-    state.console.endProgram();
+    console::Console &console = state.console;
+    console::TextFiles &files = state.files;
+    if (state.prompt.nextPart == 1) {
+        console.endProgram();
+    }
+    askWhereToSave(console);
+    const console::KeyText answer = console.waitKey();
+    if (answer == "P" || answer == "p") {
+        state.fileName = askFileName(console);
+        files.openOutput(state.fileName);
+    } else {
+        files.openAppend(autoexecName);
+        files.writeText("   ", true);
+    }
+    files.writeText("PROMPT ", false);
+    for (int i = 1; i < state.prompt.nextPart; ++i) {
+        files.writeText(state.prompt.parts[static_cast<std::size_t>(i)], false);
+    }
+    files.closeAll();
+    runClosingScreen(state);
 }
 
 } // namespace builder

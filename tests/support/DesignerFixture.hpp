@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ConsoleFixture.hpp"
+#include "FakeFileSystem.hpp"
 #include "builder/Designer.hpp"
 #include "builder/MenuPanel.hpp"
 
@@ -24,7 +25,9 @@ struct DesignerFixture : ConsoleFixture {
     const builder::DesignerState &state() const { return designer.state(); }
     const console::Screen &screen() const { return console.screen(); }
 
-    builder::Designer designer{console};
+    FakeFileSystem fileSystem;
+    console::TextFiles files{console, fileSystem, "/"};
+    builder::Designer designer{console, files};
 };
 
 } // namespace testing_support

@@ -115,7 +115,7 @@ TEST(MainLoopTest, LoopTakesTypedAheadKeysInOrderAndIdlesBetween) {
     for (const char key : std::string("ab1c")) {
         f.terminal.typeAhead(std::string(1, key));
     }
-    f.terminal.typeText("dx");
+    f.terminal.typeText("dx\rq");
     const auto exit = exitOf([&] {
         try {
             f.designer.mainLoop();
@@ -144,7 +144,9 @@ TEST(MainLoopTest, FullListRefusesEveryKeyThatAddsAPart) {
     EXPECT_EQ(f.state().strip.echoRow, echoBefore.echoRow);
     EXPECT_EQ(f.state().strip.echoColumn, echoBefore.echoColumn);
     EXPECT_EQ(f.terminal.tones().size(), 5u);
+    f.terminal.typeText("\rq");
     EXPECT_EQ(exitOf([&] { f.press("X"); }).status(), console::exitNormal) << "X still saves";
+    EXPECT_EQ(f.fileSystem.bytes("/AUTOEXEC.BAT").size(), 256u);
 }
 
 } // namespace
