@@ -2,6 +2,7 @@
 #include "ConsoleFixture.hpp"
 #include "FakeFileSystem.hpp"
 #include "ScreenText.hpp"
+#include "TemporaryDirectory.hpp"
 
 #include <gtest/gtest.h>
 
@@ -633,29 +634,7 @@ TEST_F(TextFilesOnFakeDisk, EachFailingOperationHasItsOwnAddress) {
     EXPECT_EQ(addresses.size(), std::size(steps));
 }
 
-// A fresh directory under the system's temporary directory, removed with all it holds (links
-// are removed, never followed).
-class TemporaryDirectory {
-public:
-    TemporaryDirectory() {
-        std::string pattern = (fs::temp_directory_path() / "textfiles-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("cannot make a temporary directory");
-        }
-        path_ = fs::canonical(pattern);
-    }
-    ~TemporaryDirectory() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    TemporaryDirectory(const TemporaryDirectory &) = delete;
-    TemporaryDirectory &operator=(const TemporaryDirectory &) = delete;
-
-    const fs::path &path() const { return path_; }
-
-private:
-    fs::path path_;
-};
+using testing_support::TemporaryDirectory;
 
 Bytes fileBytes(const fs::path &path) {
     std::ifstream in(path, std::ios::binary);
