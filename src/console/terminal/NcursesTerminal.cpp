@@ -1,1 +1,364 @@
-// The ncursesw terminal backend.
+#include "console/terminal/NcursesTerminal.hpp"
+
+#include "console/Cp437.hpp"
+#include "console/ProgramExit.hpp"
+#include "console/terminal/TerminalPalette.hpp"
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <clocale>
+#include <cstdlib>
+#include <langinfo.h>
+#include <poll.h>
+#include <stdexcept>
+#include <string_view>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#define NCURSES_NOMACROS
+#define NCURSES_WIDECHAR 1
+#include <curses.h>
+
+namespace console {
+
+namespace {
+
+// Esc is followed at once by the rest of a key's sequence; a short wait tells a lone Esc
+// apart, unless the user has chosen a wait of their own.
+constexpr int escapeDelayMs = 25;
+constexpr auto escapeWait = std::chrono::milliseconds(escapeDelayMs);
+
+constexpr std::string_view tooSmallNotice = "Please enlarge the window to 80 by 25";
+
+// DECSCUSR shapes for the terminfo Ss capability.
+constexpr int terminalDefaultShape = 0;
+constexpr int blinkingBlockShape = 1;
+constexpr int blinkingUnderlineShape = 3;
+
+constexpr int hiddenCursor = 0;
+constexpr int normalCursor = 1;
+constexpr int veryVisibleCursor = 2;
+
+constexpr int lightColourBit = 8;
+constexpr int basicColourMask = 7;
+constexpr int brightColourCount = 16;
+constexpr int surroundForeground = white;
+
+bool isLinuxConsole() {
+    const char *name = termname();
+    return name != nullptr && std::string_view(name).starts_with("linux");
+}
+
+// The glyphs need a UTF-8 locale; without one from the user, the C library's UTF-8 one.
+void useUtf8Locale() {
+    std::setlocale(LC_ALL, "");
+    if (std::string_view(nl_langinfo(CODESET)) != "UTF-8") {
+        std::setlocale(LC_CTYPE, "C.UTF-8");
+    }
+}
+
+std::string capability(const char *name) {
+    const char *value = tigetstr(name);
+    if (value == nullptr || value == reinterpret_cast<const char *>(-1)) {
+        return {};
+    }
+    return value;
+}
+
+int timeoutMs(std::optional<TimePoint> deadline, TimePoint now) {
+    if (!deadline) {
+        return -1;
+    }
+    if (*deadline <= now) {
+        return 0;
+    }
+    // Rounded up, so that the wait never ends just before the deadline and spins.
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - now);
+    return static_cast<int>(left.count());
+}
+
+} // namespace
+
+NcursesTerminal::NcursesTerminal(const Clock &clock) : clock_(clock), decoder_(escapeWait) {
+    useUtf8Locale();
+    // The window's size comes from the terminal, also after every resize; sizes fixed in the
+    // environment would hide it.
+    unsetenv("LINES");
+    unsetenv("COLUMNS");
+    curses_ = newterm(nullptr, stdout, stdin);
+    if (curses_ == nullptr) {
+        const char *type = std::getenv("TERM");
+        throw std::runtime_error(std::string("cannot use the terminal type \"") +
+                                 (type ? type : "") + "\"");
+    }
+    active_ = true;
+    if (std::getenv("ESCDELAY") == nullptr) {
+        set_escdelay(escapeDelayMs);
+    }
+    raw();
+    noecho();
+    nonl();
+    intrflush(stdscr, FALSE);
+    keypad(stdscr, TRUE);
+    nodelay(stdscr, TRUE);
+    // A refresh must always finish, also while keys are waiting: a key that changes nothing
+    // would otherwise leave the screen half drawn.
+    typeahead(-1);
+    curs_set(hiddenCursor);
+
+    hasColours_ = has_colors();
+    if (hasColours_) {
+        start_color();
+        brightColours_ = COLORS >= brightColourCount;
+    }
+    cursorShapeSequence_ = capability("Ss");
+    linuxConsole_ = isLinuxConsole();
+}
+
+NcursesTerminal::~NcursesTerminal() {
+    restore();
+}
+
+void NcursesTerminal::restore() {
+    if (!active_) {
+        return;
+    }
+    active_ = false;
+    if (shapeChanged_) {
+        writeOut(tiparm(cursorShapeSequence_.c_str(), terminalDefaultShape));
+    }
+    if (bellChanged_) {
+        // Without a value, the console takes its own pitch and length again.
+        writeOut("\033[10]\033[11]");
+    }
+    curs_set(normalCursor);
+    endwin();
+    delscreen(curses_);
+    curses_ = nullptr;
+    modes_.restore();
+}
+
+void NcursesTerminal::writeOut(const std::string &bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t written = write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return;
+        }
+        done += static_cast<std::size_t>(written);
+    }
+}
+
+void NcursesTerminal::show(const Screen &screen) {
+    wanted_ = screen;
+    redraw();
+}
+
+short NcursesTerminal::colourPair(int foreground, int background) {
+    const int key = foreground * brightColourCount + background;
+    if (auto found = pairs_.find(key); found != pairs_.end()) {
+        return found->second;
+    }
+    if (nextPair_ >= COLOR_PAIRS) {
+        return 0;
+    }
+    const short pair = nextPair_++;
+    init_pair(pair, static_cast<short>(foreground), static_cast<short>(background));
+    pairs_.emplace(key, pair);
+    return pair;
+}
+
+void NcursesTerminal::drawCell(const ScreenLayout &layout, int row, int column, const Cell &cell) {
+    attr_t attributes = cell.blink ? A_BLINK : A_NORMAL;
+    short pair = 0;
+    if (hasColours_) {
+        int foreground = cell.foreground;
+        if (!brightColours_ && (foreground & lightColourBit)) {
+            attributes |= A_BOLD;
+            foreground &= basicColourMask;
+        }
+        pair = colourPair(terminalColour(foreground), terminalColour(cell.background));
+    } else if (cell.foreground & lightColourBit) {
+        attributes |= A_BOLD;
+    }
+    const wchar_t glyph[2] = {static_cast<wchar_t>(cp437Glyph(cell.character)), L'\0'};
+    cchar_t drawn;
+    setcchar(&drawn, glyph, attributes, pair, nullptr);
+    mvadd_wchnstr(layout.top + row - 1, layout.left + column - 1, &drawn, 1);
+}
+
+void NcursesTerminal::drawSurround(const ScreenLayout &layout, int border) {
+    short pair = 0;
+    if (hasColours_) {
+        const int colour = brightColours_ ? border : border & basicColourMask;
+        pair = colourPair(terminalColour(surroundForeground), terminalColour(colour));
+    }
+    const wchar_t blank[2] = {L' ', L'\0'};
+    cchar_t drawn;
+    setcchar(&drawn, blank, A_NORMAL, pair, nullptr);
+    const int bottom = layout.top + screenRows;
+    const int right = layout.left + screenColumns;
+    for (int line = 0; line < LINES; ++line) {
+        if (line < layout.top || line >= bottom) {
+            mvhline_set(line, 0, &drawn, COLS);
+            continue;
+        }
+        if (layout.left > 0) {
+            mvhline_set(line, 0, &drawn, layout.left);
+        }
+        if (right < COLS) {
+            mvhline_set(line, right, &drawn, COLS - right);
+        }
+    }
+}
+
+void NcursesTerminal::drawTooSmallNotice() {
+    mvaddnstr(0, 0, tooSmallNotice.data(), std::min<int>(COLS, tooSmallNotice.size()));
+}
+
+void NcursesTerminal::setCursorShape(CursorShape shape) {
+    if (cursorShapeSequence_.empty()) {
+        curs_set(shape == CursorShape::block ? veryVisibleCursor : normalCursor);
+        return;
+    }
+    curs_set(normalCursor);
+    if (shapeShown_ != shape) {
+        shapeShown_ = shape;
+        shapeChanged_ = true;
+        const int code = shape == CursorShape::block ? blinkingBlockShape : blinkingUnderlineShape;
+        writeOut(tiparm(cursorShapeSequence_.c_str(), code));
+    }
+}
+
+void NcursesTerminal::placeCursor(const ScreenLayout &layout) {
+    const Cursor &cursor = wanted_->cursor();
+    if (!cursor.visible) {
+        curs_set(hiddenCursor);
+        return;
+    }
+    move(layout.top + cursor.row - 1, layout.left + cursor.column - 1);
+    setCursorShape(cursor.shape);
+}
+
+void NcursesTerminal::redraw() {
+    if (!active_ || !wanted_) {
+        return;
+    }
+    const ScreenLayout layout = layoutInWindow(LINES, COLS);
+    if (drawnLayout_ != layout) {
+        erase();
+        drawn_.fill(std::nullopt);
+        drawnBorder_ = -1;
+        drawnLayout_ = layout;
+        if (!layout.fits) {
+            drawTooSmallNotice();
+        }
+    }
+    if (!layout.fits) {
+        curs_set(hiddenCursor);
+        refresh();
+        return;
+    }
+    const int border = wanted_->colours().border;
+    if (border != drawnBorder_) {
+        drawSurround(layout, border);
+        drawnBorder_ = border;
+    }
+    for (int row = 1; row <= screenRows; ++row) {
+        for (int column = 1; column <= screenColumns; ++column) {
+            const Cell &cell = wanted_->cell(row, column);
+            auto &drawn = drawn_[static_cast<std::size_t>((row - 1) * screenColumns + column - 1)];
+            if (drawn != cell) {
+                drawCell(layout, row, column, cell);
+                drawn = cell;
+            }
+        }
+    }
+    placeCursor(layout);
+    refresh();
+}
+
+void NcursesTerminal::resizeToWindow() {
+    winsize size{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0 &&
+        is_term_resized(size.ws_row, size.ws_col)) {
+        resizeterm(size.ws_row, size.ws_col);
+    }
+    redraw();
+}
+
+void NcursesTerminal::actOnSignals() {
+    const SignalPipe::Arrived arrived = signals_.take();
+    if (arrived.ending) {
+        throw ProgramExit(exitAfterSignalBase + *arrived.ending, false);
+    }
+    if (arrived.resized) {
+        resizeToWindow();
+    }
+}
+
+void NcursesTerminal::readInput() {
+    const auto take = [this](std::vector<DecodedKey> keys) {
+        arrived_.insert(arrived_.end(), keys.begin(), keys.end());
+    };
+    wint_t input;
+    int kind;
+    while ((kind = wget_wch(stdscr, &input)) != ERR) {
+        const TimePoint now = clock_.now();
+        if (kind == KEY_CODE_YES) {
+            const int code = static_cast<int>(input);
+            if (code == KEY_RESIZE) {
+                redraw();
+                continue;
+            }
+            const char *name = keyname(code);
+            take(decoder_.decode(TerminalKey::keyCode(code, name ? name : ""), now));
+        } else {
+            take(decoder_.decode(TerminalKey::character(static_cast<char32_t>(input)), now));
+        }
+    }
+    take(decoder_.expire(clock_.now()));
+}
+
+void NcursesTerminal::takeKeys(KeyQueue &queue) {
+    actOnSignals();
+    readInput();
+    deliver(arrived_, queue);
+    arrived_.clear();
+}
+
+void NcursesTerminal::waitForInput(std::optional<TimePoint> deadline) {
+    actOnSignals();
+    readInput();
+    if (!arrived_.empty()) {
+        return;
+    }
+    const std::optional<TimePoint> escapeDeadline = decoder_.deadline();
+    if (escapeDeadline && (!deadline || *escapeDeadline < *deadline)) {
+        deadline = escapeDeadline;
+    }
+    pollfd waitOn[2] = {{STDIN_FILENO, POLLIN, 0}, {signals_.readEnd(), POLLIN, 0}};
+    const int ready = poll(waitOn, 2, timeoutMs(deadline, clock_.now()));
+    if (ready > 0 && (waitOn[0].revents & (POLLHUP | POLLERR | POLLNVAL))) {
+        // The terminal has gone away: nothing more can be typed or shown.
+        throw ProgramExit(exitAfterSignalBase + SIGHUP, false);
+    }
+    actOnSignals();
+    readInput();
+}
+
+void NcursesTerminal::sound(const Tone &tone) {
+    if (linuxConsole_) {
+        const auto lengthMs = std::chrono::round<std::chrono::milliseconds>(tone.length).count();
+        writeOut("\033[10;" + std::to_string(tone.frequencyHz) + "]\033[11;" +
+                 std::to_string(lengthMs) + "]");
+        bellChanged_ = true;
+    }
+    beep();
+}
+
+} // namespace console

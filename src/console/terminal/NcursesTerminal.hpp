@@ -1,0 +1,78 @@
+#pragma once
+
+#include "console/KeyDecoder.hpp"
+#include "console/Terminal.hpp"
+#include "console/terminal/ScreenLayout.hpp"
+#include "console/terminal/SignalPipe.hpp"
+#include "console/terminal/TerminalModes.hpp"
+
+#include <array>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct screen;
+
+namespace console {
+
+// The console's screen, keys and tones on a real terminal, through curses: the alternate
+// screen, raw input, the PC palette and code page glyphs. The only code that uses curses.
+class NcursesTerminal final : public Terminal {
+public:
+    explicit NcursesTerminal(const Clock &clock);
+    ~NcursesTerminal() override;
+    NcursesTerminal(const NcursesTerminal &) = delete;
+    NcursesTerminal &operator=(const NcursesTerminal &) = delete;
+
+    void show(const Screen &screen) override;
+    // Also acts on the signals that arrived: a resize redraws, an ending signal ends the
+    // program by throwing ProgramExit.
+    void takeKeys(KeyQueue &queue) override;
+    void waitForInput(std::optional<TimePoint> deadline) override;
+    void sound(const Tone &tone) override;
+
+    // Puts the terminal back as it was found: modes, cursor, main screen. Safe to call twice.
+    void restore();
+
+private:
+    void readInput();
+    void actOnSignals();
+    void resizeToWindow();
+    void redraw();
+    void drawSurround(const ScreenLayout &layout, int border);
+    void drawCell(const ScreenLayout &layout, int row, int column, const Cell &cell);
+    void drawTooSmallNotice();
+    void placeCursor(const ScreenLayout &layout);
+    void setCursorShape(CursorShape shape);
+    short colourPair(int foreground, int background);
+    void writeOut(const std::string &bytes);
+
+    const Clock &clock_;
+    SavedTerminalModes modes_;
+    SignalPipe signals_;
+    ::screen *curses_ = nullptr;
+    bool active_ = false;
+
+    KeyDecoder decoder_;
+    std::vector<DecodedKey> arrived_;
+
+    std::optional<Screen> wanted_;
+    std::array<std::optional<Cell>, screenRows * screenColumns> drawn_{};
+    std::optional<ScreenLayout> drawnLayout_;
+    int drawnBorder_ = -1;
+
+    bool hasColours_ = false;
+    bool brightColours_ = false;
+    std::map<int, short> pairs_;
+    short nextPair_ = 1;
+
+    std::string cursorShapeSequence_; // terminfo Ss, when the terminal has it
+    std::optional<CursorShape> shapeShown_;
+    bool shapeChanged_ = false;
+
+    bool linuxConsole_ = false;
+    bool bellChanged_ = false;
+};
+
+} // namespace console

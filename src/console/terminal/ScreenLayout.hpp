@@ -1,0 +1,24 @@
+#pragma once
+
+#include "console/Screen.hpp"
+
+namespace console {
+
+// Where the 80x25 screen goes in a terminal window: centred when the window is larger, with
+// the surround in the border colour; not at all when the window is too small for it.
+struct ScreenLayout {
+    bool fits = false;
+    int top = 0;  // terminal row of screen row 1, from 0
+    int left = 0; // terminal column of screen column 1, from 0
+
+    bool operator==(const ScreenLayout &) const = default;
+};
+
+inline ScreenLayout layoutInWindow(int windowRows, int windowColumns) {
+    if (windowRows < screenRows || windowColumns < screenColumns) {
+        return {};
+    }
+    return {true, (windowRows - screenRows) / 2, (windowColumns - screenColumns) / 2};
+}
+
+} // namespace console

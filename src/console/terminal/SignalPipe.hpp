@@ -1,0 +1,38 @@
+#pragma once
+
+#include <array>
+#include <csignal>
+#include <optional>
+
+namespace console {
+
+// Turns the signals the terminal cares about into bytes on a pipe, so that a wait on the
+// terminal's input also wakes for them: a window resize, and the signals that end the program
+// (hang-up, termination, and an interrupt sent from outside). Only one may exist at a time.
+class SignalPipe {
+public:
+    SignalPipe();
+    ~SignalPipe();
+    SignalPipe(const SignalPipe &) = delete;
+    SignalPipe &operator=(const SignalPipe &) = delete;
+
+    // The end to wait on; readable while signals are waiting to be taken.
+    int readEnd() const { return readEnd_; }
+
+    struct Arrived {
+        bool resized = false;
+        std::optional<int> ending; // the first signal that asks the program to end
+    };
+    // Everything that arrived since the last call.
+    Arrived take();
+
+private:
+    static constexpr std::array<int, 4> signals_{SIGWINCH, SIGHUP, SIGINT, SIGTERM};
+
+    int readEnd_ = -1;
+    int writeEnd_ = -1;
+    std::optional<int> ending_;
+    std::array<struct sigaction, signals_.size()> previous_{};
+};
+
+} // namespace console

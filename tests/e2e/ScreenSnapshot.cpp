@@ -1,0 +1,159 @@
+#include "ScreenSnapshot.hpp"
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace e2e {
+
+namespace {
+
+constexpr int describedRows = 25;
+constexpr int describedColumns = 80;
+
+char colourDigit(const TerminalColour &colour) {
+    if (colour.kind == TerminalColour::Kind::standard) {
+        return '-';
+    }
+    if (colour.kind == TerminalColour::Kind::indexed && colour.index < 16) {
+        return "0123456789abcdef"[colour.index];
+    }
+    return '*';
+}
+
+char attributeMark(const SnapshotCell &cell) {
+    if (cell.bold && cell.blink) {
+        return 'B';
+    }
+    if (cell.bold) {
+        return 'b';
+    }
+    return cell.blink ? 'k' : '.';
+}
+
+} // namespace
+
+std::string utf8(char32_t glyph) {
+    std::string out;
+    const auto c = static_cast<std::uint32_t>(glyph);
+    const auto byte = [&out](std::uint32_t value) { out.push_back(static_cast<char>(value)); };
+    if (c < 0x80) {
+        byte(c);
+    } else if (c < 0x800) {
+        byte(0xC0 | (c >> 6));
+        byte(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        byte(0xE0 | (c >> 12));
+        byte(0x80 | ((c >> 6) & 0x3F));
+        byte(0x80 | (c & 0x3F));
+    } else {
+        byte(0xF0 | (c >> 18));
+        byte(0x80 | ((c >> 12) & 0x3F));
+        byte(0x80 | ((c >> 6) & 0x3F));
+        byte(0x80 | (c & 0x3F));
+    }
+    return out;
+}
+
+const SnapshotCell &ScreenSnapshot::cell(int row, int column) const {
+    if (row < 1 || row > rows || column < 1 || column > columns) {
+        throw std::out_of_range("no such cell");
+    }
+    return cells[static_cast<std::size_t>((row - 1) * columns + (column - 1))];
+}
+
+std::string ScreenSnapshot::text(int row, int column, int length) const {
+    std::string out;
+    for (int c = column; c < column + length; ++c) {
+        out += utf8(cell(row, c).glyph);
+    }
+    return out;
+}
+
+std::string ScreenSnapshot::text(int row) const {
+    return text(row, 1, columns);
+}
+
+std::string ScreenSnapshot::trimmed(int row) const {
+    int length = columns;
+    while (length > 0 && cell(row, length).glyph == U' ') {
+        --length;
+    }
+    return text(row, 1, length);
+}
+
+bool ScreenSnapshot::contains(std::string_view wanted) const {
+    for (int row = 1; row <= rows; ++row) {
+        if (text(row).find(wanted) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string describeScreen(const ScreenSnapshot &snapshot, int top, int left) {
+    std::ostringstream out;
+    const auto eachRow = [&](const auto &line) {
+        for (int row = top; row < top + describedRows; ++row) {
+            out << line(row) << '\n';
+        }
+    };
+    const auto map = [&](const auto &mark) {
+        eachRow([&](int row) {
+            std::string line;
+            for (int column = left; column < left + describedColumns; ++column) {
+                line.push_back(mark(snapshot.cell(row, column)));
+            }
+            return line;
+        });
+    };
+    out << "glyphs:\n";
+    eachRow([&](int row) { return '|' + snapshot.text(row, left, describedColumns) + '|'; });
+    out << "foreground:\n";
+    map([](const SnapshotCell &cell) { return colourDigit(cell.foreground); });
+    out << "background:\n";
+    map([](const SnapshotCell &cell) { return colourDigit(cell.background); });
+    out << "attributes:\n";
+    map(attributeMark);
+    out << "cursor: ";
+    if (snapshot.cursorVisible) {
+        out << "row " << snapshot.cursorRow - top + 1 << " column "
+            << snapshot.cursorColumn - left + 1 << '\n';
+    } else {
+        out << "hidden\n";
+    }
+    return out.str();
+}
+
+std::string expectedScreen(const std::string &fileName) {
+    const std::string path = std::string(E2E_EXPECTED_DIR) + "/" + fileName;
+    std::ifstream file(path);
+    if (!file) {
+        throw std::runtime_error("cannot read " + path);
+    }
+    std::string content;
+    std::string line;
+    while (std::getline(file, line)) {
+        if (!line.starts_with('#')) {
+            content += line;
+            content += '\n';
+        }
+    }
+    return content;
+}
+
+void PrintTo(const ScreenSnapshot &snapshot, std::ostream *out) {
+    *out << "\n";
+    if (snapshot.rows >= describedRows && snapshot.columns >= describedColumns) {
+        *out << describeScreen(snapshot);
+    }
+    *out << "(" << snapshot.rows << "x" << snapshot.columns << ", "
+         << (snapshot.alternateScreen ? "alternate" : "main") << " screen)";
+}
+
+void PrintTo(const SnapshotCell &cell, std::ostream *out) {
+    *out << "'" << utf8(cell.glyph) << "' foreground " << colourDigit(cell.foreground)
+         << " background " << colourDigit(cell.background) << " attributes " << attributeMark(cell);
+}
+
+} // namespace e2e

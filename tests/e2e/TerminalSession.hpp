@@ -1,0 +1,133 @@
+#pragma once
+
+#include "ScreenSnapshot.hpp"
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+#include <termios.h>
+#include <utility>
+#include <vector>
+
+struct VTerm;
+struct VTermScreen;
+
+namespace e2e {
+
+struct SessionOptions {
+    int rows = 25;
+    int columns = 80;
+    std::string term = "xterm-256color";
+    std::vector<std::string> arguments;
+    // Set in the program's environment on top of the test's own.
+    std::vector<std::pair<std::string, std::string>> environment;
+    // What the terminal shows before the program starts, as if an earlier command wrote it.
+    std::string shownBefore;
+};
+
+// Keys the terminal sends sequences for, and the modifiers held with them.
+enum class Key {
+    enter,
+    tab,
+    backspace,
+    escape,
+    up,
+    down,
+    left,
+    right,
+    insert,
+    del,
+    home,
+    end,
+    pageUp,
+    pageDown
+};
+namespace modifier {
+inline constexpr int none = 0;
+inline constexpr int shift = 1;
+inline constexpr int alt = 2;
+inline constexpr int ctrl = 4;
+} // namespace modifier
+
+// The built program in a pseudo-terminal of its own, in a fresh working directory, with its
+// output read through a terminal emulator (libvterm) as a real terminal would show it.
+class TerminalSession {
+public:
+    using Timeout = std::chrono::milliseconds;
+    static constexpr Timeout defaultTimeout{10000};
+
+    explicit TerminalSession(SessionOptions options = {});
+    ~TerminalSession();
+    TerminalSession(const TerminalSession &) = delete;
+    TerminalSession &operator=(const TerminalSession &) = delete;
+
+    void startProgram();
+    // Keys pressed on the terminal's keyboard: the terminal sends for them what it sends in
+    // the modes the program has set (application cursor keys, for example).
+    void pressKey(Key key, int modifiers = modifier::none);
+    void pressFunctionKey(int number, int modifiers = modifier::none);
+    // Each character of the UTF-8 text typed with the modifiers held (Ctrl-C is
+    // typeText("c", modifier::ctrl)).
+    void typeText(std::string_view text, int modifiers = modifier::none);
+    // Bytes as they are, as if the terminal sent them.
+    void sendBytes(std::string_view bytes);
+    void resize(int rows, int columns);
+    void sendSignal(int number);
+
+    // Reads the program's output until the condition holds; false when the time ran out.
+    bool waitUntil(const std::function<bool()> &condition, Timeout timeout = defaultTimeout);
+    bool waitFor(const std::function<bool(const ScreenSnapshot &)> &condition,
+                 Timeout timeout = defaultTimeout);
+    bool waitForText(int row, int column, std::string_view text, Timeout timeout = defaultTimeout);
+    bool waitForBells(int count, Timeout timeout = defaultTimeout);
+    // Reads output until none has come for the quiet time.
+    void settle(Timeout quiet = Timeout{300});
+
+    ScreenSnapshot screen() const;
+    int bells() const { return bells_; }
+    // Every byte the program has written to the terminal.
+    const std::string &output() const { return output_; }
+
+    bool running();
+    // The exit status once the program has ended (minus the signal number if a signal killed
+    // it); nothing if it is still running when the time runs out.
+    std::optional<int> waitForExit(Timeout timeout = defaultTimeout);
+
+    const termios &modesBefore() const { return modesBefore_; }
+    termios modesNow() const;
+    const std::filesystem::path &directory() const { return directory_; }
+
+private:
+    void pump(Timeout wait);
+    void reap(int options);
+    // Passes on to the program what the terminal emulator has to send.
+    void sendTerminalOutput();
+
+    static int onTermProp(int prop, void *value, void *self);
+    static int onBell(void *self);
+
+    SessionOptions options_;
+    std::filesystem::path directory_;
+    int master_ = -1;
+    int slave_ = -1;
+    pid_t child_ = -1;
+    std::optional<int> exitStatus_;
+    termios modesBefore_{};
+
+    VTerm *vterm_ = nullptr;
+    VTermScreen *vtermScreen_ = nullptr;
+    bool cursorVisible_ = true;
+    CursorShape cursorShape_ = CursorShape::block;
+    bool alternateScreen_ = false;
+    int bells_ = 0;
+    std::string output_;
+};
+
+// Whether two sets of terminal modes are the same in every flag and control character.
+bool sameModes(const termios &a, const termios &b);
+
+} // namespace e2e

@@ -1,0 +1,103 @@
+#include "ProgramScreens.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using e2e::describeScreen;
+using e2e::expectedScreen;
+using e2e::ScreenSnapshot;
+using e2e::SessionOptions;
+using e2e::TerminalColour;
+using e2e::TerminalSession;
+
+constexpr std::string_view enlargeRequest = "Please enlarge the window to 80 by 25";
+
+SessionOptions windowOf(int rows, int columns) {
+    SessionOptions options;
+    options.rows = rows;
+    options.columns = columns;
+    return options;
+}
+
+bool asksToEnlarge(const ScreenSnapshot &shown) {
+    return shown.trimmed(1) == enlargeRequest;
+}
+
+// Every cell outside the 80x25 screen at (top, left) is a blank in the border colour, blue.
+void expectSurroundInBorderColour(const ScreenSnapshot &shown, int top, int left) {
+    const TerminalColour blue = TerminalColour::palette(4);
+    for (int row = 1; row <= shown.rows; ++row) {
+        for (int column = 1; column <= shown.columns; ++column) {
+            const bool inside =
+                row >= top && row < top + 25 && column >= left && column < left + 80;
+            if (!inside) {
+                ASSERT_EQ(shown.cell(row, column).glyph, U' ') << row << "," << column;
+                ASSERT_EQ(shown.cell(row, column).background, blue) << row << "," << column;
+            }
+        }
+    }
+}
+
+TEST(WindowSizeTest, LargerWindowShowsTheScreenCentredInTheBorderColour) {
+    TerminalSession session(windowOf(31, 101));
+    session.startProgram();
+    ASSERT_TRUE(session.waitFor([](const ScreenSnapshot &shown) {
+        return e2e::startScreenShown(shown, 4, 11);
+    })) << describeScreen(session.screen());
+    session.settle();
+    const ScreenSnapshot shown = session.screen();
+    EXPECT_EQ(describeScreen(shown, 4, 11), expectedScreen("start-screen.txt"));
+    expectSurroundInBorderColour(shown, 4, 11);
+}
+
+TEST(WindowSizeTest, ScreenFollowsTheWindowWhenItGrows) {
+    TerminalSession session;
+    e2e::startAndWaitForStartScreen(session);
+    session.resize(30, 90);
+    ASSERT_TRUE(session.waitFor([](const ScreenSnapshot &shown) {
+        return e2e::startScreenShown(shown, 3, 6);
+    })) << describeScreen(session.screen());
+    session.settle();
+    EXPECT_EQ(describeScreen(session.screen(), 3, 6), expectedScreen("start-screen.txt"));
+    expectSurroundInBorderColour(session.screen(), 3, 6);
+}
+
+TEST(WindowSizeTest, SmallWindowAsksToBeEnlargedWhileTheProgramGoesOn) {
+    TerminalSession session;
+    e2e::startAndWaitForStartScreen(session);
+    session.resize(20, 79);
+    ASSERT_TRUE(session.waitFor(asksToEnlarge)) << describeScreen(session.screen());
+    for (int row = 2; row <= 20; ++row) {
+        EXPECT_EQ(session.screen().trimmed(row), "") << "row " << row;
+    }
+
+    session.typeText("t");
+    session.settle();
+    EXPECT_TRUE(asksToEnlarge(session.screen()));
+
+    session.resize(25, 80);
+    ASSERT_TRUE(session.waitForText(15, 1, "Print path+")) << describeScreen(session.screen());
+    session.settle();
+    EXPECT_TRUE(e2e::startScreenShown(session.screen()));
+    EXPECT_EQ(session.screen().trimmed(1).substr(8),
+              "Enter a letter, or hit 'W' for text, or hit 'X' to save & quit");
+}
+
+TEST(WindowSizeTest, ProgramStartedInASmallWindowShowsItsScreenOnceItFits) {
+    TerminalSession session(windowOf(25, 60));
+    session.startProgram();
+    ASSERT_TRUE(session.waitFor(asksToEnlarge)) << describeScreen(session.screen());
+    session.resize(24, 80);
+    session.settle();
+    EXPECT_TRUE(asksToEnlarge(session.screen()));
+
+    session.resize(25, 80);
+    ASSERT_TRUE(session.waitFor([](const ScreenSnapshot &shown) {
+        return e2e::startScreenShown(shown);
+    })) << describeScreen(session.screen());
+    session.settle();
+    EXPECT_EQ(describeScreen(session.screen()), expectedScreen("start-screen.txt"));
+}
+
+} // namespace
