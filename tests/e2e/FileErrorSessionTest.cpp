@@ -1,0 +1,75 @@
+#include "ProgramScreens.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <string>
+
+namespace {
+
+using e2e::describeScreen;
+using e2e::Key;
+using e2e::ScreenSnapshot;
+using e2e::SessionOptions;
+using e2e::TerminalSession;
+
+constexpr std::string_view questionSecondLine =
+    "any other key to add this to your AUTOEXEC.BAT file";
+
+struct UnusableName {
+    const char *name;
+    const char *typed;
+};
+
+class FileErrorSessionTest : public ::testing::TestWithParam<UnusableName> {};
+
+TEST_P(FileErrorSessionTest, ReportStaysReadableAfterTheEndAndNoFileIsCreated) {
+    SessionOptions options;
+    options.shownBefore = "$ prompt-designer\r\n";
+    TerminalSession session(options);
+    e2e::startAndWaitForStartScreen(session);
+    session.typeText("t");
+    ASSERT_TRUE(session.waitForText(15, 1, "Print path+"));
+    session.typeText("x");
+    ASSERT_TRUE(session.waitForText(24, 1, questionSecondLine)) << describeScreen(session.screen());
+    session.typeText("p");
+    ASSERT_TRUE(session.waitForText(25, 1, "Enter file name -> "))
+        << describeScreen(session.screen());
+    const std::string typedLine = std::string("Enter file name -> ") + GetParam().typed;
+    session.typeText(GetParam().typed);
+    ASSERT_TRUE(session.waitForText(25, 1, typedLine)) << describeScreen(session.screen());
+    session.pressKey(Key::enter);
+
+    EXPECT_EQ(session.waitForExit(), 1);
+    EXPECT_TRUE(e2e::sameModes(session.modesNow(), session.modesBefore()));
+    const ScreenSnapshot shown = session.screen();
+    EXPECT_FALSE(shown.alternateScreen);
+    EXPECT_TRUE(shown.cursorVisible);
+
+    // The program's last screen stands on the main screen as text: the question, the blue
+    // row under it, the report, two blank rows and the name line, which was the bottom row.
+    const std::regex report("Bad file number at address [0-9A-F]{4}:[0-9A-F]{4}");
+    int reportRow = 0;
+    for (int row = 1; row <= shown.rows; ++row) {
+        if (std::regex_match(shown.trimmed(row), report)) {
+            reportRow = row;
+        }
+    }
+    ASSERT_GT(reportRow, 2) << describeScreen(shown);
+    ASSERT_LE(reportRow + 3, shown.rows) << describeScreen(shown);
+    EXPECT_EQ(shown.trimmed(reportRow - 2), questionSecondLine) << describeScreen(shown);
+    EXPECT_EQ(shown.trimmed(reportRow - 1), "") << describeScreen(shown);
+    EXPECT_EQ(shown.trimmed(reportRow + 1), "") << describeScreen(shown);
+    EXPECT_EQ(shown.trimmed(reportRow + 2), "") << describeScreen(shown);
+    EXPECT_EQ(shown.trimmed(reportRow + 3), typedLine) << describeScreen(shown);
+
+    EXPECT_TRUE(std::filesystem::is_empty(session.directory()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, FileErrorSessionTest,
+                         ::testing::Values(UnusableName{"DeviceName", "con"},
+                                           UnusableName{"ForbiddenCharacter", "A*B"}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace

@@ -1,0 +1,140 @@
+#include "ProgramScreens.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+using e2e::describeScreen;
+using e2e::expectedScreen;
+using e2e::Key;
+using e2e::ScreenSnapshot;
+using e2e::SessionOptions;
+using e2e::TerminalSession;
+
+constexpr std::string_view questionFirstLine = "Hit 'P' for a new PROMPT file or";
+constexpr std::string_view questionSecondLine =
+    "any other key to add this to your AUTOEXEC.BAT file";
+constexpr std::string_view namePrompt = "Enter file name -> ";
+
+std::string fileBytes(const std::filesystem::path &path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::string> entryNames(const std::filesystem::path &directory) {
+    std::vector<std::string> names;
+    for (const auto &entry : std::filesystem::directory_iterator(directory)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Waits for a screen and for the program to go quiet after drawing it.
+bool awaitScreen(TerminalSession &session,
+                 const std::function<bool(const ScreenSnapshot &)> &shown) {
+    const bool found = session.waitFor(shown);
+    session.settle();
+    return found;
+}
+
+bool questionShown(const ScreenSnapshot &shown) {
+    return shown.text(23, 1, 32) == questionFirstLine &&
+           shown.text(24, 1, 51) == questionSecondLine;
+}
+
+bool closingScreenShown(const ScreenSnapshot &shown) {
+    return shown.text(12, 32, 17) == "Your filename was" &&
+           shown.text(25, 1, 16) == "prompt-designer ";
+}
+
+// Print path and Print > (the parts $p and $g), then X: the save question.
+bool chooseTAndOAndSave(TerminalSession &session) {
+    session.typeText("T");
+    if (!session.waitForText(15, 1, "Print path+")) {
+        return false;
+    }
+    session.typeText("o");
+    if (!session.waitForText(15, 1, "Print path+Print >+")) {
+        return false;
+    }
+    session.typeText("X");
+    return awaitScreen(session, questionShown);
+}
+
+TEST(SaveSessionTest, NewFileSessionWritesTheNamedFileAndShowsEveryScreenOnTheWay) {
+    SessionOptions options;
+    options.shownBefore = "$ ls\r\n$ prompt-designer\r\n";
+    TerminalSession session(options);
+    const ScreenSnapshot before = session.screen();
+    e2e::startAndWaitForStartScreen(session);
+    ASSERT_TRUE(chooseTAndOAndSave(session)) << describeScreen(session.screen());
+    EXPECT_EQ(describeScreen(session.screen()), expectedScreen("session-save-question.txt"));
+
+    session.typeText("P");
+    ASSERT_TRUE(awaitScreen(session, [](const ScreenSnapshot &shown) {
+        return shown.text(25, 1, 19) == namePrompt && shown.cursorVisible;
+    })) << describeScreen(session.screen());
+    EXPECT_EQ(describeScreen(session.screen()), expectedScreen("session-file-name-prompt.txt"));
+
+    // Lower case, to be found on disk under its DOS name in upper case.
+    session.typeText("test.bat");
+    ASSERT_TRUE(session.waitFor([](const ScreenSnapshot &shown) {
+        return shown.text(25, 1, 27) == "Enter file name -> test.bat" && shown.cursorColumn == 28;
+    })) << describeScreen(session.screen());
+    EXPECT_TRUE(entryNames(session.directory()).empty());
+
+    session.pressKey(Key::enter);
+    ASSERT_TRUE(awaitScreen(session, closingScreenShown)) << describeScreen(session.screen());
+    EXPECT_EQ(describeScreen(session.screen()), expectedScreen("session-closing-new-file.txt"));
+    EXPECT_TRUE(session.running());
+
+    session.typeText("q");
+    EXPECT_EQ(session.waitForExit(), 0);
+    EXPECT_TRUE(e2e::sameModes(session.modesNow(), session.modesBefore()));
+    EXPECT_EQ(session.screen(), before);
+    EXPECT_EQ(session.bells(), 0);
+
+    EXPECT_EQ(entryNames(session.directory()), std::vector<std::string>{"TEST.BAT"});
+    // "PROMPT $p$g", the end-of-file byte and zeros up to the end of the 128-byte record.
+    EXPECT_EQ(fileBytes(session.directory() / "TEST.BAT"),
+              std::string("PROMPT $p$g\x1A") + std::string(116, '\0'));
+}
+
+TEST(SaveSessionTest, AppendSessionAddsThePromptAfterTheLastLineOfAnExistingAutoexec) {
+    TerminalSession session;
+    // One 8-character line with its line end, then the end-of-file byte. The lower-case name
+    // is the one the program must find for \AUTOEXEC.BAT.
+    const std::filesystem::path autoexec = session.directory() / "autoexec.bat";
+    std::ofstream(autoexec, std::ios::binary) << "ECHO OFF\r\n\x1A";
+    ASSERT_EQ(std::filesystem::file_size(autoexec), 11u);
+
+    e2e::startAndWaitForStartScreen(session);
+    ASSERT_TRUE(chooseTAndOAndSave(session)) << describeScreen(session.screen());
+    EXPECT_EQ(describeScreen(session.screen()), expectedScreen("session-save-question.txt"));
+
+    session.pressKey(Key::enter);
+    ASSERT_TRUE(awaitScreen(session, closingScreenShown)) << describeScreen(session.screen());
+    EXPECT_EQ(describeScreen(session.screen()), expectedScreen("session-closing-autoexec.txt"));
+
+    session.pressKey(Key::enter);
+    EXPECT_EQ(session.waitForExit(), 0);
+    EXPECT_TRUE(e2e::sameModes(session.modesNow(), session.modesBefore()));
+    EXPECT_FALSE(session.screen().alternateScreen);
+
+    EXPECT_EQ(entryNames(session.directory()), std::vector<std::string>{"autoexec.bat"});
+    // The old line, three blanks as a line of their own, the PROMPT line where the old 1A
+    // stood, a new 1A and zeros up to 128 bytes.
+    EXPECT_EQ(fileBytes(autoexec),
+              std::string("ECHO OFF\r\n   \r\nPROMPT $p$g\x1A") + std::string(101, '\0'));
+}
+
+} // namespace
