@@ -3,7 +3,7 @@ BUILD      ?= build
 ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc)
 
-.PHONY: all deps run test unit-asan package clean
+.PHONY: all deps run test unit-asan package clean bench fuzz
 
 all:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -23,8 +23,18 @@ unit-asan:
 	cmake --build $(ASAN_BUILD) -j $(JOBS) --target unit_tests
 	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
+fuzz:
+	FUZZ_SECONDS="$(FUZZ_SECONDS)" ./fuzz/run-fuzzers
+
 package: all
 	cd $(BUILD) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)
+
+bench:
+	./scripts/install-deps dialog
+	cmake -S bench -B build-bench -DCMAKE_BUILD_TYPE=Release
+	cmake --build build-bench -j $(JOBS)
+	./build-bench/micro-bench
+	./build-bench/pty-bench --runs 15 --markdown build-bench/results.md

@@ -1,0 +1,134 @@
+#include "Measurement.hpp"
+
+#include "ProcessProbe.hpp"
+
+#include <stdexcept>
+
+namespace bench {
+
+namespace {
+
+constexpr double percent = 100;
+
+double millisecondsBetween(Instant from, Instant to) {
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+[[noreturn]] void failed(const Subject &subject, const std::string &what) {
+    throw std::runtime_error(subject.name + ": " + what);
+}
+
+struct IdleFigures {
+    Figure cpu;
+    Figure ticks;
+    Figure wakeups;
+    std::optional<Figure> bytes;
+};
+
+// Waits without typing and counts what the program used meanwhile.
+void measureIdle(ObservedProgram &program, const Subject &subject, const RunSettings &settings,
+                 const IdleFigures &figures, Samples &samples) {
+    const pid_t pid = program.process().pid();
+    const Instant from = BenchClock::now();
+    const std::optional<CpuCount> before = cpuCount(pid);
+    const Burst during = program.collectFor(settings.idle);
+    const std::optional<CpuCount> after = cpuCount(pid);
+    const Instant to = BenchClock::now();
+    if (!before || !after) {
+        failed(subject, "ended while waiting for a key");
+    }
+    const double seconds = std::chrono::duration<double>(to - from).count();
+    const double runSeconds = static_cast<double>(after->runNs - before->runNs) / 1e9;
+    const double tickSeconds =
+        static_cast<double>(after->ticks - before->ticks) / static_cast<double>(ticksPerSecond());
+    samples[figures.cpu].push_back(percent * runSeconds / seconds);
+    samples[figures.ticks].push_back(percent * tickSeconds / seconds);
+    samples[figures.wakeups].push_back(
+        static_cast<double>(after->voluntarySwitches - before->voluntarySwitches) / seconds);
+    if (figures.bytes) {
+        samples[*figures.bytes].push_back(static_cast<double>(during.bytes.size()));
+    }
+}
+
+void measureKeys(ObservedProgram &program, const Subject &subject, const RunSettings &settings,
+                 Samples &samples, Transcript *transcript) {
+    for (int n = 0; n < settings.keysPerRun; ++n) {
+        const KeyAnswer answer =
+            program.press(subject.acceptedKey(program.view()), settings.keyQuiet, settings.timeout);
+        if (!answer.latencyMs()) {
+            failed(subject, "did not answer an accepted key");
+        }
+        const auto bytes = static_cast<double>(answer.answer.bytes.size());
+        samples[Figure::acceptedKeyBytes].push_back(bytes);
+        samples[Figure::acceptedLatencyMs].push_back(*answer.latencyMs());
+        if (subject.leastAcceptedBytes) {
+            samples[Figure::acceptedOverLeast].push_back(bytes / subject.leastAcceptedBytes(n));
+        }
+        if (transcript && n == 0) {
+            transcript->acceptedKeyOutput = answer.answer.bytes;
+        }
+    }
+    for (int n = 0; n < settings.keysPerRun; ++n) {
+        const KeyAnswer answer =
+            program.press(subject.refusedKey, settings.refusedKeyQuiet, settings.timeout);
+        samples[Figure::refusedKeyBytes].push_back(static_cast<double>(answer.answer.bytes.size()));
+        if (answer.latencyMs()) {
+            samples[Figure::refusedLatencyMs].push_back(*answer.latencyMs());
+        }
+        if (transcript && n == 0) {
+            transcript->refusedKeyOutput = answer.answer.bytes;
+        }
+    }
+}
+
+} // namespace
+
+void measureOnce(const Subject &subject, const RunSettings &settings, Samples &samples,
+                 Transcript *transcript) {
+    ObservedProgram program(subject.command);
+    const std::optional<Instant> frame =
+        program.waitUntil(subject.startScreenComplete, settings.timeout);
+    if (!frame) {
+        failed(subject, "the start screen did not appear");
+    }
+    const Burst rest = program.settle(settings.startQuiet, settings.timeout);
+    samples[Figure::startUpMs].push_back(millisecondsBetween(program.started(), *frame));
+    samples[Figure::startOutputEndMs].push_back(
+        millisecondsBetween(program.started(), rest.last.value_or(*frame)));
+    samples[Figure::startBytes].push_back(static_cast<double>(program.output().size()));
+    if (transcript) {
+        transcript->startOutput = program.output();
+        for (int row = 1; row <= subject.command.rows; ++row) {
+            transcript->startScreen.push_back(program.view().rowText(row));
+        }
+    }
+    if (!subject.takesKeys) {
+        program.process().waitForExit(settings.timeout);
+        return;
+    }
+
+    measureIdle(program, subject, settings,
+                {Figure::menuIdleCpuPercent, Figure::menuIdleTickPercent, Figure::menuIdleWakeups,
+                 Figure::menuIdleBytes},
+                samples);
+    measureKeys(program, subject, settings, samples, transcript);
+    if (subject.secondScreenKey) {
+        program.press(*subject.secondScreenKey, settings.keyQuiet, settings.timeout);
+        if (!subject.secondScreenShown(program.view())) {
+            failed(subject, "the second screen did not appear");
+        }
+        measureIdle(program, subject, settings,
+                    {Figure::secondIdleCpuPercent, Figure::secondIdleTickPercent,
+                     Figure::secondIdleWakeups, std::nullopt},
+                    samples);
+    }
+    // Read while the program still runs: the kernel forgets it once the program has ended.
+    const std::optional<long> peak = peakResidentKib(program.process().pid());
+    if (!peak) {
+        failed(subject, "ended before its memory could be read");
+    }
+    samples[Figure::peakResidentKib].push_back(static_cast<double>(*peak));
+    program.process().stop();
+}
+
+} // namespace bench

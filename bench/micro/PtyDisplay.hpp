@@ -1,0 +1,51 @@
+#pragma once
+
+#include "console/Clock.hpp"
+#include "console/Screen.hpp"
+#include "console/terminal/NcursesTerminal.hpp"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace bench {
+
+// The program's real terminal code drawing on a pseudo-terminal of 80x25 that this process
+// holds, with every byte it writes counted on the other side. The terminal code writes to
+// standard input and output, so while this exists those are the pseudo-terminal.
+class PtyDisplay {
+public:
+    PtyDisplay();
+    ~PtyDisplay();
+    PtyDisplay(const PtyDisplay &) = delete;
+    PtyDisplay &operator=(const PtyDisplay &) = delete;
+
+    // Draws the screen with the terminal code.
+    void draw(const console::Screen &screen);
+    // Waits for everything written since the last call to come through, and gives it.
+    std::string takeFrame();
+
+private:
+    void readMaster();
+
+    int master_ = -1;
+    int slave_ = -1;
+    int savedInput_ = -1;
+    int savedOutput_ = -1;
+    console::SystemClock clock_;
+    std::unique_ptr<console::NcursesTerminal> terminal_;
+
+    std::thread reader_;
+    std::atomic<bool> stopping_{false};
+    std::mutex mutex_;
+    std::condition_variable frameEnded_;
+    std::string pending_;
+    std::string frame_;
+    bool frameReady_ = false;
+};
+
+} // namespace bench

@@ -1,0 +1,63 @@
+#include "RecordedScreens.hpp"
+
+#include "builder/Designer.hpp"
+#include "console/Console.hpp"
+#include "console/FileSystem.hpp"
+#include "console/TextFiles.hpp"
+
+#include <deque>
+#include <filesystem>
+
+namespace bench {
+
+namespace {
+
+struct ScriptEnded {};
+
+// Hands the program one key each time it waits and keeps every screen it shows; ends the run
+// when the program waits after the last key.
+class RecordingTerminal final : public console::Terminal {
+public:
+    explicit RecordingTerminal(const std::vector<console::KeyText> &keys)
+        : script_(keys.begin(), keys.end()) {}
+
+    void show(const console::Screen &screen) override { shown.push_back(screen); }
+    void takeKeys(console::KeyQueue &queue) override {
+        if (next_) {
+            queue.push(*next_);
+            next_.reset();
+        }
+    }
+    void waitForInput(std::optional<console::TimePoint>) override {
+        if (script_.empty()) {
+            throw ScriptEnded{};
+        }
+        next_ = script_.front();
+        script_.pop_front();
+    }
+    void sound(const console::Tone &) override {}
+
+    std::vector<console::Screen> shown;
+
+private:
+    std::deque<console::KeyText> script_;
+    std::optional<console::KeyText> next_;
+};
+
+} // namespace
+
+std::vector<console::Screen> recordScreens(const std::vector<console::KeyText> &keys) {
+    console::SystemClock clock;
+    RecordingTerminal terminal(keys);
+    console::Console console(terminal, clock);
+    console::PosixFileSystem fileSystem;
+    console::TextFiles files(console, fileSystem, std::filesystem::temp_directory_path().string());
+    builder::Designer designer(console, files);
+    try {
+        designer.run();
+    } catch (const ScriptEnded &) {
+    }
+    return terminal.shown;
+}
+
+} // namespace bench
