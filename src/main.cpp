@@ -1,3 +1,4 @@
+#include "CommandLine.hpp"
 #include "builder/Designer.hpp"
 #include "console/Clock.hpp"
 #include "console/Console.hpp"
@@ -9,14 +10,30 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <span>
+#include <string>
 #include <unistd.h>
 
 namespace {
 
-constexpr const char *programName = "prompt-designer";
-
 bool onTerminal() {
     return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
+}
+
+void complain(const std::string &message) {
+    std::fprintf(stderr, "%.*s: %s\n", static_cast<int>(cli::programName.size()),
+                 cli::programName.data(), message.c_str());
+}
+
+// Help and version go to standard output; a failure to write them is an error like any
+// other, not a silent success.
+int printAndExit(const std::string &text) {
+    std::fputs(text.c_str(), stdout);
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        complain("cannot write to standard output");
+        return console::exitAfterError;
+    }
+    return cli::exitHelped;
 }
 
 int runDesigner() {
@@ -41,17 +58,30 @@ int runDesigner() {
 
 } // namespace
 
-int main() {
+int main(int argc, char **argv) {
+    const cli::CommandLine commandLine =
+        cli::parseCommandLine(std::span<const char *const>(argv + 1, argc > 0 ? argc - 1 : 0));
+    switch (commandLine.request) {
+    case cli::Request::showHelp:
+        return printAndExit(cli::usageText());
+    case cli::Request::showVersion:
+        return printAndExit(cli::versionText());
+    case cli::Request::unknownArgument:
+        complain("unexpected argument \"" + commandLine.offending + "\"");
+        std::fputs(cli::usageText().c_str(), stderr);
+        return cli::exitUsageError;
+    case cli::Request::runDesigner:
+        break;
+    }
     if (!onTerminal()) {
-        std::fprintf(stderr, "%s: needs a terminal: standard input and output must be a terminal\n",
-                     programName);
+        complain("needs a terminal: standard input and output must be a terminal");
         return console::exitAfterError;
     }
     try {
         return runDesigner();
     } catch (const std::exception &error) {
         // The terminal has been put back on the way out of runDesigner.
-        std::fprintf(stderr, "%s: %s\n", programName, error.what());
+        complain(error.what());
         return console::exitAfterError;
     }
 }

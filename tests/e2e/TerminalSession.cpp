@@ -7,12 +7,16 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <fstream>
+#include <iterator>
 #include <poll.h>
 #include <pty.h>
+#include <sstream>
 #include <stdexcept>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <system_error>
+#include <thread>
 #include <unistd.h>
 #include <utmp.h>
 
@@ -189,7 +193,15 @@ void TerminalSession::startProgram() {
         for (const int number : {SIGINT, SIGTERM, SIGHUP, SIGWINCH, SIGPIPE, SIGTSTP}) {
             std::signal(number, SIG_DFL);
         }
-        if (login_tty(dup(slave_)) != 0 || chdir(directory.c_str()) != 0) {
+        if (options_.controllingTerminal) {
+            if (login_tty(dup(slave_)) != 0) {
+                _exit(127);
+            }
+        } else if (setsid() < 0 || dup2(slave_, STDIN_FILENO) < 0 ||
+                   dup2(slave_, STDOUT_FILENO) < 0 || dup2(slave_, STDERR_FILENO) < 0) {
+            _exit(127);
+        }
+        if (chdir(directory.c_str()) != 0) {
             _exit(127);
         }
         close(slave_);
@@ -306,6 +318,29 @@ void TerminalSession::sendSignal(int number) {
     }
 }
 
+void TerminalSession::stopProgram() {
+    if (child_ <= 0 || exitStatus_) {
+        throw std::logic_error("the program is not running");
+    }
+    kill(child_, SIGSTOP);
+    // Also wakes when the program has ended meanwhile, which leaves it for reap().
+    siginfo_t info{};
+    while (waitid(P_PID, static_cast<id_t>(child_), &info, WSTOPPED | WEXITED | WNOWAIT) != 0) {
+        if (errno != EINTR) {
+            fail("waitid");
+        }
+    }
+    if (info.si_code != CLD_STOPPED) {
+        throw std::logic_error("the program ended instead of stopping");
+    }
+}
+
+void TerminalSession::continueProgram() {
+    if (child_ > 0 && !exitStatus_) {
+        kill(child_, SIGCONT);
+    }
+}
+
 void TerminalSession::sendTerminalOutput() {
     char buffer[256];
     std::size_t length;
@@ -397,6 +432,66 @@ std::optional<int> TerminalSession::waitForExit(Timeout timeout) {
         return std::nullopt;
     }
     return exitStatus_;
+}
+
+void TerminalSession::closeTerminal() {
+    if (master_ >= 0) {
+        pump(Timeout{0});
+        close(master_);
+        master_ = -1;
+    }
+}
+
+namespace {
+
+// User and system time of a process from /proc/<pid>/stat: the fields after the name, which is
+// in brackets and may itself hold blanks and brackets.
+std::optional<long> processCpuTicks(pid_t process) {
+    std::ifstream file("/proc/" + std::to_string(process) + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const auto nameEnd = stat.rfind(')');
+    if (nameEnd == std::string::npos) {
+        return std::nullopt;
+    }
+    std::istringstream fields(stat.substr(nameEnd + 1));
+    // state, ppid, pgrp, session, tty_nr, tpgid, flags, minflt, cminflt, majflt, cmajflt,
+    // then utime and stime.
+    constexpr int fieldsBeforeTimes = 11;
+    std::string skipped;
+    for (int i = 0; i < fieldsBeforeTimes; ++i) {
+        fields >> skipped;
+    }
+    long user = 0;
+    long system = 0;
+    if (!(fields >> user >> system)) {
+        return std::nullopt;
+    }
+    return user + system;
+}
+
+} // namespace
+
+std::optional<long> TerminalSession::cpuTicksAtExit(Timeout timeout) {
+    if (child_ <= 0 || exitStatus_) {
+        throw std::logic_error("the program is not running");
+    }
+    const auto end = Clock::now() + timeout;
+    for (;;) {
+        // Left a zombie, so that its times can still be read; reaped later as usual.
+        siginfo_t info{};
+        if (waitid(P_PID, static_cast<id_t>(child_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+            info.si_pid == child_) {
+            return processCpuTicks(child_);
+        }
+        if (Clock::now() >= end) {
+            return std::nullopt;
+        }
+        if (master_ >= 0) {
+            pump(pumpSlice);
+        } else {
+            std::this_thread::sleep_for(pumpSlice);
+        }
+    }
 }
 
 termios TerminalSession::modesNow() const {

@@ -27,6 +27,9 @@ struct SessionOptions {
     std::vector<std::pair<std::string, std::string>> environment;
     // What the terminal shows before the program starts, as if an earlier command wrote it.
     std::string shownBefore;
+    // Whether the pseudo-terminal is the program's controlling terminal. When it is not, its
+    // hang-up sends the program no SIGHUP: only its reads and writes on it start to fail.
+    bool controllingTerminal = true;
 };
 
 // Keys the terminal sends sequences for, and the modifiers held with them.
@@ -77,6 +80,11 @@ public:
     void sendBytes(std::string_view bytes);
     void resize(int rows, int columns);
     void sendSignal(int number);
+    // Stops the program (SIGSTOP) and returns once it has stopped, and lets it go on (SIGCONT):
+    // what is sent in between waits for it in the terminal, as keys typed faster than it takes
+    // them. Keep that below the terminal's input buffer of 4 KiB.
+    void stopProgram();
+    void continueProgram();
 
     // Reads the program's output until the condition holds; false when the time ran out.
     bool waitUntil(const std::function<bool()> &condition, Timeout timeout = defaultTimeout);
@@ -96,6 +104,14 @@ public:
     // The exit status once the program has ended (minus the signal number if a signal killed
     // it); nothing if it is still running when the time runs out.
     std::optional<int> waitForExit(Timeout timeout = defaultTimeout);
+
+    // The terminal goes away: the pseudo-terminal's master side is closed, which hangs up the
+    // program's side. Nothing more is read from the program or sent to it afterwards.
+    void closeTerminal();
+    // Waits until the program has ended, and gives the processor time it used in all, user
+    // and system, in clock ticks (sysconf(_SC_CLK_TCK) a second); nothing if it is still
+    // running when the time runs out. The exit status is still there for waitForExit.
+    std::optional<long> cpuTicksAtExit(Timeout timeout = defaultTimeout);
 
     const termios &modesBefore() const { return modesBefore_; }
     termios modesNow() const;

@@ -216,8 +216,24 @@ void NcursesTerminal::drawSurround(const ScreenLayout &layout, int border) {
     }
 }
 
+// Broken at blanks over as many rows as a narrow window needs; a word longer than the window
+// is cut.
 void NcursesTerminal::drawTooSmallNotice() {
-    mvaddnstr(0, 0, tooSmallNotice.data(), std::min<int>(COLS, tooSmallNotice.size()));
+    std::string_view rest = tooSmallNotice;
+    for (int line = 0; line < LINES && !rest.empty(); ++line) {
+        std::size_t length = std::min<std::size_t>(rest.size(), static_cast<std::size_t>(COLS));
+        if (length < rest.size()) {
+            const std::size_t blank = rest.rfind(' ', length);
+            if (blank != std::string_view::npos && blank > 0) {
+                length = blank;
+            }
+        }
+        mvaddnstr(line, 0, rest.data(), static_cast<int>(length));
+        rest.remove_prefix(length);
+        while (!rest.empty() && rest.front() == ' ') {
+            rest.remove_prefix(1);
+        }
+    }
 }
 
 void NcursesTerminal::setCursorShape(CursorShape shape) {
@@ -288,6 +304,10 @@ void NcursesTerminal::resizeToWindow() {
         is_term_resized(size.ws_row, size.ws_col)) {
         resizeterm(size.ws_row, size.ws_col);
     }
+    // What the terminal kept of its contents through the resize is its own affair (some drop
+    // the rows below the cursor, some those above it), and quick resizes may have gone through
+    // sizes never seen here: the next refresh draws every cell again.
+    clearok(curscr, TRUE);
     redraw();
 }
 
@@ -312,7 +332,7 @@ void NcursesTerminal::readInput() {
         if (kind == KEY_CODE_YES) {
             const int code = static_cast<int>(input);
             if (code == KEY_RESIZE) {
-                redraw();
+                resizeToWindow();
                 continue;
             }
             const char *name = keyname(code);

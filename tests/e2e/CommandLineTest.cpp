@@ -1,0 +1,152 @@
+#include "ProgramRun.hpp"
+#include "TerminalSession.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using e2e::ProgramRun;
+using e2e::runProgram;
+
+const std::string versionLine = "prompt-designer 1.0.0\n";
+
+std::string manualPage() {
+    const auto path =
+        std::filesystem::path(E2E_EXPECTED_DIR).parent_path().parent_path().parent_path() / "doc" /
+        "prompt-designer.1";
+    std::ifstream file(path);
+    if (!file) {
+        throw std::runtime_error("cannot read " + path.string());
+    }
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+bool contains(const std::string &text, const std::string &part) {
+    return text.find(part) != std::string::npos;
+}
+
+TEST(CommandLineTest, HelpPrintsTheUsageOnStandardOutputAndExitsZero) {
+    const ProgramRun run = runProgram({"--help"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.standardError, "");
+    const std::string &help = run.standardOutput;
+    EXPECT_TRUE(help.starts_with("Usage: prompt-designer [--help | --version]\n")) << help;
+    // What the program does, its keys, where files go, the break key, the exit statuses.
+    for (const char *part : {"DOS PROMPT line", "\\AUTOEXEC.BAT", "A to U", "V  ", "W  ", "X  ",
+                             "Ctrl-Alt-C", "Esc, then Ctrl-C", "drive C: is the directory",
+                             "starts in", "Exit status:", "128+n", "--version"}) {
+        EXPECT_TRUE(contains(help, part)) << part;
+    }
+    std::istringstream lines(help);
+    std::string line;
+    while (std::getline(lines, line)) {
+        EXPECT_LE(line.size(), 79u) << "too wide for an 80-column terminal: " << line;
+    }
+}
+
+TEST(CommandLineTest, VersionPrintsNameAndVersion) {
+    const ProgramRun run = runProgram({"--version"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.standardOutput, versionLine);
+    EXPECT_EQ(run.standardError, "");
+}
+
+TEST(CommandLineTest, HelpThatCannotBeWrittenIsAnError) {
+    const ProgramRun run = runProgram({"--help"}, "/dev/full");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(contains(run.standardError, "standard output")) << run.standardError;
+}
+
+struct BadArguments {
+    const char *name;
+    std::vector<std::string> arguments;
+    std::string named; // the argument the complaint names
+};
+
+void PrintTo(const BadArguments &bad, std::ostream *out) {
+    *out << bad.name;
+}
+
+class BadArgumentsTest : public ::testing::TestWithParam<BadArguments> {};
+
+TEST_P(BadArgumentsTest, PrintTheUsageOnStandardErrorAndExitTwo) {
+    const ProgramRun run = runProgram(GetParam().arguments);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.standardOutput, "");
+    const std::string complaint =
+        "prompt-designer: unexpected argument \"" + GetParam().named + "\"\n";
+    EXPECT_TRUE(run.standardError.starts_with(complaint)) << run.standardError;
+    EXPECT_EQ(run.standardError.substr(complaint.size()), runProgram({"--help"}).standardOutput);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, BadArgumentsTest,
+    ::testing::Values(BadArguments{"Word", {"menu"}, "menu"},
+                      BadArguments{"ShortHelp", {"-h"}, "-h"},
+                      BadArguments{"OptionWithMore", {"--helpful"}, "--helpful"},
+                      BadArguments{"OptionWithValue", {"--version=2"}, "--version=2"},
+                      BadArguments{"Empty", {""}, ""},
+                      BadArguments{"HelpAndMore", {"--help", "now"}, "now"},
+                      BadArguments{"BothOptions", {"--version", "--help"}, "--help"},
+                      BadArguments{"WordThenHelp", {"menu", "--help"}, "menu"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// On a terminal, --help and --version only print: no screen, no mode changed, no key read.
+TEST(CommandLineTest, OnATerminalTheOptionsLeaveTheTerminalAlone) {
+    for (const std::string option : {"--help", "--version"}) {
+        SCOPED_TRACE(option);
+        e2e::SessionOptions options;
+        options.arguments = {option};
+        e2e::TerminalSession session(options);
+        session.startProgram();
+        EXPECT_EQ(session.waitForExit(), 0);
+        EXPECT_TRUE(e2e::sameModes(session.modesNow(), session.modesBefore()));
+        const std::string &output = session.output();
+        EXPECT_EQ(output.find('\x1b'), std::string::npos) << "escape sequences were written";
+        const std::string expected =
+            option == "--version" ? versionLine : runProgram({"--help"}).standardOutput;
+        // The terminal turns each line end into CR LF.
+        EXPECT_EQ(std::regex_replace(output, std::regex("\r\n"), "\n"), expected);
+    }
+}
+
+// The exit statuses of --help are those of the manual page, and its version line is the
+// one in the manual's title.
+TEST(CommandLineTest, HelpAndManualPageAgree) {
+    const std::string manual = manualPage();
+    const std::string help = runProgram({"--help"}).standardOutput;
+
+    const auto exitStatusSection = manual.substr(manual.find(".SH EXIT STATUS"));
+    std::set<std::string> inManual;
+    const std::regex manualStatus(R"(\.TP\n\.B ([0-9n+]+)\n)");
+    for (std::sregex_iterator it(exitStatusSection.begin(), exitStatusSection.end(), manualStatus);
+         it != std::sregex_iterator(); ++it) {
+        inManual.insert((*it)[1]);
+    }
+    std::set<std::string> inHelp;
+    const std::string helpStatuses = help.substr(help.find("Exit status:"));
+    const std::regex helpStatus(R"(\n  ([0-9n+]+) )");
+    for (std::sregex_iterator it(helpStatuses.begin(), helpStatuses.end(), helpStatus);
+         it != std::sregex_iterator(); ++it) {
+        inHelp.insert((*it)[1]);
+    }
+    EXPECT_EQ(inHelp, (std::set<std::string>{"0", "1", "2", "130", "128+n"}));
+    EXPECT_EQ(inManual, inHelp);
+
+    EXPECT_TRUE(contains(manual, "\"" + versionLine.substr(0, versionLine.size() - 1) + "\""))
+        << "the manual's title names another version";
+    for (const char *option : {"\\-\\-help", "\\-\\-version", "Ctrl\\-Alt\\-C"}) {
+        EXPECT_TRUE(contains(manual, option)) << option;
+    }
+}
+
+} // namespace

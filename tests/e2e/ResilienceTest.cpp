@@ -1,0 +1,436 @@
+#include "ProgramScreens.hpp"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using e2e::CursorShape;
+using e2e::Key;
+using e2e::ScreenSnapshot;
+using e2e::SessionOptions;
+using e2e::TerminalSession;
+
+constexpr std::string_view enlargeRequest = "Please enlarge the window to 80 by 25";
+
+// The request, over as many rows as the window's width needs, and nothing else.
+bool asksToEnlarge(const ScreenSnapshot &shown) {
+    std::string text;
+    for (int row = 1; row <= shown.rows; ++row) {
+        const std::string line = shown.trimmed(row);
+        if (!line.empty()) {
+            text += text.empty() ? line : " " + line;
+        }
+    }
+    return text == enlargeRequest;
+}
+
+std::string fileIn(const TerminalSession &session, const std::string &name) {
+    std::ifstream file(session.directory() / name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// A saved PROMPT line as the file holds it: the line, the end-of-file byte, filler to a whole
+// number of 128-byte records.
+std::string savedPrompt(const std::string &line) {
+    std::string bytes = line + '\x1a';
+    bytes.resize((bytes.size() + 127) / 128 * 128, '\0');
+    return bytes;
+}
+
+void waitOrFail(TerminalSession &session, const std::function<bool(const ScreenSnapshot &)> &shown,
+                const char *what) {
+    if (!session.waitFor(shown)) {
+        throw std::runtime_error(std::string("no ") + what + ":\n" +
+                                 e2e::describeScreen(session.screen()));
+    }
+}
+
+// The same screen as far as the user can tell: every cell, and the cursor where it shows.
+void expectSameScreen(const ScreenSnapshot &shown, const ScreenSnapshot &expected) {
+    ASSERT_EQ(shown.rows, expected.rows);
+    ASSERT_EQ(shown.columns, expected.columns);
+    for (int row = 1; row <= shown.rows; ++row) {
+        for (int column = 1; column <= shown.columns; ++column) {
+            ASSERT_EQ(shown.cell(row, column), expected.cell(row, column))
+                << "row " << row << ", column " << column << "\nshown:\n"
+                << e2e::describeScreen(shown) << "expected:\n"
+                << e2e::describeScreen(expected);
+        }
+    }
+    EXPECT_EQ(shown.cursorVisible, expected.cursorVisible);
+    if (expected.cursorVisible) {
+        EXPECT_EQ(shown.cursorRow, expected.cursorRow);
+        EXPECT_EQ(shown.cursorColumn, expected.cursorColumn);
+        EXPECT_EQ(shown.cursorShape, expected.cursorShape);
+    }
+}
+
+// Places in the dialogue, each reached from the start screen and waited for.
+struct Place {
+    const char *name;
+    std::function<void(TerminalSession &)> reach;
+};
+
+void PrintTo(const Place &place, std::ostream *out) {
+    *out << place.name;
+}
+
+const Place atTheMenu{"Menu", [](TerminalSession &session) {
+                          session.typeText("ab");
+                          waitOrFail(
+                              session,
+                              [](const ScreenSnapshot &shown) {
+                                  return shown.trimmed(15) ==
+                                         "Save cursor position+Restore cursor position+";
+                              },
+                              "echo");
+                      }};
+
+const Place inTheColourChooser{"ColourChooser", [](TerminalSession &session) {
+                                   session.typeText("v");
+                                   waitOrFail(
+                                       session,
+                                       [](const ScreenSnapshot &shown) {
+                                           return shown.text(10, 49, 22) ==
+                                                  "R -- White  background";
+                                       },
+                                       "colour chooser");
+                               }};
+
+// In the middle of a line, in insert mode: the cursor is a block inside the line.
+const Place inTheMiddleOfALine{
+    "TextEntry", [](TerminalSession &session) {
+        session.typeText("w");
+        waitOrFail(
+            session, [](const ScreenSnapshot &shown) { return shown.trimmed(1) == "Enter text:"; },
+            "text entry");
+        session.typeText("hello wor");
+        session.pressKey(Key::left);
+        session.pressKey(Key::left);
+        session.pressKey(Key::insert);
+        waitOrFail(
+            session,
+            [](const ScreenSnapshot &shown) {
+                return shown.trimmed(1) == "Enter text: hello wor" && shown.cursorVisible &&
+                       shown.cursorColumn == 20 && shown.cursorShape == CursorShape::block;
+            },
+            "line in insert mode");
+    }};
+
+const Place inTheFileName{
+    "FileName", [](TerminalSession &session) {
+        session.typeText("t");
+        waitOrFail(
+            session, [](const ScreenSnapshot &shown) { return shown.trimmed(15) == "Print path+"; },
+            "echo");
+        session.typeText("xp");
+        waitOrFail(
+            session,
+            [](const ScreenSnapshot &shown) {
+                return shown.trimmed(25) == "Enter file name ->" && shown.cursorVisible;
+            },
+            "file name prompt");
+    }};
+
+const Place atTheClosingScreen{
+    "ClosingScreen", [](TerminalSession &session) {
+        inTheFileName.reach(session);
+        session.typeText("T.BAT\r");
+        waitOrFail(
+            session,
+            [](const ScreenSnapshot &shown) { return shown.text(25, 1, 15) == "prompt-designer"; },
+            "closing screen");
+    }};
+
+// ---- Windows too small, and back --------------------------------------------------------
+
+struct ShrinkCase {
+    Place place;
+    int rows;
+    int columns;
+    // Typed while the window is too small: the keys, and the bells they give, which show that
+    // the program takes them at once.
+    std::function<void(TerminalSession &)> typeWhileSmall;
+    int bellsWhileSmall;
+    std::function<bool(const ScreenSnapshot &)> keysHaveActed;
+};
+
+void PrintTo(const ShrinkCase &shrink, std::ostream *out) {
+    *out << shrink.place.name << " in " << shrink.rows << "x" << shrink.columns;
+}
+
+const std::vector<ShrinkCase> shrinkCases{
+    {atTheMenu, 24, 80, [](TerminalSession &session) { session.typeText("ty"); }, 1,
+     [](const ScreenSnapshot &shown) { return shown.text(15, 46, 11) == "Print path+"; }},
+    {inTheColourChooser, 25, 79, [](TerminalSession &session) { session.typeText("bi"); }, 1,
+     [](const ScreenSnapshot &shown) { return shown.text(12, 9, 20) == " Foreground = Red   "; }},
+    {inTheMiddleOfALine, 10, 40,
+     [](TerminalSession &session) {
+         session.typeText("X");
+         session.pressKey(Key::up);
+     },
+     2, [](const ScreenSnapshot &shown) { return shown.trimmed(1) == "Enter text: hello wXor"; }},
+    {inTheFileName, 3, 20, [](TerminalSession &session) { session.typeText("A.BAT"); }, 0,
+     [](const ScreenSnapshot &shown) { return shown.trimmed(25) == "Enter file name -> A.BAT"; }},
+};
+
+class ShrinkTest : public ::testing::TestWithParam<ShrinkCase> {};
+
+// The same keys in a window that never changes size: the screen the resized one must come
+// back to.
+ScreenSnapshot screenWithoutResizing(const ShrinkCase &shrink) {
+    TerminalSession session;
+    e2e::startAndWaitForStartScreen(session);
+    shrink.place.reach(session);
+    shrink.typeWhileSmall(session);
+    waitOrFail(session, shrink.keysHaveActed, "effect of the keys");
+    if (!session.waitForBells(shrink.bellsWhileSmall)) {
+        throw std::runtime_error("the keys did not beep");
+    }
+    session.settle();
+    return session.screen();
+}
+
+TEST_P(ShrinkTest, AsksToEnlargeTakesTheKeysTypedMeanwhileAndComesBackWhole) {
+    const ShrinkCase &shrink = GetParam();
+    TerminalSession session;
+    e2e::startAndWaitForStartScreen(session);
+    shrink.place.reach(session);
+    session.settle();
+
+    session.resize(shrink.rows, shrink.columns);
+    ASSERT_TRUE(session.waitFor(asksToEnlarge)) << e2e::describeScreen(session.screen());
+    EXPECT_FALSE(session.screen().cursorVisible);
+    shrink.typeWhileSmall(session);
+    ASSERT_TRUE(session.waitForBells(shrink.bellsWhileSmall));
+    session.settle();
+    EXPECT_TRUE(asksToEnlarge(session.screen()));
+    EXPECT_EQ(session.bells(), shrink.bellsWhileSmall);
+
+    session.resize(25, 80);
+    ASSERT_TRUE(session.waitFor(shrink.keysHaveActed)) << e2e::describeScreen(session.screen());
+    session.settle();
+    expectSameScreen(session.screen(), screenWithoutResizing(shrink));
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, ShrinkTest, ::testing::ValuesIn(shrinkCases),
+                         [](const auto &info) { return std::string(info.param.place.name); });
+
+TEST(ResizeTest, ResizesInQuickSuccessionEndWithTheWholeScreenOfTheLastSize) {
+    TerminalSession session;
+    e2e::startAndWaitForStartScreen(session);
+    inTheMiddleOfALine.reach(session);
+    session.settle();
+    for (const auto &[rows, columns] :
+         {std::pair{20, 70}, {40, 120}, {10, 30}, {26, 81}, {24, 100}, {25, 80}}) {
+        session.resize(rows, columns);
+    }
+    session.typeText("X");
+    ASSERT_TRUE(session.waitFor([](const ScreenSnapshot &shown) {
+        return shown.trimmed(1) == "Enter text: hello wXor";
+    })) << e2e::describeScreen(session.screen());
+    session.settle();
+
+    TerminalSession unresized;
+    e2e::startAndWaitForStartScreen(unresized);
+    inTheMiddleOfALine.reach(unresized);
+    unresized.typeText("X");
+    ASSERT_TRUE(unresized.waitFor(
+        [](const ScreenSnapshot &shown) { return shown.trimmed(1) == "Enter text: hello wXor"; }));
+    unresized.settle();
+    expectSameScreen(session.screen(), unresized.screen());
+}
+
+// A large window made smaller, but still large enough: the terminal keeps the rows the cursor
+// needs and drops others, and the screen is drawn again, centred in the new size.
+TEST(ResizeTest, LargeWindowMadeSmallerButLargeEnoughShowsTheScreenCentredAnew) {
+    SessionOptions large;
+    large.rows = 40;
+    large.columns = 100;
+    TerminalSession session(large);
+    session.startProgram();
+    waitOrFail(
+        session, [](const ScreenSnapshot &shown) { return e2e::startScreenShown(shown, 8, 11); },
+        "start screen");
+    session.settle();
+    session.typeText("w");
+    ASSERT_TRUE(session.waitForText(8, 11, "Enter text:"));
+    session.typeText("resized");
+    ASSERT_TRUE(session.waitForText(8, 11, "Enter text: resized"));
+    session.settle();
+
+    session.resize(27, 84);
+    session.typeText("!");
+    ASSERT_TRUE(session.waitForText(2, 3, "Enter text: resized!"))
+        << e2e::describeScreen(session.screen());
+    session.settle();
+
+    SessionOptions sameSize;
+    sameSize.rows = 27;
+    sameSize.columns = 84;
+    TerminalSession unresized(sameSize);
+    unresized.startProgram();
+    waitOrFail(
+        unresized, [](const ScreenSnapshot &shown) { return e2e::startScreenShown(shown, 2, 3); },
+        "start screen");
+    unresized.typeText("w");
+    ASSERT_TRUE(unresized.waitForText(2, 3, "Enter text:"));
+    unresized.typeText("resized!");
+    ASSERT_TRUE(unresized.waitForText(2, 3, "Enter text: resized!"));
+    unresized.settle();
+    expectSameScreen(session.screen(), unresized.screen());
+}
+
+// ---- The terminal goes away --------------------------------------------------------------
+
+// Processor time, in clock ticks, that a program may use from its start to its end here: its
+// start-up and drawing take a few. A program that spun on a dead terminal even for a second
+// would use a hundred.
+constexpr long fewTicks = 50;
+constexpr int exitAfterHangUp = 129;
+
+struct TerminalLoss {
+    const char *name;
+    bool controllingTerminal;
+    std::function<void(TerminalSession &)> happen;
+};
+
+void PrintTo(const TerminalLoss &loss, std::ostream *out) {
+    *out << loss.name;
+}
+
+const std::vector<TerminalLoss> terminalLosses{
+    // The hang-up sends SIGHUP, and reads and writes fail.
+    {"PseudoTerminalClosed", true, [](TerminalSession &session) { session.closeTerminal(); }},
+    // No SIGHUP: only reads and writes fail.
+    {"ClosedWithoutHangUpSignal", false, [](TerminalSession &session) { session.closeTerminal(); }},
+    // The signal alone, the terminal still there.
+    {"HangUpSignal", true, [](TerminalSession &session) { session.sendSignal(SIGHUP); }},
+};
+
+const std::vector<Place> placesToLoseTheTerminal{atTheMenu, inTheColourChooser, inTheMiddleOfALine,
+                                                 inTheFileName, atTheClosingScreen};
+
+class TerminalLossTest : public ::testing::TestWithParam<std::tuple<TerminalLoss, Place>> {};
+
+TEST_P(TerminalLossTest, EndsAtOnceWithStatus129WithoutSpinning) {
+    const auto &[loss, place] = GetParam();
+    SessionOptions options;
+    options.controllingTerminal = loss.controllingTerminal;
+    TerminalSession session(options);
+    e2e::startAndWaitForStartScreen(session);
+    place.reach(session);
+    session.settle();
+
+    loss.happen(session);
+    const std::optional<long> ticks = session.cpuTicksAtExit();
+    ASSERT_TRUE(ticks.has_value()) << "still running after the terminal went away";
+    EXPECT_LT(*ticks, fewTicks);
+    EXPECT_EQ(session.waitForExit(), exitAfterHangUp);
+    if (std::string_view(place.name) == atTheClosingScreen.name) {
+        EXPECT_EQ(fileIn(session, "T.BAT"), savedPrompt("PROMPT $p"));
+    } else {
+        EXPECT_TRUE(std::filesystem::is_empty(session.directory()));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, TerminalLossTest,
+                         ::testing::Combine(::testing::ValuesIn(terminalLosses),
+                                            ::testing::ValuesIn(placesToLoseTheTerminal)),
+                         [](const auto &info) {
+                             return std::string(std::get<0>(info.param).name) + "At" +
+                                    std::get<1>(info.param).name;
+                         });
+
+// The whole dialogue typed at once and the terminal lost right after, at moments that fall
+// before, during and after the saving (here, within the first tenths of a millisecond): the
+// file is either untouched or complete, never cut short.
+TEST(TerminalLossDuringSavingTest, LeavesTheFileWholeOrUntouched) {
+    const std::string existing = "@ECHO OFF\r\n\x1a";
+    std::string appended = "@ECHO OFF\r\n   \r\nPROMPT $p$g\x1a";
+    appended.resize(128, '\0');
+    for (const int delayUs : {0, 20, 40, 60, 80, 100, 120, 150, 200, 400, 1000}) {
+        for (const bool newFile : {true, false}) {
+            SCOPED_TRACE(std::to_string(delayUs) + " microseconds, " +
+                         (newFile ? "new file" : "append"));
+            TerminalSession session;
+            {
+                std::ofstream file(session.directory() / "AUTOEXEC.BAT", std::ios::binary);
+                file << existing;
+            }
+            e2e::startAndWaitForStartScreen(session);
+            session.typeText(newFile ? "toxpSAVED.BAT\r" : "tox\r");
+            usleep(static_cast<useconds_t>(delayUs));
+            session.closeTerminal();
+            ASSERT_TRUE(session.cpuTicksAtExit().has_value());
+            EXPECT_EQ(session.waitForExit(), exitAfterHangUp);
+            if (newFile) {
+                EXPECT_EQ(fileIn(session, "AUTOEXEC.BAT"), existing);
+                if (std::filesystem::exists(session.directory() / "SAVED.BAT")) {
+                    EXPECT_EQ(fileIn(session, "SAVED.BAT"), savedPrompt("PROMPT $p$g"));
+                }
+            } else {
+                const std::string now = fileIn(session, "AUTOEXEC.BAT");
+                if (now != existing) {
+                    EXPECT_EQ(now, appended);
+                }
+            }
+        }
+    }
+}
+
+// ---- Signals from outside -----------------------------------------------------------------
+
+struct EndingSignal {
+    const char *name;
+    int number;
+};
+
+void PrintTo(const EndingSignal &signal, std::ostream *out) {
+    *out << signal.name;
+}
+
+class EndingSignalAnywhereTest : public ::testing::TestWithParam<std::tuple<EndingSignal, Place>> {
+};
+
+// Also where the cursor shows, in a shape of the program's own.
+TEST_P(EndingSignalAnywhereTest, RestoresTheTerminalAsFoundAndExitsWith128PlusTheSignal) {
+    const auto &[signal, place] = GetParam();
+    SessionOptions options;
+    options.shownBefore = "$ prompt-designer\r\n";
+    TerminalSession session(options);
+    const ScreenSnapshot before = session.screen();
+    e2e::startAndWaitForStartScreen(session);
+    place.reach(session);
+    session.settle();
+
+    session.sendSignal(signal.number);
+    EXPECT_EQ(session.waitForExit(), 128 + signal.number);
+    EXPECT_TRUE(e2e::sameModes(session.modesNow(), session.modesBefore()));
+    const ScreenSnapshot after = session.screen();
+    EXPECT_FALSE(after.alternateScreen);
+    EXPECT_EQ(after, before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, EndingSignalAnywhereTest,
+                         ::testing::Combine(::testing::Values(EndingSignal{"Terminate", SIGTERM},
+                                                              EndingSignal{"Interrupt", SIGINT}),
+                                            ::testing::Values(inTheColourChooser,
+                                                              inTheMiddleOfALine, inTheFileName)),
+                         [](const auto &info) {
+                             return std::string(std::get<0>(info.param).name) + "In" +
+                                    std::get<1>(info.param).name;
+                         });
+
+} // namespace

@@ -1,0 +1,151 @@
+#include "FakeClock.hpp"
+#include "FakeFileSystem.hpp"
+#include "builder/Designer.hpp"
+#include "console/Console.hpp"
+#include "console/TextFiles.hpp"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <deque>
+#include <optional>
+#include <string>
+
+namespace {
+
+using testing_support::Bytes;
+using testing_support::FakeClock;
+using testing_support::FakeFileSystem;
+
+constexpr int exitAfterHangUp = console::exitAfterSignalBase + SIGHUP;
+
+// A terminal that hangs up after a number of calls: from then on every call fails as the
+// real one does when its terminal has gone away, by ending the program. Before that, every
+// key is typed ahead.
+class HangingUpTerminal final : public console::Terminal {
+public:
+    HangingUpTerminal(std::string keys, int callsBeforeHangUp)
+        : keys_(keys.begin(), keys.end()), callsLeft_(callsBeforeHangUp) {}
+
+    void show(const console::Screen &) override { call(); }
+    void takeKeys(console::KeyQueue &queue) override {
+        call();
+        while (!keys_.empty()) {
+            queue.push(console::KeyText(1, keys_.front()));
+            keys_.pop_front();
+        }
+    }
+    void waitForInput(std::optional<console::TimePoint>) override {
+        call();
+        // Every key has been typed ahead; a wait for more would never end.
+        throw std::logic_error("waited for a key that never comes");
+    }
+    void sound(const console::Tone &) override { call(); }
+
+    bool hungUp() const { return callsLeft_ < 0; }
+
+private:
+    void call() {
+        if (--callsLeft_ < 0) {
+            throw console::ProgramExit(exitAfterHangUp, false);
+        }
+    }
+
+    std::deque<char> keys_;
+    int callsLeft_;
+};
+
+struct Ending {
+    bool hungUp;
+    int status;
+};
+
+// The whole program on a terminal that hangs up after the given number of calls, or never
+// when the number is large enough.
+Ending runHangingUpAfter(FakeFileSystem &fileSystem, const std::string &keys, int calls) {
+    FakeClock clock;
+    HangingUpTerminal terminal(keys, calls);
+    console::Console console(terminal, clock);
+    console::TextFiles files(console, fileSystem, "/");
+    builder::Designer designer(console, files);
+    try {
+        designer.run();
+    } catch (const console::ProgramExit &exit) {
+        return {terminal.hungUp(), exit.status()};
+    } catch (const std::logic_error &) {
+        // The closing screen waits for a key after the script: the saving is over.
+        return {terminal.hungUp(), -1};
+    }
+    return {terminal.hungUp(), -1};
+}
+
+Bytes bytesOf(std::string_view text) {
+    return Bytes(text.begin(), text.end());
+}
+
+Bytes inRecords(Bytes bytes) {
+    bytes.resize((bytes.size() + 127) / 128 * 128, 0);
+    return bytes;
+}
+
+struct SavingCase {
+    const char *name;
+    std::string keys;
+    std::string path;
+    std::optional<Bytes> before; // the file's bytes before the program starts
+    Bytes saved;                 // and after a saving that is not interrupted
+};
+
+void PrintTo(const SavingCase &saving, std::ostream *out) {
+    *out << saving.name;
+}
+
+class HangUpWhileSavingTest : public ::testing::TestWithParam<SavingCase> {};
+
+// Whenever the terminal goes away, from the first call to the last, the file is either as it
+// was or completely saved: the terminal is never used while a file is open.
+TEST_P(HangUpWhileSavingTest, LeavesTheFileAsItWasOrCompletelySaved) {
+    const SavingCase &saving = GetParam();
+    bool sawUntouched = false;
+    bool sawSaved = false;
+    for (int calls = 0;; ++calls) {
+        SCOPED_TRACE("hang-up after " + std::to_string(calls) + " calls");
+        FakeFileSystem fileSystem;
+        if (saving.before) {
+            fileSystem.addFile(saving.path, *saving.before);
+        }
+        const Ending ending = runHangingUpAfter(fileSystem, saving.keys, calls);
+        EXPECT_EQ(fileSystem.openHandles(), 0u);
+        if (!ending.hungUp) {
+            // Never hung up: the run went to the closing screen and the sweep is complete.
+            ASSERT_TRUE(fileSystem.hasFile(saving.path));
+            EXPECT_EQ(fileSystem.bytes(saving.path), saving.saved);
+            break;
+        }
+        EXPECT_EQ(ending.status, exitAfterHangUp);
+        if (fileSystem.hasFile(saving.path) &&
+            (!saving.before || fileSystem.bytes(saving.path) != *saving.before)) {
+            ASSERT_EQ(fileSystem.bytes(saving.path), saving.saved);
+            sawSaved = true;
+        } else {
+            ASSERT_EQ(fileSystem.hasFile(saving.path), saving.before.has_value());
+            sawUntouched = true;
+        }
+    }
+    // The sweep went from before the saving to after it.
+    EXPECT_TRUE(sawUntouched);
+    EXPECT_TRUE(sawSaved);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Savings, HangUpWhileSavingTest,
+    ::testing::Values(SavingCase{"NewFile", "toxpSAVED.BAT\r", "/SAVED.BAT", std::nullopt,
+                                 inRecords(bytesOf("PROMPT $p$g\x1a"))},
+                      SavingCase{"ReplacedFile", "toxpSAVED.BAT\r", "/SAVED.BAT",
+                                 bytesOf("old text\r\n"), inRecords(bytesOf("PROMPT $p$g\x1a"))},
+                      SavingCase{"AppendedToAutoexec", "tox\r", "/AUTOEXEC.BAT",
+                                 bytesOf("@ECHO OFF\r\n\x1a"),
+                                 inRecords(bytesOf("@ECHO OFF\r\n   \r\nPROMPT $p$g\x1a"))}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
