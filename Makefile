@@ -27,6 +27,7 @@ fuzz:
 	FUZZ_SECONDS="$(FUZZ_SECONDS)" ./fuzz/run-fuzzers
 
 package: all
+	./scripts/install-deps dpkg-dev file
 	cd $(BUILD) && cpack -G DEB
 
 clean:

@@ -52,7 +52,7 @@ bool isLinuxConsole() {
 
 // The glyphs need a UTF-8 locale; without one from the user, the C library's UTF-8 one.
 void useUtf8Locale() {
-    std::setlocale(LC_ALL, "");
+    std::setlocale(LC_CTYPE, "");
     if (std::string_view(nl_langinfo(CODESET)) != "UTF-8") {
         std::setlocale(LC_CTYPE, "C.UTF-8");
     }
