@@ -1,5 +1,7 @@
 #include "ScreenSnapshot.hpp"
 
+#include "console/Cp437.hpp"
+
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -35,23 +37,7 @@ char attributeMark(const SnapshotCell &cell) {
 
 std::string utf8(char32_t glyph) {
     std::string out;
-    const auto c = static_cast<std::uint32_t>(glyph);
-    const auto byte = [&out](std::uint32_t value) { out.push_back(static_cast<char>(value)); };
-    if (c < 0x80) {
-        byte(c);
-    } else if (c < 0x800) {
-        byte(0xC0 | (c >> 6));
-        byte(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        byte(0xE0 | (c >> 12));
-        byte(0x80 | ((c >> 6) & 0x3F));
-        byte(0x80 | (c & 0x3F));
-    } else {
-        byte(0xF0 | (c >> 18));
-        byte(0x80 | ((c >> 12) & 0x3F));
-        byte(0x80 | ((c >> 6) & 0x3F));
-        byte(0x80 | (c & 0x3F));
-    }
+    console::appendUtf8(out, glyph);
     return out;
 }
 
