@@ -57,9 +57,7 @@ void runClosingScreen(DesignerState &state) {
     console.locate(creditRow, 1);
     console.printText(creditLine());
 
-    while (console.pollKey().empty()) {
-        console.idle();
-    }
+    console.awaitKey();
     console.clearScreen();
     console.endProgram();
 }

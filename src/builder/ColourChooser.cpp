@@ -54,16 +54,6 @@ void drawChooser(DesignerState &state) {
     }
 }
 
-console::KeyText nextKey(console::Console &console) {
-    for (;;) {
-        console::KeyText key = console.pollKey();
-        if (!key.empty()) {
-            return key;
-        }
-        console.idle();
-    }
-}
-
 int colourCode(const console::KeyText &key) {
     return (static_cast<unsigned char>(key.front()) & colourKeyMask) - colourKeyOffset;
 }
@@ -80,7 +70,7 @@ void runColourChooser(DesignerState &state) {
     drawChooser(state);
 
     while (choice.foregroundCode == 0 || choice.backgroundCode == 0) {
-        const int code = colourCode(nextKey(console));
+        const int code = colourCode(console.awaitKey());
         if (code >= firstBackgroundCode && code <= lastBackgroundCode) {
             choice.backgroundCode = code;
             console.locate(choiceRow, backgroundColumn);
@@ -100,7 +90,7 @@ void runColourChooser(DesignerState &state) {
     console.printLine("(Hit any key)");
     std::string part =
         "$e[" + bareNumber(choice.foregroundCode) + ";" + bareNumber(choice.backgroundCode) + "m";
-    nextKey(console);
+    console.awaitKey();
     choice = ColourChoice{};
     state.prompt.store(std::move(part));
     drawMenuPanel(state);

@@ -59,12 +59,7 @@ void Designer::startUp() {
 
 void Designer::mainLoop() {
     for (;;) {
-        const console::KeyText key = state_.console.pollKey();
-        if (key.empty()) {
-            state_.console.idle();
-            continue;
-        }
-        handleKey(key);
+        handleKey(state_.console.awaitKey());
     }
 }
 

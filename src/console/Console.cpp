@@ -33,9 +33,7 @@ void Console::selectTextMode() {
 }
 
 // The key line is never switched on in this program, so there is no label row to blank.
-void Console::keyLineOff() {
-    keyLineOn_ = false;
-}
+void Console::keyLineOff() {}
 
 void Console::setColour(int foreground, int background, int border) {
     if (!inRange(foreground, 0, maxForeground) || !inRange(background, 0, maxBackground) ||
@@ -56,8 +54,7 @@ void Console::clearScreen() {
 
 void Console::locate(std::optional<int> row, std::optional<int> column,
                      std::optional<int> visibility) {
-    const int lastRow = keyLineOn_ ? scrollWindowBottom : screenRows;
-    if ((row && !inRange(*row, 1, lastRow)) || (column && !inRange(*column, 1, screenColumns)) ||
+    if ((row && !inRange(*row, 1, screenRows)) || (column && !inRange(*column, 1, screenColumns)) ||
         (visibility && !inRange(*visibility, 0, maxVisibility))) {
         reportError(ErrorCode::illegalFunctionCall, locateLocation);
     }
@@ -196,26 +193,26 @@ void Console::finish(int status, bool restoreMode) {
     throw ProgramExit(status, !restoreMode);
 }
 
+void Console::writeMessage(std::string_view message) {
+    for (const char character : message) {
+        screen_.writeCharacter(static_cast<unsigned char>(character));
+    }
+}
+
 void Console::endProgram() {
     finish(exitNormal, true);
 }
 
 void Console::reportError(ErrorCode code, CodeLocation location) {
     screen_.lineStep();
-    const std::string report =
-        std::string(errorMessage(code)) + " at address " + formatLocation(location);
-    for (const char character : report) {
-        screen_.writeCharacter(static_cast<unsigned char>(character));
-    }
+    writeMessage(std::string(errorMessage(code)) + " at address " + formatLocation(location));
     screen_.lineStep();
     finish(exitAfterError, false);
 }
 
 void Console::breakProgram() {
     screen_.lineStep();
-    for (const char character : std::string_view("*Break*")) {
-        screen_.writeCharacter(static_cast<unsigned char>(character));
-    }
+    writeMessage("*Break*");
     finish(exitAfterBreak, false);
 }
 

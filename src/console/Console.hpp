@@ -77,6 +77,9 @@ private:
     void playDueTones();
     void takeKeys();
     void closeFiles();
+    // Writes a message of the program's ending at the cursor by the character rule, with no
+    // check whether it fits in the row.
+    void writeMessage(std::string_view message);
     [[noreturn]] void finish(int status, bool restoreMode);
 
     Terminal &terminal_;
@@ -85,7 +88,6 @@ private:
     KeyQueue keys_;
     ToneSchedule tones_;
     std::function<void()> closeFiles_;
-    bool keyLineOn_ = false;
     bool modeChanged_ = false;
     std::uint64_t shownVersion_ = ~std::uint64_t{0};
 };

@@ -195,7 +195,10 @@ std::variant<HostFile, ErrorCode> DosDrive::hostFile(std::string_view dosName) c
     return HostFile{*path, true};
 }
 
-ErrorCode createFaultCode(HostError error) {
+namespace {
+
+// The faults that mean the same whatever the operation: the disk refuses writing, or is gone.
+std::optional<ErrorCode> deviceFaultCode(HostError error) {
     switch (error) {
     case EROFS:
     case EACCES:
@@ -204,28 +207,25 @@ ErrorCode createFaultCode(HostError error) {
     case ENXIO:
     case ENODEV:
         return ErrorCode::diskNotReady;
-    case EIO:
-        return ErrorCode::diskMediaError;
     default:
-        return ErrorCode::tooManyFiles;
+        return std::nullopt;
     }
 }
 
-ErrorCode diskFaultCode(HostError error) {
-    switch (error) {
-    case ENOSPC:
-    case EDQUOT:
-        return ErrorCode::diskFull;
-    case EROFS:
-    case EACCES:
-    case EPERM:
-        return ErrorCode::diskWriteProtect;
-    case ENXIO:
-    case ENODEV:
-        return ErrorCode::diskNotReady;
-    default:
-        return ErrorCode::diskMediaError;
+} // namespace
+
+ErrorCode createFaultCode(HostError error) {
+    if (const auto code = deviceFaultCode(error)) {
+        return *code;
     }
+    return error == EIO ? ErrorCode::diskMediaError : ErrorCode::tooManyFiles;
+}
+
+ErrorCode diskFaultCode(HostError error) {
+    if (error == ENOSPC || error == EDQUOT) {
+        return ErrorCode::diskFull;
+    }
+    return deviceFaultCode(error).value_or(ErrorCode::diskMediaError);
 }
 
 } // namespace console

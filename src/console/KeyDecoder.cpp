@@ -10,7 +10,6 @@ namespace console {
 namespace {
 
 constexpr int nulCode = 0;
-constexpr int ctrlCCode = 3;
 constexpr unsigned char backspaceCode = 8;
 constexpr unsigned char enterCode = 13;
 constexpr int escapeCode = 27;

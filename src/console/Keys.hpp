@@ -43,7 +43,6 @@ public:
         keys_.pop_front();
         return key;
     }
-    void clear() { keys_.clear(); }
 
 private:
     struct QueuedKey {

@@ -6,8 +6,7 @@ namespace console {
 
 namespace {
 
-// Echoed as a tone; it never takes a cell.
-constexpr char bellCharacter = 7;
+constexpr char bellCharacter = static_cast<char>(bellCode);
 constexpr char blank = ' ';
 
 std::size_t cellsBefore(std::string_view line, std::size_t index) {

@@ -11,7 +11,6 @@ namespace {
 
 constexpr std::string_view questionMark = "? ";
 constexpr std::string_view redoMessage = "?Redo from start";
-constexpr unsigned char bellCharacter = 7;
 constexpr unsigned char blank = ' ';
 constexpr int tabStop = 8;
 
@@ -145,8 +144,8 @@ private:
             line_[cursor_] = stored;
         }
         ++cursor_;
-        if (character == bellCharacter) {
-            console_.writeCharacter(bellCharacter);
+        if (character == bellCode) {
+            console_.writeCharacter(bellCode);
         }
     }
 

@@ -6,7 +6,6 @@ namespace console {
 
 namespace {
 
-constexpr std::uint8_t bellCode = 7;
 constexpr std::uint8_t tabCode = 9;
 constexpr std::uint8_t lineFeedCode = 10;
 constexpr std::uint8_t formFeedCode = 12;
@@ -22,11 +21,15 @@ Screen::Screen() {
 }
 
 const Cell &Screen::cell(int row, int column) const {
-    return cells_[static_cast<std::size_t>((row - 1) * screenColumns + (column - 1))];
+    return cells_[cellIndex(row, column)];
 }
 
 Cell &Screen::at(int row, int column) {
-    return cells_[static_cast<std::size_t>((row - 1) * screenColumns + (column - 1))];
+    return cells_[cellIndex(row, column)];
+}
+
+Cell Screen::inCurrentColours(std::uint8_t character) const {
+    return Cell{character, colours_.foreground, colours_.background, colours_.blink};
 }
 
 void Screen::setColours(const Colours &colours) {
@@ -51,8 +54,7 @@ void Screen::setCursorShape(CursorShape shape) {
 }
 
 void Screen::clear() {
-    const Cell blank{' ', colours_.foreground, colours_.background, colours_.blink};
-    cells_.fill(blank);
+    cells_.fill(inCurrentColours(' '));
     cursor_.row = 1;
     cursor_.column = 1;
     changed();
@@ -62,8 +64,7 @@ void Screen::scrollWindowUp() {
     const auto rowLength = static_cast<std::ptrdiff_t>(screenColumns);
     auto windowEnd = cells_.begin() + scrollWindowBottom * rowLength;
     std::copy(cells_.begin() + rowLength, windowEnd, cells_.begin());
-    const Cell blank{' ', colours_.foreground, colours_.background, colours_.blink};
-    std::fill(windowEnd - rowLength, windowEnd, blank);
+    std::fill(windowEnd - rowLength, windowEnd, inCurrentColours(' '));
 }
 
 void Screen::lineStep() {
@@ -78,8 +79,7 @@ void Screen::lineStep() {
 }
 
 void Screen::putGlyph(std::uint8_t code) {
-    at(cursor_.row, cursor_.column) =
-        Cell{code, colours_.foreground, colours_.background, colours_.blink};
+    at(cursor_.row, cursor_.column) = inCurrentColours(code);
     changed();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -31,6 +32,11 @@ enum PcColour : std::uint8_t {
     brightWhite = 15,
 };
 
+// Where the cell at row and column (both from 1) stands in a row-by-row array of all cells.
+inline std::size_t cellIndex(int row, int column) {
+    return static_cast<std::size_t>((row - 1) * screenColumns + (column - 1));
+}
+
 struct Cell {
     std::uint8_t character = ' ';
     std::uint8_t foreground = white; // 0 to 15
@@ -59,6 +65,9 @@ struct Cursor {
 
     bool operator==(const Cursor &) const = default;
 };
+
+// The character that sounds the beep instead of taking a cell.
+inline constexpr std::uint8_t bellCode = 7;
 
 // What writing one character asks of the console beyond the screen.
 enum class CharacterEffect { none, bell };
@@ -96,6 +105,7 @@ public:
 
 private:
     Cell &at(int row, int column);
+    Cell inCurrentColours(std::uint8_t character) const;
     void putGlyph(std::uint8_t code);
     void scrollWindowUp();
     void changed() { ++version_; }

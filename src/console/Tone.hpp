@@ -28,7 +28,6 @@ public:
     std::deque<Tone> due(TimePoint now);
     // When the next queued tone starts, if any is queued.
     std::optional<TimePoint> nextStart() const;
-    bool sounding(TimePoint now) const { return now < lastEnd_; }
     void stop(TimePoint now);
 
 private:

@@ -287,7 +287,7 @@ void NcursesTerminal::redraw() {
     for (int row = 1; row <= screenRows; ++row) {
         for (int column = 1; column <= screenColumns; ++column) {
             const Cell &cell = wanted_->cell(row, column);
-            auto &drawn = drawn_[static_cast<std::size_t>((row - 1) * screenColumns + column - 1)];
+            auto &drawn = drawn_[cellIndex(row, column)];
             if (drawn != cell) {
                 drawCell(layout, row, column, cell);
                 drawn = cell;
