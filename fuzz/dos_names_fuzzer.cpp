@@ -8,7 +8,7 @@
 #include "FuzzInput.hpp"
 #include "ScratchDirectory.hpp"
 
-#include "console/DosNames.hpp"
+#include "console/files/DosNames.hpp"
 
 #include <algorithm>
 #include <array>

@@ -5,7 +5,7 @@
 // character of that code, and 0xF0 to 0xF6 are the other events (see `step`).
 #include "FuzzInput.hpp"
 
-#include "console/KeyDecoder.hpp"
+#include "console/keyboard/KeyDecoder.hpp"
 
 #include <array>
 #include <chrono>

@@ -13,7 +13,7 @@
 #include "FuzzInput.hpp"
 
 #include "ConsoleFixture.hpp"
-#include "console/LineEditor.hpp"
+#include "console/editor/LineEditor.hpp"
 
 #include <algorithm>
 #include <array>

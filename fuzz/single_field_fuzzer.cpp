@@ -4,7 +4,7 @@
 // Input: the line, byte for byte.
 #include "FuzzInput.hpp"
 
-#include "console/LineEditor.hpp"
+#include "console/editor/LineEditor.hpp"
 
 #include <optional>
 #include <string>

@@ -16,7 +16,7 @@
 
 #include "ConsoleFixture.hpp"
 #include "FakeFileSystem.hpp"
-#include "console/TextFiles.hpp"
+#include "console/files/TextFiles.hpp"
 
 #include <algorithm>
 #include <array>

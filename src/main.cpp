@@ -3,7 +3,7 @@
 #include "console/Clock.hpp"
 #include "console/Console.hpp"
 #include "console/ProgramExit.hpp"
-#include "console/TextFiles.hpp"
+#include "console/files/TextFiles.hpp"
 #include "console/terminal/NcursesTerminal.hpp"
 #include "console/terminal/ScreenTranscript.hpp"
 

@@ -4,7 +4,7 @@
 #include "builder/FixedTexts.hpp"
 #include "builder/MenuPanel.hpp"
 #include "builder/PromptParts.hpp"
-#include "console/Screen.hpp"
+#include "console/screen/Screen.hpp"
 
 namespace bench {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "console/Clock.hpp"
-#include "console/Screen.hpp"
+#include "console/screen/Screen.hpp"
 #include "console/terminal/NcursesTerminal.hpp"
 
 #include <atomic>

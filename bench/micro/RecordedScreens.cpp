@@ -2,8 +2,8 @@
 
 #include "builder/Designer.hpp"
 #include "console/Console.hpp"
-#include "console/FileSystem.hpp"
-#include "console/TextFiles.hpp"
+#include "console/files/FileSystem.hpp"
+#include "console/files/TextFiles.hpp"
 
 #include <deque>
 #include <filesystem>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "console/Keys.hpp"
-#include "console/Screen.hpp"
+#include "console/keyboard/Keys.hpp"
+#include "console/screen/Screen.hpp"
 
 #include <vector>
 

@@ -2,7 +2,7 @@
 #include "NullTerminal.hpp"
 
 #include "console/Console.hpp"
-#include "console/Screen.hpp"
+#include "console/screen/Screen.hpp"
 
 #include <benchmark/benchmark.h>
 

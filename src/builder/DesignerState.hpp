@@ -4,7 +4,7 @@
 #include "builder/FixedTexts.hpp"
 #include "builder/PromptParts.hpp"
 #include "console/Console.hpp"
-#include "console/TextFiles.hpp"
+#include "console/files/TextFiles.hpp"
 
 #include <string>
 

@@ -2,8 +2,8 @@
 
 #include "builder/ClosingScreen.hpp"
 #include "builder/DesignerState.hpp"
-#include "console/LineEditor.hpp"
-#include "console/TextFiles.hpp"
+#include "console/editor/LineEditor.hpp"
+#include "console/files/TextFiles.hpp"
 
 namespace builder {
 

@@ -2,7 +2,7 @@
 
 #include "builder/DesignerState.hpp"
 #include "builder/MenuPanel.hpp"
-#include "console/LineEditor.hpp"
+#include "console/editor/LineEditor.hpp"
 
 namespace builder {
 

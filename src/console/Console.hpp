@@ -2,9 +2,9 @@
 
 #include "console/Clock.hpp"
 #include "console/ErrorReport.hpp"
-#include "console/Keys.hpp"
+#include "console/keyboard/Keys.hpp"
 #include "console/ProgramExit.hpp"
-#include "console/Screen.hpp"
+#include "console/screen/Screen.hpp"
 #include "console/Terminal.hpp"
 #include "console/Tone.hpp"
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "console/Clock.hpp"
-#include "console/Keys.hpp"
-#include "console/Screen.hpp"
+#include "console/keyboard/Keys.hpp"
+#include "console/screen/Screen.hpp"
 #include "console/Tone.hpp"
 
 #include <optional>

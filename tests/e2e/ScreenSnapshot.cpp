@@ -1,6 +1,6 @@
 #include "ScreenSnapshot.hpp"
 
-#include "console/Cp437.hpp"
+#include "console/screen/Cp437.hpp"
 
 #include <fstream>
 #include <sstream>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "console/FileSystem.hpp"
+#include "console/files/FileSystem.hpp"
 
 #include <cstdint>
 #include <map>

@@ -1,6 +1,6 @@
 #include "console/terminal/NcursesTerminal.hpp"
 
-#include "console/Cp437.hpp"
+#include "console/screen/Cp437.hpp"
 #include "console/ProgramExit.hpp"
 #include "console/terminal/TerminalPalette.hpp"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "console/KeyDecoder.hpp"
+#include "console/keyboard/KeyDecoder.hpp"
 #include "console/Terminal.hpp"
 #include "console/terminal/ScreenLayout.hpp"
 #include "console/terminal/SignalPipe.hpp"

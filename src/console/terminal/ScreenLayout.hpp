@@ -1,6 +1,6 @@
 #pragma once
 
-#include "console/Screen.hpp"
+#include "console/screen/Screen.hpp"
 
 namespace console {
 

@@ -1,6 +1,6 @@
 #include "console/terminal/ScreenTranscript.hpp"
 
-#include "console/Cp437.hpp"
+#include "console/screen/Cp437.hpp"
 
 #include <vector>
 

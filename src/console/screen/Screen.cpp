@@ -1,4 +1,4 @@
-#include "console/Screen.hpp"
+#include "console/screen/Screen.hpp"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
-#include "console/LineEditor.hpp"
+#include "console/editor/LineEditor.hpp"
 
-#include "console/LineDisplay.hpp"
-#include "console/LineEditorKeys.hpp"
+#include "console/editor/LineDisplay.hpp"
+#include "console/editor/LineEditorKeys.hpp"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "console/Console.hpp"
-#include "console/DosNames.hpp"
-#include "console/FileSystem.hpp"
+#include "console/files/DosNames.hpp"
+#include "console/files/FileSystem.hpp"
 
 #include <array>
 #include <cstddef>

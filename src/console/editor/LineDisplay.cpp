@@ -1,4 +1,4 @@
-#include "console/LineDisplay.hpp"
+#include "console/editor/LineDisplay.hpp"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "console/Cp437.hpp"
+#include "console/screen/Cp437.hpp"
 
 #include <gtest/gtest.h>
 

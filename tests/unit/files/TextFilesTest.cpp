@@ -1,4 +1,4 @@
-#include "console/TextFiles.hpp"
+#include "console/files/TextFiles.hpp"
 #include "ConsoleFixture.hpp"
 #include "FakeFileSystem.hpp"
 #include "ScreenText.hpp"

@@ -1,4 +1,4 @@
-#include "console/Screen.hpp"
+#include "console/screen/Screen.hpp"
 #include "ScreenText.hpp"
 
 #include <gtest/gtest.h>

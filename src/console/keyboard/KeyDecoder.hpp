@@ -1,7 +1,7 @@
 #pragma once
 
 #include "console/Clock.hpp"
-#include "console/Keys.hpp"
+#include "console/keyboard/Keys.hpp"
 
 #include <optional>
 #include <string>

@@ -2,7 +2,7 @@
 #include "FakeFileSystem.hpp"
 #include "builder/Designer.hpp"
 #include "console/Console.hpp"
-#include "console/TextFiles.hpp"
+#include "console/files/TextFiles.hpp"
 
 #include <gtest/gtest.h>
 

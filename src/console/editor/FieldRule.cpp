@@ -1,4 +1,4 @@
-#include "console/LineEditor.hpp"
+#include "console/editor/LineEditor.hpp"
 
 namespace console {
 

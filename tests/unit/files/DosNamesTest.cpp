@@ -1,4 +1,4 @@
-#include "console/DosNames.hpp"
+#include "console/files/DosNames.hpp"
 #include "FakeFileSystem.hpp"
 #include "TemporaryDirectory.hpp"
 

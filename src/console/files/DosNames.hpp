@@ -1,7 +1,7 @@
 #pragma once
 
 #include "console/ErrorReport.hpp"
-#include "console/FileSystem.hpp"
+#include "console/files/FileSystem.hpp"
 
 #include <string>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "console/FileSystem.hpp"
+#include "console/files/FileSystem.hpp"
 
 #include <cerrno>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "console/KeyDecoder.hpp"
+#include "console/keyboard/KeyDecoder.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "console/KeyDecoder.hpp"
+#include "console/keyboard/KeyDecoder.hpp"
 
-#include "console/Cp437.hpp"
+#include "console/screen/Cp437.hpp"
 
 #include <array>
 #include <utility>

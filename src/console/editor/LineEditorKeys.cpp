@@ -1,4 +1,4 @@
-#include "console/LineEditorKeys.hpp"
+#include "console/editor/LineEditorKeys.hpp"
 
 #include <array>
 

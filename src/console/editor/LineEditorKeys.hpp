@@ -1,6 +1,6 @@
 #pragma once
 
-#include "console/Keys.hpp"
+#include "console/keyboard/Keys.hpp"
 
 #include <optional>
 
