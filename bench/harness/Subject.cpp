@@ -3,7 +3,7 @@
 #include "builder/CodeCatalogue.hpp"
 #include "builder/FixedTexts.hpp"
 #include "builder/MenuPanel.hpp"
-#include "builder/PromptParts.hpp"
+#include "builder/EchoStrip.hpp"
 #include "console/screen/Screen.hpp"
 
 namespace bench {

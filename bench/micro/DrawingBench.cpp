@@ -5,7 +5,7 @@
 #include "PtyDisplay.hpp"
 #include "RecordedScreens.hpp"
 
-#include "builder/PromptParts.hpp"
+#include "builder/EchoStrip.hpp"
 
 #include <benchmark/benchmark.h>
 

@@ -1,5 +1,6 @@
 #include "builder/Designer.hpp"
 
+#include "builder/AddEntry.hpp"
 #include "builder/MenuPanel.hpp"
 #include "builder/PromptSaver.hpp"
 #include "builder/TextEntry.hpp"
@@ -37,7 +38,6 @@ void Designer::startUp() {
     console::Console &console = state_.console;
     console.selectTextMode();
     console.setColour(workingForeground, workingBackground, workingBorder);
-    console.keyLineOff();
     console.clearScreen();
     console.locate(bannerRow, 1);
     console.setColour(console::black, console::brightWhite, workingBorder);
@@ -45,13 +45,10 @@ void Designer::startUp() {
     console.hideCursor();
     console.setColour(workingForeground, workingBackground, workingBorder);
 
-    state_.strip = EchoStrip{};
     state_.texts.separator = " -- ";
     state_.texts.quoteMark = "\"";
     state_.texts.blankLine = std::string(console::screenColumns, ' ');
-    state_.prompt.nextPart = 1;
     state_.texts.instructionLine = instructionText;
-    state_.texts.titleBanner = titleBannerText;
 
     loadCatalogue(state_.catalogue);
     drawMenuPanel(state_);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "builder/CodeCatalogue.hpp"
+#include "builder/EchoStrip.hpp"
 #include "builder/FixedTexts.hpp"
 #include "builder/PromptParts.hpp"
 #include "console/Console.hpp"

@@ -10,7 +10,6 @@ struct FixedTexts {
     std::string separator;
     std::string quoteMark;
     std::string instructionLine;
-    std::string titleBanner;
 };
 
 inline constexpr const char *instructionText =

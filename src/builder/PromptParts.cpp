@@ -1,66 +1,14 @@
 #include "builder/PromptParts.hpp"
 
-#include "builder/ColourChooser.hpp"
-#include "builder/DesignerState.hpp"
-
 namespace builder {
 
-namespace {
-
-// Blanks rows 15 to 23 and columns 1 to 79 of row 24: writing column 80 of row 24 would
-// scroll the screen.
-void clearEchoStrip(DesignerState &state) {
-    console::Console &console = state.console;
-    for (int row = echoStripFirstRow; row < echoStripLastRow; ++row) {
-        console.locate(row, 1);
-        console.printText(state.texts.blankLine);
+bool PromptParts::store(std::string part) {
+    if (full()) {
+        return false;
     }
-    console.locate(echoStripLastRow, 1);
-    console.printText(std::string(console::screenColumns - 1, ' '));
-    state.strip.echoRow = echoStripFirstRow;
-}
-
-} // namespace
-
-void PromptParts::store(std::string part) {
     parts[static_cast<std::size_t>(nextPart)] = std::move(part);
     ++nextPart;
-}
-
-void addEntry(DesignerState &state, int k) {
-    EchoStrip &strip = state.strip;
-    const std::string &description = state.catalogue.descriptions[static_cast<std::size_t>(k)];
-    const int length = static_cast<int>(description.size());
-
-    if (length + strip.echoColumn > console::screenColumns) {
-        ++strip.echoRow;
-        strip.echoColumn = 1;
-    }
-    if (strip.echoRow > echoStripLastRow) {
-        clearEchoStrip(state);
-    }
-
-    state.console.locate(strip.echoRow, strip.echoColumn);
-    const std::string echo = description + "+";
-    const bool endsBottomRight =
-        strip.echoRow == echoStripLastRow && strip.echoColumn + length == console::screenColumns;
-    // An echo that ends in the strip's last cell must not scroll the screen.
-    if (endsBottomRight) {
-        state.console.printTextInRow(echo);
-    } else {
-        state.console.printText(echo);
-    }
-    strip.echoColumn += length + 1;
-
-    if (k == colourEntry) {
-        runColourChooser(state);
-        return;
-    }
-    if (k == textEntrySlot) {
-        state.prompt.store(state.catalogue.metaCodes[textEntrySlot]);
-    } else {
-        state.prompt.store("$" + state.catalogue.metaCodes[static_cast<std::size_t>(k)]);
-    }
+    return true;
 }
 
 } // namespace builder

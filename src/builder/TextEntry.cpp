@@ -1,6 +1,7 @@
 #include "builder/TextEntry.hpp"
 
 #include "builder/DesignerState.hpp"
+#include "builder/EchoStrip.hpp"
 #include "builder/MenuPanel.hpp"
 #include "console/editor/LineEditor.hpp"
 
@@ -49,10 +50,8 @@ void runTextEntry(DesignerState &state) {
         }
     }
 
-    state.catalogue.metaCodes[textEntrySlot] = text;
-    state.catalogue.descriptions[textEntrySlot] =
-        state.texts.quoteMark + text + state.texts.quoteMark;
-    addEntry(state, textEntrySlot);
+    echoOnStrip(state, state.texts.quoteMark + text + state.texts.quoteMark);
+    state.prompt.store(std::move(text));
 }
 
 } // namespace builder

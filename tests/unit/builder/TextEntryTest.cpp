@@ -41,7 +41,6 @@ TEST_F(TextEntryTest, EmptyTextEchoesTwoQuotesAndStoresAnEmptyPart) {
     EXPECT_EQ(textAt(screen(), 15, 1, 4), "\"\"+ ");
     EXPECT_EQ(state().prompt.nextPart, 2);
     EXPECT_EQ(lastPart(), "");
-    EXPECT_EQ(state().catalogue.descriptions[builder::textEntrySlot], "\"\"");
 }
 
 TEST_F(TextEntryTest, TextIsStoredExactlyAsTyped) {
@@ -75,12 +74,11 @@ TEST_F(TextEntryTest, EchoMovesToTheNextRowWhenSeventyOneColumnsAreNotLeft) {
     EXPECT_EQ(state().strip.echoColumn, 72);
 }
 
-TEST_F(TextEntryTest, SecondEntryReplacesTheSlotButNotTheFirstPart) {
+TEST_F(TextEntryTest, SecondEntryKeepsTheFirstPart) {
     enterText("one");
     enterText("two");
     EXPECT_EQ(state().prompt.parts[1], "one");
     EXPECT_EQ(state().prompt.parts[2], "two");
-    EXPECT_EQ(state().catalogue.metaCodes[builder::textEntrySlot], "two");
 }
 
 TEST_F(TextEntryTest, LongLineEchoOverTheMenuIsRepaired) {
