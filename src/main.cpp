@@ -48,7 +48,7 @@ int runDesigner() {
         designer.run();
     } catch (const console::ProgramExit &exit) {
         terminal.restore();
-        if (exit.keepScreen()) {
+        if (exit.finalScreen() == console::FinalScreen::keep) {
             std::fputs(console::screenTranscript(console.screen()).c_str(), stdout);
             std::fflush(stdout);
         }

@@ -32,9 +32,6 @@ void Console::selectTextMode() {
     }
 }
 
-// The key line is never switched on in this program, so there is no label row to blank.
-void Console::keyLineOff() {}
-
 void Console::setColour(int foreground, int background, int border) {
     if (!inRange(foreground, 0, maxForeground) || !inRange(background, 0, maxBackground) ||
         !inRange(border, 0, maxBorder)) {
@@ -106,6 +103,9 @@ void Console::showCursor(bool visible) {
 
 void Console::takeKeys() {
     terminal_.takeKeys(keys_);
+    if (const std::optional<int> signal = keys_.ending()) {
+        finish(exitAfterSignalBase + *signal, FinalScreen::clear);
+    }
 }
 
 KeyText Console::pollKey() {
@@ -178,11 +178,10 @@ void Console::closeFiles() {
     }
 }
 
-void Console::finish(int status, bool restoreMode) {
+void Console::finish(int status, FinalScreen finalScreen) {
     screen_.lineStep();
     closeFiles();
-    keyLineOff();
-    if (restoreMode && modeChanged_) {
+    if (finalScreen == FinalScreen::clear && modeChanged_) {
         screen_.setColours(Colours{});
         screen_.clear();
     }
@@ -190,7 +189,7 @@ void Console::finish(int status, bool restoreMode) {
     screen_.setCursorShape(CursorShape::lowBar);
     screen_.setCursorVisible(true);
     present();
-    throw ProgramExit(status, !restoreMode);
+    throw ProgramExit(status, finalScreen);
 }
 
 void Console::writeMessage(std::string_view message) {
@@ -200,20 +199,20 @@ void Console::writeMessage(std::string_view message) {
 }
 
 void Console::endProgram() {
-    finish(exitNormal, true);
+    finish(exitNormal, FinalScreen::clear);
 }
 
 void Console::reportError(ErrorCode code, CodeLocation location) {
     screen_.lineStep();
     writeMessage(std::string(errorMessage(code)) + " at address " + formatLocation(location));
     screen_.lineStep();
-    finish(exitAfterError, false);
+    finish(exitAfterError, FinalScreen::keep);
 }
 
 void Console::breakProgram() {
     screen_.lineStep();
     writeMessage("*Break*");
-    finish(exitAfterBreak, false);
+    finish(exitAfterBreak, FinalScreen::keep);
 }
 
 } // namespace console

@@ -2,11 +2,11 @@
 
 #include "console/Clock.hpp"
 #include "console/ErrorReport.hpp"
-#include "console/keyboard/Keys.hpp"
 #include "console/ProgramExit.hpp"
-#include "console/screen/Screen.hpp"
 #include "console/Terminal.hpp"
 #include "console/Tone.hpp"
+#include "console/keyboard/Keys.hpp"
+#include "console/screen/Screen.hpp"
 
 #include <functional>
 #include <optional>
@@ -24,7 +24,6 @@ public:
     const Screen &screen() const { return screen_; }
 
     void selectTextMode();
-    void keyLineOff();
     // Foreground 0 to 31 (16 and up blink), background 0 to 15 (the cell takes it AND 7),
     // border 0 to 15.
     void setColour(int foreground, int background, int border);
@@ -75,12 +74,15 @@ public:
 private:
     void startTone(const Tone &tone);
     void playDueTones();
+    // Also ends the program when the terminal reports a signal or that it went away.
     void takeKeys();
     void closeFiles();
     // Writes a message of the program's ending at the cursor by the character rule, with no
     // check whether it fits in the row.
     void writeMessage(std::string_view message);
-    [[noreturn]] void finish(int status, bool restoreMode);
+    // The one way the program ends: files closed, tones stopped, cursor shown, then the
+    // ProgramExit that main acts on.
+    [[noreturn]] void finish(int status, FinalScreen finalScreen);
 
     Terminal &terminal_;
     const Clock &clock_;

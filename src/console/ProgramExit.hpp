@@ -9,21 +9,27 @@ inline constexpr int exitAfterError = 1;
 inline constexpr int exitAfterBreak = 130;
 inline constexpr int exitAfterSignalBase = 128;
 
-// Thrown by every operation that ends the program; main catches it, restores the terminal
+// What the terminal shows once the program has ended.
+enum class FinalScreen {
+    // The final screen carries a message (an error report, "*Break*") that must stay readable.
+    keep,
+    // The terminal shows again what it showed before the program started.
+    clear,
+};
+
+// Thrown only by the console when the program ends; main catches it, restores the terminal
 // and exits with the status.
 class ProgramExit : public std::exception {
 public:
-    ProgramExit(int status, bool keepScreen) : status_(status), keepScreen_(keepScreen) {}
+    ProgramExit(int status, FinalScreen finalScreen) : status_(status), finalScreen_(finalScreen) {}
 
     int status() const { return status_; }
-    // The final screen carries a message (an error report, "*Break*") that must stay readable
-    // after the terminal has been restored.
-    bool keepScreen() const { return keepScreen_; }
+    FinalScreen finalScreen() const { return finalScreen_; }
     const char *what() const noexcept override { return "program exit"; }
 
 private:
     int status_;
-    bool keepScreen_;
+    FinalScreen finalScreen_;
 };
 
 } // namespace console

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "console/Clock.hpp"
+#include "console/Tone.hpp"
 #include "console/keyboard/Keys.hpp"
 #include "console/screen/Screen.hpp"
-#include "console/Tone.hpp"
 
 #include <optional>
 
@@ -17,9 +17,11 @@ public:
 
     // Shows the screen as it stands now, cursor included.
     virtual void show(const Screen &screen) = 0;
-    // Moves every key already typed into the queue, without waiting.
+    // Moves every key already typed into the queue, without waiting. A signal that ends the
+    // program, or a terminal that went away, goes into the queue as its ending.
     virtual void takeKeys(KeyQueue &queue) = 0;
-    // Sleeps until input arrives or the deadline passes (no deadline: until input).
+    // Sleeps until input arrives or the deadline passes (no deadline: until input); returns at
+    // once when the program must end.
     virtual void waitForInput(std::optional<TimePoint> deadline) = 0;
     // Starts a tone and returns at once.
     virtual void sound(const Tone &tone) = 0;

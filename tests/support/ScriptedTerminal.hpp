@@ -4,6 +4,7 @@
 #include "console/Terminal.hpp"
 
 #include <deque>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -41,12 +42,17 @@ public:
     }
     void typeBreak() { script_.push_back(Pending{{}, true}); }
     void typeAheadBreak() { waiting_.push_back(Pending{{}, true}); }
+    // From now on the terminal reports that the program must end, as for the signal.
+    void reportEnding(int signalNumber) { ending_ = signalNumber; }
 
     void show(const console::Screen &screen) override {
         shown_ = screen;
         ++shows_;
     }
     void takeKeys(console::KeyQueue &queue) override {
+        if (ending_) {
+            queue.pushEnding(*ending_);
+        }
         for (const auto &key : waiting_) {
             if (key.isBreak) {
                 queue.pushBreak();
@@ -86,6 +92,7 @@ private:
         bool isBreak;
     };
     FakeClock &clock_;
+    std::optional<int> ending_;
     std::deque<Pending> waiting_;
     std::deque<Pending> script_;
     std::vector<SoundedTone> tones_;

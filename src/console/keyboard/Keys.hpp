@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <optional>
 #include <string>
 
 namespace console {
@@ -28,6 +29,15 @@ public:
         keys_.push_back({extendedKey(0), true});
     }
 
+    // The program must end before any further key: a signal asked it to, or the terminal went
+    // away (a hang-up, SIGHUP, also when no signal came). The first one counts.
+    void pushEnding(int signalNumber) {
+        if (!ending_) {
+            ending_ = signalNumber;
+        }
+    }
+    std::optional<int> ending() const { return ending_; }
+
     bool empty() const { return keys_.empty(); }
     std::size_t size() const { return keys_.size(); }
     bool breakPending() const {
@@ -50,6 +60,7 @@ private:
         bool fromBreak;
     };
     std::deque<QueuedKey> keys_;
+    std::optional<int> ending_;
 };
 
 } // namespace console

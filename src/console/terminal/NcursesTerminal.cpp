@@ -1,13 +1,13 @@
 #include "console/terminal/NcursesTerminal.hpp"
 
 #include "console/screen/Cp437.hpp"
-#include "console/ProgramExit.hpp"
 #include "console/terminal/TerminalPalette.hpp"
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <clocale>
+#include <csignal>
 #include <cstdlib>
 #include <langinfo.h>
 #include <poll.h>
@@ -313,8 +313,8 @@ void NcursesTerminal::resizeToWindow() {
 
 void NcursesTerminal::actOnSignals() {
     const SignalPipe::Arrived arrived = signals_.take();
-    if (arrived.ending) {
-        throw ProgramExit(exitAfterSignalBase + *arrived.ending, false);
+    if (arrived.ending && !ending_) {
+        ending_ = arrived.ending;
     }
     if (arrived.resized) {
         resizeToWindow();
@@ -346,6 +346,10 @@ void NcursesTerminal::readInput() {
 
 void NcursesTerminal::takeKeys(KeyQueue &queue) {
     actOnSignals();
+    if (ending_) {
+        queue.pushEnding(*ending_);
+        return;
+    }
     readInput();
     deliver(arrived_, queue);
     arrived_.clear();
@@ -353,6 +357,9 @@ void NcursesTerminal::takeKeys(KeyQueue &queue) {
 
 void NcursesTerminal::waitForInput(std::optional<TimePoint> deadline) {
     actOnSignals();
+    if (ending_) {
+        return;
+    }
     readInput();
     if (!arrived_.empty()) {
         return;
@@ -364,8 +371,10 @@ void NcursesTerminal::waitForInput(std::optional<TimePoint> deadline) {
     pollfd waitOn[2] = {{STDIN_FILENO, POLLIN, 0}, {signals_.readEnd(), POLLIN, 0}};
     const int ready = poll(waitOn, 2, timeoutMs(deadline, clock_.now()));
     if (ready > 0 && (waitOn[0].revents & (POLLHUP | POLLERR | POLLNVAL))) {
-        // The terminal has gone away: nothing more can be typed or shown.
-        throw ProgramExit(exitAfterSignalBase + SIGHUP, false);
+        // The terminal has gone away: nothing more can be typed or shown. That is a hang-up,
+        // also when no SIGHUP comes with it.
+        ending_ = SIGHUP;
+        return;
     }
     actOnSignals();
     readInput();

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "console/keyboard/KeyDecoder.hpp"
 #include "console/Terminal.hpp"
+#include "console/keyboard/KeyDecoder.hpp"
 #include "console/terminal/ScreenLayout.hpp"
 #include "console/terminal/SignalPipe.hpp"
 #include "console/terminal/TerminalModes.hpp"
@@ -26,8 +26,8 @@ public:
     NcursesTerminal &operator=(const NcursesTerminal &) = delete;
 
     void show(const Screen &screen) override;
-    // Also acts on the signals that arrived: a resize redraws, an ending signal ends the
-    // program by throwing ProgramExit.
+    // Also acts on the signals that arrived: a resize redraws; a signal that ends the program,
+    // or a terminal that went away, is passed on in the queue instead of any key.
     void takeKeys(KeyQueue &queue) override;
     void waitForInput(std::optional<TimePoint> deadline) override;
     void sound(const Tone &tone) override;
@@ -53,6 +53,7 @@ private:
     SignalPipe signals_;
     ::screen *curses_ = nullptr;
     bool active_ = false;
+    std::optional<int> ending_; // the signal that ends the program, once one came
 
     KeyDecoder decoder_;
     std::vector<DecodedKey> arrived_;

@@ -60,7 +60,7 @@ TEST_F(ClosingScreenTest, ShowsTheReminderInItsColours) {
 TEST_F(ClosingScreenTest, EndsWithStatusZeroAndTheScreenCleared) {
     closeWith("", console::extendedKey(72));
     EXPECT_EQ(exit_->status(), console::exitNormal);
-    EXPECT_FALSE(exit_->keepScreen());
+    EXPECT_EQ(exit_->finalScreen(), console::FinalScreen::clear);
     for (int row = 1; row <= 25; ++row) {
         EXPECT_EQ(trimmedRow(screen(), row), "") << row;
     }

@@ -19,9 +19,9 @@ using testing_support::FakeFileSystem;
 
 constexpr int exitAfterHangUp = console::exitAfterSignalBase + SIGHUP;
 
-// A terminal that hangs up after a number of calls: from then on every call fails as the
-// real one does when its terminal has gone away, by ending the program. Before that, every
-// key is typed ahead.
+// A terminal that hangs up after a number of calls: from then on it reports the hang-up in
+// the key queue as the real one does, shows nothing and never waits. Before that, every key
+// is typed ahead.
 class HangingUpTerminal final : public console::Terminal {
 public:
     HangingUpTerminal(std::string keys, int callsBeforeHangUp)
@@ -29,14 +29,19 @@ public:
 
     void show(const console::Screen &) override { call(); }
     void takeKeys(console::KeyQueue &queue) override {
-        call();
+        if (!call()) {
+            queue.pushEnding(SIGHUP);
+            return;
+        }
         while (!keys_.empty()) {
             queue.push(console::KeyText(1, keys_.front()));
             keys_.pop_front();
         }
     }
     void waitForInput(std::optional<console::TimePoint>) override {
-        call();
+        if (!call()) {
+            return;
+        }
         // Every key has been typed ahead; a wait for more would never end.
         throw std::logic_error("waited for a key that never comes");
     }
@@ -45,11 +50,8 @@ public:
     bool hungUp() const { return callsLeft_ < 0; }
 
 private:
-    void call() {
-        if (--callsLeft_ < 0) {
-            throw console::ProgramExit(exitAfterHangUp, false);
-        }
-    }
+    // Whether the terminal is still there for this call.
+    bool call() { return --callsLeft_ >= 0; }
 
     std::deque<char> keys_;
     int callsLeft_;
@@ -102,8 +104,9 @@ void PrintTo(const SavingCase &saving, std::ostream *out) {
 
 class HangUpWhileSavingTest : public ::testing::TestWithParam<SavingCase> {};
 
-// Whenever the terminal goes away, from the first call to the last, the file is either as it
-// was or completely saved: the terminal is never used while a file is open.
+// Whenever the terminal goes away, from the first call to the last, the program ends with the
+// hang-up's status, no file is left open, and the file is either as it was or completely
+// saved.
 TEST_P(HangUpWhileSavingTest, LeavesTheFileAsItWasOrCompletelySaved) {
     const SavingCase &saving = GetParam();
     bool sawUntouched = false;

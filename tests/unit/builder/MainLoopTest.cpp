@@ -107,7 +107,7 @@ TEST(MainLoopTest, XWithNothingChosenEndsAtOnceLeavingTheScreenToTheShell) {
     DesignerFixture f;
     const auto exit = exitOf([&] { f.press("x"); });
     EXPECT_EQ(exit.status(), console::exitNormal);
-    EXPECT_FALSE(exit.keepScreen());
+    EXPECT_EQ(exit.finalScreen(), console::FinalScreen::clear);
 }
 
 TEST(MainLoopTest, LoopTakesTypedAheadKeysInOrderAndIdlesBetween) {

@@ -200,7 +200,7 @@ TEST_F(PromptSaverTest, UnusableNameEndsWithTheReportOnRow22) {
     terminal.typeText("CON\r");
     const auto exit = save("T");
     EXPECT_EQ(exit.status(), console::exitAfterError);
-    EXPECT_TRUE(exit.keepScreen());
+    EXPECT_EQ(exit.finalScreen(), console::FinalScreen::keep);
     EXPECT_TRUE(trimmedRow(screen(), 22).starts_with("Bad file number at address "));
     EXPECT_EQ(screen().cell(22, 1).background, console::red);
     EXPECT_EQ(screen().cursor().row, 24);

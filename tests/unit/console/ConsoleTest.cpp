@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <functional>
 #include <set>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -99,7 +103,7 @@ TEST_F(ConsoleTest, ArgumentsOutOfRangeAreAnIllegalFunctionCall) {
         fresh.console.locate(10, 1);
         const auto exit = exitOf([&] { call(fresh.console); });
         EXPECT_EQ(exit.status(), console::exitAfterError);
-        EXPECT_TRUE(exit.keepScreen());
+        EXPECT_EQ(exit.finalScreen(), console::FinalScreen::keep);
         const std::string report = trimmedRow(fresh.console.screen(), 11);
         EXPECT_TRUE(report.starts_with("Illegal function call at address ")) << report;
         reports.insert(report);
@@ -130,7 +134,7 @@ TEST_F(ConsoleTest, EndProgramClosesFilesRestoresModeAndShowsCursor) {
     console.setFileCloser([&] { ++closes; });
     const auto exit = exitOf([&] { console.endProgram(); });
     EXPECT_EQ(exit.status(), console::exitNormal);
-    EXPECT_FALSE(exit.keepScreen());
+    EXPECT_EQ(exit.finalScreen(), console::FinalScreen::clear);
     EXPECT_EQ(closes, 1);
     EXPECT_EQ(trimmedRow(console.screen(), 1), "");
     EXPECT_EQ(console.screen().cell(1, 1).background, console::black);
@@ -211,7 +215,7 @@ TEST_F(ConsoleTest, BreakPendingWhenAToneStartsEndsTheProgram) {
     terminal.typeAheadBreak();
     const auto exit = exitOf([&] { console.beep(); });
     EXPECT_EQ(exit.status(), console::exitAfterBreak);
-    EXPECT_TRUE(exit.keepScreen());
+    EXPECT_EQ(exit.finalScreen(), console::FinalScreen::keep);
     EXPECT_EQ(trimmedRow(console.screen(), 5), "keep me");
     EXPECT_EQ(trimmedRow(console.screen(), 6), "*Break*");
     EXPECT_EQ(closes, 1);
@@ -224,6 +228,30 @@ TEST_F(ConsoleTest, FetchedBreakIsAnOrdinaryKey) {
     EXPECT_EQ(console.pollKey(), console::extendedKey(0));
     console.beep();
     EXPECT_EQ(terminal.tones().size(), 1u);
+}
+
+// A signal or a lost terminal ends the program the way every other end does: by the console,
+// with open files closed first, whatever the program was doing with the keyboard.
+TEST_F(ConsoleTest, EndingReportedByTheTerminalClosesFilesAndEndsWith128PlusTheSignal) {
+    const std::vector<std::pair<const char *, std::function<void(console::Console &)>>> uses = {
+        {"poll", [](console::Console &c) { c.pollKey(); }},
+        {"wait", [](console::Console &c) { c.awaitKey(); }},
+        {"tone", [](console::Console &c) { c.beep(); }},
+    };
+    for (const auto &[name, use] : uses) {
+        SCOPED_TRACE(name);
+        ConsoleFixture fresh;
+        int closes = 0;
+        fresh.console.setFileCloser([&] { ++closes; });
+        fresh.terminal.typeAhead("a");
+        fresh.terminal.reportEnding(SIGTERM);
+        const auto exit = exitOf([&] { use(fresh.console); });
+        EXPECT_EQ(exit.status(), console::exitAfterSignalBase + SIGTERM);
+        EXPECT_EQ(exit.finalScreen(), console::FinalScreen::clear);
+        EXPECT_EQ(closes, 1);
+        EXPECT_TRUE(fresh.terminal.tones().empty());
+        EXPECT_TRUE(fresh.terminal.shown().cursor().visible);
+    }
 }
 
 } // namespace

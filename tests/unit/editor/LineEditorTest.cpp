@@ -522,7 +522,7 @@ void expectBreak(const std::function<void()> &run) {
         ADD_FAILURE() << "the program did not end";
     } catch (const ProgramExit &exit) {
         EXPECT_EQ(exit.status(), console::exitAfterBreak);
-        EXPECT_TRUE(exit.keepScreen());
+        EXPECT_EQ(exit.finalScreen(), console::FinalScreen::keep);
     }
 }
 

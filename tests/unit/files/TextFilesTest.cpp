@@ -98,7 +98,7 @@ protected:
     void expectReport(const std::function<void()> &action, const std::string &message) {
         const console::ProgramExit exit = exitOf(action);
         EXPECT_EQ(exit.status(), console::exitAfterError);
-        EXPECT_TRUE(exit.keepScreen());
+        EXPECT_EQ(exit.finalScreen(), console::FinalScreen::keep);
         const auto lines = screenLines(screen.console.screen());
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_TRUE(isReport(lines[0], message)) << lines[0];
