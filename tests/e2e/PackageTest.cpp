@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -20,18 +21,31 @@ std::string contentOf(const fs::path &path) {
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
+fs::path sourceDirectory() {
+    return fs::path(E2E_EXPECTED_DIR).parent_path().parent_path().parent_path();
+}
+
+fs::path buildDirectory() {
+    return fs::path(PROMPT_DESIGNER_BINARY).parent_path();
+}
+
 fs::path manualSource() {
-    return fs::path(E2E_EXPECTED_DIR).parent_path().parent_path().parent_path() / "doc" /
-           "prompt-designer.1";
+    return sourceDirectory() / "doc" / "prompt-designer.1";
+}
+
+// What gzip makes of a file: a failed decompression gives an empty text and fails the
+// comparison that uses it.
+std::string gunzipped(const fs::path &path) {
+    const ProgramRun run = runCommand({"gzip", "-d", "-c", path.string()});
+    return run.status == 0 ? run.standardOutput : std::string();
 }
 
 bool onPath(const std::string &program) {
     return runCommand({"sh", "-c", "command -v " + program}).status == 0;
 }
 
-// An install of the build into a staging directory (DESTDIR), as a package build makes it;
-// nothing outside the directory is touched.
-class InstallTest : public ::testing::Test {
+// A directory of its own for each test, removed after it.
+class StagingTest : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string pattern = fs::temp_directory_path() / "prompt-designer-install-XXXXXX";
@@ -45,16 +59,20 @@ protected:
         fs::remove_all(staging, ignored);
     }
 
-    ProgramRun install() {
-        const fs::path buildDirectory = fs::path(PROMPT_DESIGNER_BINARY).parent_path();
-        return runCommand({"env", "DESTDIR=" + staging.string(), "cmake", "--install",
-                           buildDirectory.string(), "--prefix", "/usr"});
-    }
-
     fs::path staging;
 };
 
-TEST_F(InstallTest, PutsTheProgramInBinAndTheManualInManSection1AndNothingElse) {
+// An install of the build into a staging directory (DESTDIR), as a package build makes it;
+// nothing outside the directory is touched.
+class InstallTest : public StagingTest {
+protected:
+    ProgramRun install() {
+        return runCommand({"env", "DESTDIR=" + staging.string(), "cmake", "--install",
+                           buildDirectory().string(), "--prefix", "/usr"});
+    }
+};
+
+TEST_F(InstallTest, PutsTheProgramTheGzippedManualTheChangelogAndTheLicenceInPlace) {
     const ProgramRun run = install();
     ASSERT_EQ(run.status, 0) << run.standardOutput << run.standardError;
 
@@ -65,7 +83,9 @@ TEST_F(InstallTest, PutsTheProgramInBinAndTheManualInManSection1AndNothingElse) 
         }
     }
     EXPECT_EQ(installed, (std::set<std::string>{"usr/bin/prompt-designer",
-                                                "usr/share/man/man1/prompt-designer.1"}));
+                                                "usr/share/doc/prompt-designer/changelog.gz",
+                                                "usr/share/doc/prompt-designer/copyright",
+                                                "usr/share/man/man1/prompt-designer.1.gz"}));
 
     const fs::path program = staging / "usr/bin/prompt-designer";
     EXPECT_NE(fs::status(program).permissions() & fs::perms::others_exec, fs::perms::none);
@@ -73,8 +93,41 @@ TEST_F(InstallTest, PutsTheProgramInBinAndTheManualInManSection1AndNothingElse) 
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.standardOutput, "prompt-designer 1.0.0\n");
 
-    const fs::path manual = staging / "usr/share/man/man1/prompt-designer.1";
-    EXPECT_EQ(contentOf(manual), contentOf(manualSource()));
+    EXPECT_EQ(gunzipped(staging / "usr/share/man/man1/prompt-designer.1.gz"),
+              contentOf(manualSource()));
+    EXPECT_EQ(gunzipped(staging / "usr/share/doc/prompt-designer/changelog.gz"),
+              contentOf(sourceDirectory() / "doc" / "changelog"));
+    EXPECT_EQ(contentOf(staging / "usr/share/doc/prompt-designer/copyright"),
+              contentOf(sourceDirectory() / "LICENSE"));
+}
+
+// The Debian package that `make package` makes from this build, as Debian's own checker sees
+// it: no error and no warning (a missing description, changelog or copyright file, a manual
+// page that is not gzipped as Debian wants it).
+class DebianPackageTest : public StagingTest {};
+
+TEST_F(DebianPackageTest, LintianFindsNoErrorAndNoWarning) {
+    for (const char *tool : {"cpack", "dpkg-shlibdeps", "file", "lintian"}) {
+        if (!onPath(tool)) {
+            GTEST_SKIP() << tool << " is not installed";
+        }
+    }
+    const ProgramRun packaging =
+        runCommand({"cpack", "--config", (buildDirectory() / "CPackConfig.cmake").string(), "-G",
+                    "DEB", "-B", staging.string()});
+    ASSERT_EQ(packaging.status, 0) << packaging.standardOutput << packaging.standardError;
+    std::vector<fs::path> packages;
+    for (const auto &entry : fs::directory_iterator(staging)) {
+        if (entry.path().extension() == ".deb") {
+            packages.push_back(entry.path());
+        }
+    }
+    ASSERT_EQ(packages.size(), 1u) << packaging.standardOutput;
+
+    const ProgramRun lint =
+        runCommand({"lintian", "--fail-on", "error,warning", packages.front().string()});
+    EXPECT_EQ(lint.status, 0) << lint.standardError;
+    EXPECT_EQ(lint.standardOutput, "");
 }
 
 // The manual page as man shows it: formatted without a single warning from groff, with the
