@@ -199,7 +199,8 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"TabOverwrites", {"abcdef", left, left, left, left, left, tab}, "a  def", "a  def"},
         KeyCase{"BellIsStoredButTakesNoCell", {"a", bell, "b"}, "a\ab", "ab"},
         KeyCase{"BellDeleted", {"a", bell, "bc", left, left, backspace}, "abc", "abc"},
-        KeyCase{"BellOverwritten", {"a", bell, "b", left, left, "X"}, "aXb", "aXb"}),
+        KeyCase{"BellOverwritten", {"a", bell, "b", left, left, "X"}, "aXb", "aXb"},
+        KeyCase{"TabAfterABellCountsScreenColumns", {"a", bell, tab, "x"}, "a\a  x", "a  x"}),
     [](const ::testing::TestParamInfo<KeyCase> &info) { return std::string(info.param.name); });
 
 TEST_F(LineEditorTest, TabStopsAreColumnsThatAreMultiplesOfEight) {
