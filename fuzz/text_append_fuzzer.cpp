@@ -193,7 +193,7 @@ void append(console::Console &console, console::FileSystem &fileSystem, const st
     } catch (const ProgramExit &exit) {
         outcome.exitStatus = exit.status();
     }
-    check(!files.openFile(), "a file is still open after closing or the report");
+    check(!files.hasOpenFile(), "a file is still open after closing or the report");
 }
 
 Outcome onFakeDisk(const AppendCase &appendCase) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <optional>
 #include <utility>
 
@@ -193,39 +192,6 @@ std::variant<HostFile, ErrorCode> DosDrive::hostFile(std::string_view dosName) c
         return ErrorCode::tooManyFiles;
     }
     return HostFile{*path, true};
-}
-
-namespace {
-
-// The faults that mean the same whatever the operation: the disk refuses writing, or is gone.
-std::optional<ErrorCode> deviceFaultCode(HostError error) {
-    switch (error) {
-    case EROFS:
-    case EACCES:
-    case EPERM:
-        return ErrorCode::diskWriteProtect;
-    case ENXIO:
-    case ENODEV:
-        return ErrorCode::diskNotReady;
-    default:
-        return std::nullopt;
-    }
-}
-
-} // namespace
-
-ErrorCode createFaultCode(HostError error) {
-    if (const auto code = deviceFaultCode(error)) {
-        return *code;
-    }
-    return error == EIO ? ErrorCode::diskMediaError : ErrorCode::tooManyFiles;
-}
-
-ErrorCode diskFaultCode(HostError error) {
-    if (error == ENOSPC || error == EDQUOT) {
-        return ErrorCode::diskFull;
-    }
-    return deviceFaultCode(error).value_or(ErrorCode::diskMediaError);
 }
 
 } // namespace console

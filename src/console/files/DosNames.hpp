@@ -43,9 +43,4 @@ private:
     std::string root_;
 };
 
-// The error for a file that cannot be created or opened.
-ErrorCode createFaultCode(HostError error);
-// The error for a failed read, write, flush or close of an open file.
-ErrorCode diskFaultCode(HostError error);
-
 } // namespace console

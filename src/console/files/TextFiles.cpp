@@ -1,5 +1,8 @@
 #include "console/files/TextFiles.hpp"
 
+#include "console/files/AppendPoint.hpp"
+#include "console/files/HostFaults.hpp"
+
 #include <algorithm>
 #include <utility>
 #include <variant>
@@ -10,7 +13,6 @@ namespace {
 
 constexpr std::uint8_t carriageReturn = 0x0D;
 constexpr std::uint8_t lineFeed = 0x0A;
-constexpr std::uint8_t endOfFile = 0x1A;
 
 // One location per operation that can fail, so that a report tells them apart.
 constexpr std::uint16_t textFileSegment = 0x1B04;
@@ -27,10 +29,6 @@ constexpr CodeLocation closeFullRecordLocation{textFileSegment, 0x0351};
 constexpr CodeLocation closeLastRecordLocation{textFileSegment, 0x0383};
 constexpr CodeLocation closeFlushLocation{textFileSegment, 0x03B6};
 constexpr CodeLocation closeLocation{textFileSegment, 0x03E2};
-
-std::uint64_t recordOffset(std::uint64_t recordIndex) {
-    return recordIndex * recordSize;
-}
 
 } // namespace
 
@@ -49,16 +47,16 @@ TextFiles::~TextFiles() {
 void TextFiles::openOutput(std::string_view name) {
     closeAll();
     const HostFile file = hostFileOf(name, outputNameLocation);
-    create(name, file.path, outputCreateLocation);
+    create(file.path, outputCreateLocation);
 }
 
 void TextFiles::openAppend(std::string_view name) {
     closeAll();
     const HostFile file = hostFileOf(name, appendNameLocation);
     if (file.exists) {
-        openExisting(name, file.path);
+        openExisting(file.path);
     } else {
-        create(name, file.path, appendCreateLocation);
+        create(file.path, appendCreateLocation);
     }
 }
 
@@ -80,7 +78,7 @@ void TextFiles::closeAll() {
         return;
     }
     if (!file_->endMarked) {
-        addByte(endOfFile, closeFullRecordLocation);
+        addByte(endOfFileByte, closeFullRecordLocation);
         file_->endMarked = true;
     }
     writeRecord(closeLastRecordLocation);
@@ -102,43 +100,36 @@ HostFile TextFiles::hostFileOf(std::string_view name, CodeLocation location) {
     return std::get<HostFile>(std::move(found));
 }
 
-void TextFiles::create(std::string_view name, const std::string &path, CodeLocation location) {
+void TextFiles::create(const std::string &path, CodeLocation location) {
     FileSystem::Handle handle = -1;
     if (const HostError error = fileSystem_.createFile(path, handle)) {
         console_.reportError(createFaultCode(error), location);
     }
     OpenFile file;
-    file.name = name;
-    file.fileMode = FileMode::output;
     file.handle = handle;
     opened(std::move(file));
 }
 
-void TextFiles::openExisting(std::string_view name, const std::string &path) {
+void TextFiles::openExisting(const std::string &path) {
     FileSystem::Handle handle = -1;
     if (const HostError error = fileSystem_.openFile(path, handle)) {
         console_.reportError(createFaultCode(error), appendOpenLocation);
     }
     OpenFile file;
-    file.name = name;
-    file.fileMode = FileMode::append;
     file.handle = handle;
     if (const HostError error = fileSystem_.fileLength(handle, file.lengthOnDisk)) {
         abandon(handle, error, appendLengthLocation);
     }
     if (file.lengthOnDisk > 0) {
-        // Only the record that holds the last byte is searched for an end-of-file byte.
-        file.recordIndex = (file.lengthOnDisk - 1) / recordSize;
         std::size_t count = 0;
-        if (const HostError error = fileSystem_.readAt(handle, recordOffset(file.recordIndex),
-                                                       file.recordBuffer, count)) {
+        const std::uint64_t offset = recordOffset(lastRecordOf(file.lengthOnDisk));
+        if (const HostError error = fileSystem_.readAt(handle, offset, file.recordBuffer, count)) {
             abandon(handle, error, appendReadLocation);
         }
-        const auto end = std::find(file.recordBuffer.begin(), file.recordBuffer.end(), endOfFile);
-        file.bufferPos = end != file.recordBuffer.end()
-                             ? static_cast<std::size_t>(end - file.recordBuffer.begin())
-                             : file.lengthOnDisk - recordOffset(file.recordIndex);
     }
+    const AppendPoint point = appendPointOf(file.lengthOnDisk, file.recordBuffer);
+    file.recordIndex = point.recordIndex;
+    file.bufferPos = point.bufferPos;
     opened(std::move(file));
 }
 

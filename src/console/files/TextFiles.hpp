@@ -3,8 +3,8 @@
 #include "console/Console.hpp"
 #include "console/files/DosNames.hpp"
 #include "console/files/FileSystem.hpp"
+#include "console/files/TextRecords.hpp"
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -13,17 +13,10 @@
 
 namespace console {
 
-inline constexpr std::size_t recordSize = 128;
-
-enum class FileMode { output, append };
-
 // The one file open while saving.
 struct OpenFile {
-    std::string name;
-    FileMode fileMode = FileMode::output;
-    // The record being filled, written to the file as record recordIndex (bytes 128 x
-    // recordIndex to 128 x recordIndex + 127).
-    std::array<std::uint8_t, recordSize> recordBuffer{};
+    // The record being filled, written to the file as record recordIndex.
+    Record recordBuffer{};
     std::size_t bufferPos = 0;
     std::uint64_t recordIndex = 0;
 
@@ -55,12 +48,12 @@ public:
     // it. Does nothing when no file is open.
     void closeAll();
 
-    const std::optional<OpenFile> &openFile() const { return file_; }
+    bool hasOpenFile() const { return file_.has_value(); }
 
 private:
     HostFile hostFileOf(std::string_view name, CodeLocation location);
-    void create(std::string_view name, const std::string &path, CodeLocation location);
-    void openExisting(std::string_view name, const std::string &path);
+    void create(const std::string &path, CodeLocation location);
+    void openExisting(const std::string &path);
     void opened(OpenFile file);
     void addByte(std::uint8_t byte, CodeLocation location);
     void writeRecord(CodeLocation location);

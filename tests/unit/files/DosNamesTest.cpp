@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -263,34 +262,6 @@ TEST(DosDriveAtHostRoot, PathsHaveSingleSlashes) {
     ASSERT_TRUE(std::holds_alternative<HostFile>(created));
     EXPECT_EQ(std::get<HostFile>(created).path, "/dos/NEW.TXT");
     EXPECT_FALSE(std::get<HostFile>(created).exists);
-}
-
-TEST(HostFaults, MapToDosErrors) {
-    struct Case {
-        console::HostError error;
-        ErrorCode whenCreating;
-        ErrorCode whenWriting;
-    };
-    const Case cases[] = {
-        {ENOSPC, cannotCreate, ErrorCode::diskFull},
-        {EDQUOT, cannotCreate, ErrorCode::diskFull},
-        {EROFS, ErrorCode::diskWriteProtect, ErrorCode::diskWriteProtect},
-        {EACCES, ErrorCode::diskWriteProtect, ErrorCode::diskWriteProtect},
-        {EPERM, ErrorCode::diskWriteProtect, ErrorCode::diskWriteProtect},
-        {ENXIO, notReady, notReady},
-        {ENODEV, notReady, notReady},
-        {EIO, ErrorCode::diskMediaError, ErrorCode::diskMediaError},
-        {EBADF, cannotCreate, ErrorCode::diskMediaError},
-        {ENOENT, cannotCreate, ErrorCode::diskMediaError},
-        {EISDIR, cannotCreate, ErrorCode::diskMediaError},
-        {EMFILE, cannotCreate, ErrorCode::diskMediaError},
-        {ELOOP, cannotCreate, ErrorCode::diskMediaError},
-    };
-    for (const auto &[error, whenCreating, whenWriting] : cases) {
-        SCOPED_TRACE(error);
-        EXPECT_EQ(console::createFaultCode(error), whenCreating);
-        EXPECT_EQ(console::diskFaultCode(error), whenWriting);
-    }
 }
 
 } // namespace

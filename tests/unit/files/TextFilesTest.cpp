@@ -129,7 +129,7 @@ TEST_F(TextFilesOnFakeDisk, NewPromptFileIsOneRecord) {
     EXPECT_EQ(disk.log().back(), Operation::close);
     EXPECT_EQ(disk.log().end()[-2], Operation::sync);
     EXPECT_EQ(disk.openHandles(), 0u);
-    EXPECT_FALSE(files.openFile());
+    EXPECT_FALSE(files.hasOpenFile());
 }
 
 TEST_F(TextFilesOnFakeDisk, PromptAppendedToAShortAutoexec) {
@@ -271,24 +271,18 @@ TEST_F(TextFilesOnFakeDisk, LineEndsAreAddedOnlyWhenAsked) {
     EXPECT_EQ(disk.bytes(onDrive("LINES.TXT")), bytesOf("ONE\r\n\r\nTWO\x1A") + zeros(117));
 }
 
-TEST_F(TextFilesOnFakeDisk, TheOpenFileKeepsItsState) {
+// Opening closes the file still open, and the new file takes nothing of its record or place.
+TEST_F(TextFilesOnFakeDisk, AFileOpenedAfterAnotherStartsAfresh) {
     disk.addFile(onDrive("AUTOEXEC.BAT"), letters(299) + Bytes{eof});
     files.openAppend("autoexec.bat");
-
-    ASSERT_TRUE(files.openFile());
-    const console::OpenFile &open = *files.openFile();
-    EXPECT_EQ(open.name, "autoexec.bat");
-    EXPECT_EQ(open.fileMode, console::FileMode::append);
-    EXPECT_EQ(open.recordIndex, 2u);
-    EXPECT_EQ(open.bufferPos, 43u);
+    files.writeText("X", false);
+    files.openOutput("NEW.TXT");
+    files.writeText("N", false);
     files.closeAll();
 
-    files.openOutput("NEW.TXT");
-    ASSERT_TRUE(files.openFile());
-    EXPECT_EQ(files.openFile()->fileMode, console::FileMode::output);
-    EXPECT_EQ(files.openFile()->recordIndex, 0u);
-    EXPECT_EQ(files.openFile()->bufferPos, 0u);
-    EXPECT_EQ(files.openFile()->recordBuffer, (std::array<std::uint8_t, 128>{}));
+    EXPECT_EQ(disk.bytes(onDrive("AUTOEXEC.BAT")), letters(299) + bytesOf("X\x1A") + zeros(83));
+    EXPECT_EQ(disk.bytes(onDrive("NEW.TXT")), bytesOf("N\x1A") + zeros(126));
+    EXPECT_EQ(disk.openHandles(), 0u);
 }
 
 TEST_F(TextFilesOnFakeDisk, UnusableNamesTouchNothing) {
@@ -407,7 +401,7 @@ TEST_F(TextFilesOnFakeDisk, DiskFullOnTheFirstRecordLeavesAnEmptyFile) {
     // The file was closed before the report: the ending found nothing to write.
     EXPECT_EQ(disk.calls(Operation::write), 1);
     EXPECT_EQ(disk.openHandles(), 0u);
-    EXPECT_FALSE(files.openFile());
+    EXPECT_FALSE(files.hasOpenFile());
 }
 
 TEST_F(TextFilesOnFakeDisk, DiskFullKeepsTheRecordsWrittenBefore) {
@@ -469,7 +463,7 @@ TEST_F(TextFilesOnFakeDisk, ASecondFailureAtTheEndIsReportedOnce) {
     EXPECT_TRUE(isReport(lines[1], "Disk Media Error")) << lines[1];
     EXPECT_EQ(disk.calls(Operation::write), 2);
     EXPECT_EQ(disk.openHandles(), 0u);
-    EXPECT_FALSE(files.openFile());
+    EXPECT_FALSE(files.hasOpenFile());
 
     EXPECT_EQ(exitOf([&] { screen.console.endProgram(); }).status(), console::exitNormal);
     EXPECT_EQ(disk.calls(Operation::write), 2);
@@ -560,7 +554,7 @@ TEST_F(TextFilesOnFakeDisk, CreateAndOpenFaultsGiveTheirReports) {
         const auto lines = screenLines(console.console.screen());
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_TRUE(isReport(lines[0], message)) << lines[0];
-        EXPECT_FALSE(opener.openFile());
+        EXPECT_FALSE(opener.hasOpenFile());
         EXPECT_EQ(fakeDisk.openHandles(), 0u);
         EXPECT_EQ(fakeDisk.calls(Operation::write), 0);
         EXPECT_EQ(fakeDisk.bytes("/OLD.TXT"), old);
@@ -706,7 +700,7 @@ TEST_F(TextFilesOnHostDisk, AFullDeviceOnTheDriveGivesDiskFull) {
     files.openOutput("full");
     writePrompt(files);
     expectReport([&] { files.closeAll(); }, "Disk full");
-    EXPECT_FALSE(files.openFile());
+    EXPECT_FALSE(files.hasOpenFile());
 }
 
 TEST_F(TextFilesOnHostDisk, ALinkOutOfTheDriveIsNotFollowed) {

@@ -1,0 +1,41 @@
+#include "console/files/HostFaults.hpp"
+
+#include <cerrno>
+#include <optional>
+
+namespace console {
+
+namespace {
+
+// The faults that mean the same whatever the operation: the disk refuses writing, or is gone.
+std::optional<ErrorCode> deviceFaultCode(HostError error) {
+    switch (error) {
+    case EROFS:
+    case EACCES:
+    case EPERM:
+        return ErrorCode::diskWriteProtect;
+    case ENXIO:
+    case ENODEV:
+        return ErrorCode::diskNotReady;
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+ErrorCode createFaultCode(HostError error) {
+    if (const auto code = deviceFaultCode(error)) {
+        return *code;
+    }
+    return error == EIO ? ErrorCode::diskMediaError : ErrorCode::tooManyFiles;
+}
+
+ErrorCode diskFaultCode(HostError error) {
+    if (error == ENOSPC || error == EDQUOT) {
+        return ErrorCode::diskFull;
+    }
+    return deviceFaultCode(error).value_or(ErrorCode::diskMediaError);
+}
+
+} // namespace console

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "console/ErrorReport.hpp"
+#include "console/files/FileSystem.hpp"
+
+namespace console {
+
+// How the host's errors become the program's error reports.
+
+// The error for a file that cannot be created or opened.
+ErrorCode createFaultCode(HostError error);
+// The error for a failed read, write, flush or close of an open file.
+ErrorCode diskFaultCode(HostError error);
+
+} // namespace console
