@@ -38,8 +38,8 @@ namespace fs = std::filesystem;
 constexpr std::size_t nameLength = 8;
 constexpr std::size_t extensionLength = 3;
 constexpr std::string_view forbidden = "\"*+,:;<=>?[]|\\/";
-constexpr std::array<std::string_view, 11> deviceNames = {
-    "CON", "PRN", "AUX", "NUL", "COM1", "COM2", "COM3", "COM4", "LPT1", "LPT2", "LPT3"};
+constexpr std::array<std::string_view, 12> deviceNames = {
+    "CON", "PRN", "AUX", "NUL", "COM1", "COM2", "COM3", "COM4", "LPT1", "LPT2", "LPT3", "CLOCK$"};
 
 constexpr std::array<std::string_view, 16> entryNames{
     "autoexec.bat", "a",     "b.txt",       "dir",          "sub",    "x.y.z",
@@ -176,6 +176,33 @@ bool isDosPart(const std::string &part) {
            std::find(deviceNames.begin(), deviceNames.end(), name) == deviceNames.end();
 }
 
+// A typed part as DOS spells it, with nothing cut: upper case, blanks at the end of the name and
+// of the extension dropped.
+std::string spelt(std::string_view typed) {
+    std::string upper = withCase(typed, 0xFF);
+    const auto unpadded = [](std::string field) {
+        field.erase(field.find_last_not_of(' ') + 1);
+        return field;
+    };
+    const std::size_t dot = upper.find('.');
+    const std::string name = unpadded(upper.substr(0, dot));
+    const std::string extension = dot == std::string::npos ? "" : unpadded(upper.substr(dot + 1));
+    return extension.empty() ? name : name + "." + extension;
+}
+
+std::vector<std::string_view> typedParts(std::string_view name) {
+    std::vector<std::string_view> parts;
+    std::size_t from = 0;
+    for (;;) {
+        const std::size_t end = std::min(name.find_first_of("\\/", from), name.size());
+        parts.push_back(name.substr(from, end - from));
+        if (end == name.size()) {
+            return parts;
+        }
+        from = end + 1;
+    }
+}
+
 std::string joined(const DosPath &path, std::string_view separator) {
     std::string name;
     for (const std::string &part : path) {
@@ -216,6 +243,14 @@ std::variant<DosPath, ErrorCode> checkParse(std::string_view name) {
     for (const std::string &part : path) {
         if (!isDosPart(part)) {
             fail("the part \"" + part + "\" is not spelt as DOS spells names");
+        }
+    }
+    // Nothing is cut to fit: every part is one the user typed.
+    const auto typed = typedParts(name.size() >= 2 && name[1] == ':' ? name.substr(2) : name);
+    for (const std::string &part : path) {
+        if (std::none_of(typed.begin(), typed.end(),
+                         [&](std::string_view typedPart) { return spelt(typedPart) == part; })) {
+            fail("the part \"" + part + "\" is no part of the name typed");
         }
     }
     for (const std::string prefix : {"", "\\", "C:", "c:\\", "C:/"}) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <regex>
 #include <string>
 
@@ -17,10 +19,21 @@ using e2e::TerminalSession;
 constexpr std::string_view questionSecondLine =
     "any other key to add this to your AUTOEXEC.BAT file";
 
+constexpr std::string_view oldAutoexec = "ECHO OFF\r\nPATH C:\\DOS\r\n\x1A";
+
+// What the drive holds before the name is typed.
+enum class Beforehand { nothing, autoexec };
+
 struct UnusableName {
     const char *name;
     const char *typed;
+    Beforehand beforehand = Beforehand::nothing;
 };
+
+std::string fileText(const std::filesystem::path &path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 class FileErrorSessionTest : public ::testing::TestWithParam<UnusableName> {};
 
@@ -28,6 +41,10 @@ TEST_P(FileErrorSessionTest, ReportStaysReadableAfterTheEndAndNoFileIsCreated) {
     SessionOptions options;
     options.shownBefore = "$ prompt-designer\r\n";
     TerminalSession session(options);
+    const std::filesystem::path autoexec = session.directory() / "AUTOEXEC.BAT";
+    if (GetParam().beforehand == Beforehand::autoexec) {
+        std::ofstream(autoexec, std::ios::binary) << oldAutoexec;
+    }
     e2e::startAndWaitForStartScreen(session);
     session.typeText("t");
     ASSERT_TRUE(session.waitForText(15, 1, "Print path+"));
@@ -64,12 +81,19 @@ TEST_P(FileErrorSessionTest, ReportStaysReadableAfterTheEndAndNoFileIsCreated) {
     EXPECT_EQ(shown.trimmed(reportRow + 2), "") << describeScreen(shown);
     EXPECT_EQ(shown.trimmed(reportRow + 3), typedLine) << describeScreen(shown);
 
+    if (GetParam().beforehand == Beforehand::autoexec) {
+        EXPECT_EQ(fileText(autoexec), oldAutoexec);
+        std::filesystem::remove(autoexec);
+    }
     EXPECT_TRUE(std::filesystem::is_empty(session.directory()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, FileErrorSessionTest,
                          ::testing::Values(UnusableName{"DeviceName", "con"},
-                                           UnusableName{"ForbiddenCharacter", "A*B"}),
+                                           UnusableName{"ClockDevice", "clock$"},
+                                           UnusableName{"ForbiddenCharacter", "A*B"},
+                                           UnusableName{"LongerThanEightDotThree", "AUTOEXEC1.BAT",
+                                                        Beforehand::autoexec}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

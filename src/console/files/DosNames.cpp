@@ -11,13 +11,14 @@ namespace {
 
 constexpr char currentDrive = 'C';
 constexpr char driveSeparator = ':';
-constexpr std::size_t nameLength = 8;
-constexpr std::size_t extensionLength = 3;
+constexpr std::size_t nameFieldLength = 8;
+constexpr std::size_t extensionFieldLength = 3;
 constexpr std::string_view forbiddenCharacters = "\"*+,:;<=>?[]|";
 constexpr unsigned char firstPrintable = 32;
 constexpr unsigned char firstBeyondAscii = 128;
-constexpr std::array<std::string_view, 11> deviceNames = {
-    "CON", "PRN", "AUX", "NUL", "COM1", "COM2", "COM3", "COM4", "LPT1", "LPT2", "LPT3"};
+// The names DOS keeps for its devices, with or without an extension and in any directory.
+constexpr std::array<std::string_view, 12> deviceNames = {
+    "CON", "PRN", "AUX", "NUL", "COM1", "COM2", "COM3", "COM4", "LPT1", "LPT2", "LPT3", "CLOCK$"};
 
 bool isSeparator(char character) {
     return character == '\\' || character == '/';
@@ -43,10 +44,19 @@ bool usableCharacter(char character) {
 
 // DOS keeps a name and an extension in fixed fields padded with blanks, so blanks at their end
 // are no part of them.
-std::string_view fieldOf(std::string_view text, std::size_t length) {
-    text = text.substr(0, length);
-    const std::size_t end = text.find_last_not_of(' ');
-    return end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1);
+std::string_view withoutPadding(std::string_view field) {
+    const std::size_t end = field.find_last_not_of(' ');
+    return end == std::string_view::npos ? std::string_view{} : field.substr(0, end + 1);
+}
+
+// The 8.3 rule: a name of at most 8 characters and an extension of at most 3. A longer one is
+// refused, never cut: a cut name is another file's name.
+bool fitsEightDotThree(std::string_view name, std::string_view extension) {
+    return name.size() <= nameFieldLength && extension.size() <= extensionFieldLength;
+}
+
+bool isDeviceName(std::string_view name) {
+    return std::find(deviceNames.begin(), deviceNames.end(), name) != deviceNames.end();
 }
 
 // One part of a path as DOS spells it, or nothing when it cannot be used.
@@ -62,12 +72,11 @@ std::optional<std::string> dosPart(std::string_view part) {
     if (extension.find('.') != std::string_view::npos) {
         return std::nullopt;
     }
-    const std::string name = upperCase(fieldOf(part.substr(0, dot), nameLength));
-    if (name.empty() ||
-        std::find(deviceNames.begin(), deviceNames.end(), name) != deviceNames.end()) {
+    const std::string name = upperCase(withoutPadding(part.substr(0, dot)));
+    const std::string extensionField = upperCase(withoutPadding(extension));
+    if (name.empty() || !fitsEightDotThree(name, extensionField) || isDeviceName(name)) {
         return std::nullopt;
     }
-    const std::string extensionField = upperCase(fieldOf(extension, extensionLength));
     return extensionField.empty() ? name : name + "." + extensionField;
 }
 

@@ -63,10 +63,9 @@ TEST(DosNameParts, FollowDosSpelling) {
         {"C:autoexec.bat", "AUTOEXEC.BAT"},
         {"/dos/readme.txt", "DOS\\README.TXT"},
         {"dos\\sub/file", "DOS\\SUB\\FILE"},
-        {"LONGFILENAME.TEXT", "LONGFILE.TEX"},
-        {"a.extension", "A.EXT"},
+        {"abcdefgh.ext", "ABCDEFGH.EXT"},
+        {"ABCDEFGH   .BA   ", "ABCDEFGH.BA"},
         {"my file.bat", "MY FILE.BAT"},
-        {"ABCDEFG IJ", "ABCDEFG"},
         {"FOO  .B  ", "FOO.B"},
         {"FOO.", "FOO"},
         {"{a}-b_c.~$!", "{A}-B_C.~$!"},
@@ -74,6 +73,8 @@ TEST(DosNameParts, FollowDosSpelling) {
         {"LPT4.TXT", "LPT4.TXT"},
         {"CONFIG.SYS", "CONFIG.SYS"},
         {"NULL", "NULL"},
+        {"CLOCK", "CLOCK"},
+        {"CLOCK$$", "CLOCK$$"},
         {"dos\\..\\new", "NEW"},
         {".\\a", "A"},
         {"a\\.\\b", "A\\B"},
@@ -107,7 +108,12 @@ TEST(DosNameParts, UnusableNamesAreBadFileNumbers) {
         "A\x01"
         "B",
         "TAB\tX", "\x1F", "CAF\x82.BAT", "\xFF", "CON", "con.txt", "Prn.Bat", "AUX", "NUL.X",
-        "COM1", "com4.bat", "LPT1", "LPT3.TXT", "CON .TXT", "NUL\\FOO", "DOS\\CON",
+        "COM1", "com4.bat", "LPT1", "LPT3.TXT", "CON .TXT", "NUL\\FOO", "DOS\\CON", "CLOCK$",
+        "clock$.txt", "DOS\\Clock$",
+        // Longer than 8.3: refused, never cut to another file's name.
+        "AUTOEXEC1.BAT", "ABCDEFGHIJ.BAT", "LONGFILENAME.TEXT", "a.extension", "AUTOEXEC.BATS",
+        "ABCDEFG IJ", "ABCDEFGH.B  C", "LONGDIRECTORY\\FILE", "DOS\\LONGFILENAME",
+        "DIRECTORY\\..\\FILE",
         // The name is checked before the drive.
         "D:\x01", "D:CON", "z:"};
     for (const auto &name : names) {
@@ -197,7 +203,8 @@ TEST_F(DosDriveOnHost, NamesLeadToHostFilesInsideTheDrive) {
         {"dos\\new.txt", Host{"DOS/NEW.TXT", false}},
         {"GAMES\\Save.dat", Host{"games/SAVE.DAT", false}},
         {"new.bat", Host{"NEW.BAT", false}},
-        {"longfilename.text", Host{"LONGFILE.TEX", false}},
+        {"autoexec1.bat", badName},
+        {"longfilename.text", badName},
         {"dup.txt", Host{"DUP.TXT", true}},
         {"MIXED.TXT", Host{"Mixed.Txt", true}},
         {"..\\..\\AUTOEXEC.BAT", Host{"autoexec.bat", true}},

@@ -297,6 +297,9 @@ TEST_F(TextFilesOnFakeDisk, UnusableNamesTouchNothing) {
         {"", "Bad file number"},
         {"NAME\x01.BAT", "Bad file number"},
         {"CON", "Bad file number"},
+        {"CLOCK$", "Bad file number"},
+        {"AUTOEXEC1.BAT", "Bad file number"},
+        {"AUTOEXEC.BATCH", "Bad file number"},
         {"DOS", "Too many files"},
         {"NOWHERE\\X.BAT", "Too many files"},
     };
@@ -306,6 +309,7 @@ TEST_F(TextFilesOnFakeDisk, UnusableNamesTouchNothing) {
             testing_support::ConsoleFixture console;
             FakeFileSystem fakeDisk;
             fakeDisk.addDirectory("/DOS");
+            fakeDisk.addFile("/AUTOEXEC.BAT", letters(300));
             TextFiles opener(console.console, fakeDisk, "/");
 
             const console::ProgramExit exit = exitOf([&] {
@@ -320,7 +324,8 @@ TEST_F(TextFilesOnFakeDisk, UnusableNamesTouchNothing) {
             ASSERT_EQ(lines.size(), 1u);
             EXPECT_TRUE(isReport(lines[0], message)) << lines[0];
             EXPECT_TRUE(fakeDisk.log().empty());
-            EXPECT_TRUE(fakeDisk.filePaths().empty());
+            EXPECT_EQ(fakeDisk.filePaths(), std::vector<std::string>{"/AUTOEXEC.BAT"});
+            EXPECT_EQ(fakeDisk.bytes("/AUTOEXEC.BAT"), letters(300));
         }
     }
 }
