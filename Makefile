@@ -2,6 +2,7 @@
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc)
+DOS_TEST_PACKAGES = tests/dos/node_modules/.package-lock.json
 
 .PHONY: all deps run test unit-asan package clean bench fuzz
 
@@ -15,8 +16,12 @@ deps:
 run: deps all
 	./$(BUILD)/prompt-designer
 
-test: deps all unit-asan
+test: deps $(DOS_TEST_PACKAGES) all unit-asan
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# The DOS tests' npm packages, as their lockfile pins them.
+$(DOS_TEST_PACKAGES): tests/dos/package-lock.json
+	cd tests/dos && npm ci --no-audit --no-fund
 
 unit-asan:
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DPROMPT_DESIGNER_SANITIZE=ON -DPROMPT_DESIGNER_E2E=OFF

@@ -1,0 +1,30 @@
+'use strict';
+// Shows a prompt in DOSBox-X as a user meets it: a batch file on drive C that sets it is run
+// on a cleared screen, and Enter is pressed twice at the empty command line.
+const { runInDos } = require('./dos-run');
+const { noBlink } = require('./com-programs');
+const { readScreen } = require('./text-screen');
+
+const helperName = 'NOBLINK.COM';
+const enters = 2;
+// Screenshots after the last Enter, a little apart, to see the cursor blink.
+const shotsAtEnd = 8;
+
+// files: [{ name, bytes }] for drive C; batch: the one to CALL. Resolves to { screen, log,
+// starts }: the screen read back with the glyph table, what the console printed, and how
+// many starts the run took.
+async function showPrompt(files, batch, table) {
+    if (files.some((file) => file.name.toUpperCase() === helperName)) {
+        throw new Error(`${helperName} is the test's own`);
+    }
+    const run = await runInDos({
+        files: [{ name: helperName, bytes: noBlink }, ...files],
+        autoexec: ['@echo off', 'mount c .', 'c:', 'noblink', 'cls', `call ${batch}`],
+        enters,
+        shotsAtEnd,
+    });
+    const screen = readScreen(run.screens.slice(enters), table);
+    return { screen, log: run.log, starts: run.starts };
+}
+
+module.exports = { showPrompt };

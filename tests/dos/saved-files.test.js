@@ -1,0 +1,41 @@
+'use strict';
+// Files the designer saved in real sessions (tests/dos/sessions) run in DOSBox-X: the
+// command interpreter finds nothing it cannot run, and the designed prompt shows in its
+// colours.
+const fs = require('fs');
+const path = require('path');
+const { describe, it } = require('node:test');
+const { loadGlyphTable } = require('./lib/glyph-table');
+const { showPrompt } = require('./lib/prompt-run');
+const { parseScreen } = require('./lib/screen-file');
+const { assertScreen, assertNoCommandError } = require('./lib/screen-assert');
+const { screenText } = require('./lib/text-screen');
+
+const cases = [
+    { session: 'new-file', batch: 'BLUE.BAT' },
+    { session: 'append-to-autoexec', batch: 'AUTOEXEC.BAT' },
+];
+
+const savedRoot = process.env.DOS_SAVED_FILES;
+const table = loadGlyphTable();
+
+describe('saved files in DOSBox-X', { concurrency: true }, () => {
+    for (const { session, batch } of cases) {
+        it(`${session}: ${batch} as saved`, async () => {
+        if (!savedRoot) {
+            throw new Error('DOS_SAVED_FILES names no folder of saved sessions');
+        }
+        const drive = path.join(savedRoot, session);
+        const files = fs.readdirSync(drive).map((name) => ({
+            name: name.toUpperCase(),
+            bytes: [...fs.readFileSync(path.join(drive, name))],
+        }));
+        const expectedFile = path.join(__dirname, 'expected', `${session}.txt`);
+        const expected = parseScreen(fs.readFileSync(expectedFile, 'utf8'), expectedFile);
+        const { screen, log } = await showPrompt(files, batch, await table);
+        assertNoCommandError(log, batch);
+        assertNoCommandError(screenText(screen).join('\n'), batch);
+        assertScreen(screen, expected, await table, batch);
+        });
+    }
+});
