@@ -21,7 +21,7 @@ const table = loadGlyphTable();
 
 describe('saved files in DOSBox-X', { concurrency: true }, () => {
     for (const { session, batch } of cases) {
-        it(`${session}: ${batch} as saved`, async () => {
+        it(`${session}: ${batch} as saved`, async (t) => {
         if (!savedRoot) {
             throw new Error('DOS_SAVED_FILES names no folder of saved sessions');
         }
@@ -32,7 +32,8 @@ describe('saved files in DOSBox-X', { concurrency: true }, () => {
         }));
         const expectedFile = path.join(__dirname, 'expected', `${session}.txt`);
         const expected = parseScreen(fs.readFileSync(expectedFile, 'utf8'), expectedFile);
-        const { screen, log } = await showPrompt(files, batch, await table);
+        const { screen, log, starts } = await showPrompt(files, batch, await table);
+            t.diagnostic(`DOSBox-X started ${starts} time(s)`);
         assertNoCommandError(log, batch);
         assertNoCommandError(screenText(screen).join('\n'), batch);
         assertScreen(screen, expected, await table, batch);
