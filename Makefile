@@ -1,20 +1,34 @@
-# Thin wrapper over CMake. `make run` and `make test` install missing Debian packages first.
+# Thin wrapper over CMake. `run`, `test`, `package`, `bench` and `fuzz` first install the Debian
+# packages they need that are missing (scripts/install-deps); ./dev runs the same targets on a
+# machine that does not have make yet.
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc)
 DOS_TEST_PACKAGES = tests/dos/node_modules/.package-lock.json
+# The folder that is the designer's drive C: for `make run`.
+DRIVE      ?= drive
 
+configure = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPROMPT_DESIGNER_TESTS=$(1)
+
+MAKEFLAGS += --no-print-directory
+
+# One target at a time: each one's steps depend on the one before.
+.NOTPARALLEL:
 .PHONY: all deps run test unit-asan package clean bench fuzz
 
 all:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	$(call configure,ON)
 	cmake --build $(BUILD) -j $(JOBS)
 
 deps:
-	./scripts/install-deps
+	./scripts/install-deps --for test
 
-run: deps all
-	./$(BUILD)/prompt-designer
+# Only the program is built, so the tests' packages are not needed.
+run:
+	./scripts/install-deps --for run
+	$(call configure,OFF)
+	cmake --build $(BUILD) -j $(JOBS) --target prompt-designer
+	./scripts/run-designer "$(DRIVE)" "$(BUILD)/prompt-designer"
 
 test: deps $(DOS_TEST_PACKAGES) all unit-asan
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
@@ -28,18 +42,21 @@ unit-asan:
 	cmake --build $(ASAN_BUILD) -j $(JOBS) --target unit_tests
 	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
-fuzz:
-	FUZZ_SECONDS="$(FUZZ_SECONDS)" ./fuzz/run-fuzzers
-
-package: all
-	./scripts/install-deps dpkg-dev file
+package:
+	./scripts/install-deps --for package
+	$(call configure,OFF)
+	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && cpack -G DEB
+
+fuzz:
+	./scripts/install-deps --for fuzz
+	FUZZ_SECONDS="$(FUZZ_SECONDS)" ./fuzz/run-fuzzers
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)
 
 bench:
-	./scripts/install-deps dialog
+	./scripts/install-deps --for bench
 	cmake -S bench -B build-bench -DCMAKE_BUILD_TYPE=Release
 	cmake --build build-bench -j $(JOBS)
 	./build-bench/micro-bench
