@@ -6,8 +6,13 @@ namespace {
 
 constexpr std::string_view helpOption = "--help";
 constexpr std::string_view versionOption = "--version";
+constexpr std::string_view driveOption = "--drive";
+constexpr std::string_view explainOption = "--explain";
+constexpr std::string_view previewOption = "--preview";
+constexpr std::string_view optionPrefix = "--";
 
-constexpr std::string_view usage = R"(Usage: prompt-designer [--help | --version]
+constexpr std::string_view usage = R"(Usage: prompt-designer [--drive DIR] [--explain [NAME] | --preview [NAME]]
+       prompt-designer --help | --version
 
 Designs a DOS PROMPT line one key at a time, full-screen in 80x25 colour text
 (the terminal window must be at least 80 by 25), and saves it to a new batch
@@ -27,22 +32,42 @@ Keys:
   toggles insert mode.
 
 Files:
-  The DOS drive C: is the directory the program starts in: \AUTOEXEC.BAT is
-  AUTOEXEC.BAT there, and a typed name such as \BATCH\PROMPT.BAT is found
-  below it, never outside it.
+  The DOS drive C: is the directory the program starts in, or DIR with
+  --drive: \AUTOEXEC.BAT is AUTOEXEC.BAT there, and a typed name such as
+  \BATCH\PROMPT.BAT is found below it, never outside it.
+
+Seeing a prompt before DOS does (NAME is a DOS name, default \AUTOEXEC.BAT):
+  --explain [NAME]  print the PROMPT line in force after NAME has run, then
+                    each of its parts and what it does
+  --preview [NAME]  show that prompt full-screen as DOS 6.22 with ANSI.SYS
+                    draws it, then after two presses of Enter; any key ends it
 
 Exit status:
   0      normal end
-  1      a fatal error report, or no terminal on standard input and output
-  2      an unknown argument
+  1      a fatal error report, or no terminal on standard input and output;
+         for --explain and --preview also a missing file, a bad name or a
+         file without a PROMPT line
+  2      an unknown argument, or a --drive DIR that is not a directory
   130    the break key
   128+n  ended by signal n (SIGHUP 129, SIGINT 130, SIGTERM 143); a terminal
          that goes away ends the program as a hang-up does, with 129
 
 Options:
-  --help     print this help and exit
-  --version  print the name and version and exit
+  --drive DIR  use the directory DIR as drive C:
+  --help       print this help and exit
+  --version    print the name and version and exit
 )";
+
+bool isOption(std::string_view argument) {
+    return argument.starts_with(optionPrefix);
+}
+
+CommandLine refused(Request request, std::string_view argument) {
+    CommandLine commandLine;
+    commandLine.request = request;
+    commandLine.offending = std::string(argument);
+    return commandLine;
+}
 
 } // namespace
 
@@ -50,16 +75,37 @@ CommandLine parseCommandLine(std::span<const char *const> arguments) {
     if (arguments.empty()) {
         return {};
     }
-    if (arguments.size() == 1 && arguments[0] == helpOption) {
-        return {Request::showHelp, {}};
-    }
-    if (arguments.size() == 1 && arguments[0] == versionOption) {
-        return {Request::showVersion, {}};
-    }
-    // An option followed by anything, or anything else: the first argument that cannot stand.
     const std::string_view first = arguments[0];
-    const bool optionFirst = first == helpOption || first == versionOption;
-    return {Request::unknownArgument, std::string(optionFirst ? arguments[1] : arguments[0])};
+    if (first == helpOption || first == versionOption) {
+        // These stand alone: anything after them is the first argument that cannot stand.
+        if (arguments.size() > 1) {
+            return refused(Request::unknownArgument, arguments[1]);
+        }
+        CommandLine commandLine;
+        commandLine.request = first == helpOption ? Request::showHelp : Request::showVersion;
+        return commandLine;
+    }
+    CommandLine commandLine;
+    for (std::size_t at = 0; at < arguments.size(); ++at) {
+        const std::string_view argument = arguments[at];
+        const bool valueFollows = at + 1 < arguments.size() && !isOption(arguments[at + 1]);
+        if (argument == driveOption && !commandLine.drive) {
+            if (!valueFollows) {
+                return refused(Request::missingDirectory, argument);
+            }
+            commandLine.drive = arguments[++at];
+        } else if ((argument == explainOption || argument == previewOption) &&
+                   commandLine.request == Request::runDesigner) {
+            commandLine.request =
+                argument == explainOption ? Request::explainPrompt : Request::previewPrompt;
+            if (valueFollows) {
+                commandLine.promptFile = arguments[++at];
+            }
+        } else {
+            return refused(Request::unknownArgument, argument);
+        }
+    }
+    return commandLine;
 }
 
 std::string usageText() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -11,16 +12,30 @@ inline constexpr std::string_view programName = "prompt-designer";
 inline constexpr int exitHelped = 0;
 inline constexpr int exitUsageError = 2;
 
-// What the command line asks for. The designer itself takes no argument; the two options
-// print something and leave the terminal alone.
-enum class Request { runDesigner, showHelp, showVersion, unknownArgument };
+// What the command line asks for: the designer; help or the version, which print something
+// and leave the terminal alone; the explanation of a batch file's prompt, printed; its
+// preview, full-screen.
+enum class Request {
+    runDesigner,
+    showHelp,
+    showVersion,
+    explainPrompt,
+    previewPrompt,
+    unknownArgument,
+    missingDirectory,
+};
 
 struct CommandLine {
     Request request = Request::runDesigner;
     std::string offending; // the argument that cannot stand
+    // The host directory that --drive makes drive C:.
+    std::optional<std::string> drive;
+    // The batch file that --explain and --preview read, when one is named.
+    std::optional<std::string> promptFile;
 };
 
-// The arguments after the program's name.
+// The arguments after the program's name: --help or --version alone; or --drive DIR, and
+// --explain or --preview with an optional NAME, in any order.
 CommandLine parseCommandLine(std::span<const char *const> arguments);
 
 // The short help of --help: what the program does, its keys, where its files go, the break

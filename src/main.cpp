@@ -1,4 +1,5 @@
 #include "CommandLine.hpp"
+#include "DosModes.hpp"
 #include "builder/Designer.hpp"
 #include "console/Clock.hpp"
 #include "console/Console.hpp"
@@ -9,10 +10,11 @@
 
 #include <cstdio>
 #include <exception>
-#include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <unistd.h>
+#include <variant>
 
 namespace {
 
@@ -36,13 +38,12 @@ int printAndExit(const std::string &text) {
     return cli::exitHelped;
 }
 
-int runDesigner() {
+int runDesigner(const std::string &driveRoot) {
     console::SystemClock clock;
     console::NcursesTerminal terminal(clock);
     console::Console console(terminal, clock);
     console::PosixFileSystem fileSystem;
-    // Drive C: is the directory the program starts in.
-    console::TextFiles files(console, fileSystem, std::filesystem::current_path().string());
+    console::TextFiles files(console, fileSystem, driveRoot);
     try {
         builder::Designer designer(console, files);
         designer.run();
@@ -70,15 +71,42 @@ int main(int argc, char **argv) {
         complain("unexpected argument \"" + commandLine.offending + "\"");
         std::fputs(cli::usageText().c_str(), stderr);
         return cli::exitUsageError;
+    case cli::Request::missingDirectory:
+        complain("option \"" + commandLine.offending + "\" needs a directory");
+        std::fputs(cli::usageText().c_str(), stderr);
+        return cli::exitUsageError;
     case cli::Request::runDesigner:
+    case cli::Request::explainPrompt:
+    case cli::Request::previewPrompt:
         break;
+    }
+    const auto driveRoot = modes::driveRoot(commandLine.drive);
+    if (const auto *problem = std::get_if<dosprompt::PromptFileProblem>(&driveRoot)) {
+        complain(problem->message);
+        return cli::exitUsageError;
+    }
+    const std::string &drive = std::get<std::string>(driveRoot);
+    std::optional<dosprompt::PromptLine> prompt;
+    if (commandLine.request != cli::Request::runDesigner) {
+        auto found = modes::promptOnDrive(drive, commandLine.promptFile);
+        if (const auto *problem = std::get_if<dosprompt::PromptFileProblem>(&found)) {
+            complain(problem->message);
+            return console::exitAfterError;
+        }
+        prompt = std::get<dosprompt::PromptLine>(std::move(found));
+    }
+    if (commandLine.request == cli::Request::explainPrompt) {
+        return printAndExit(modes::explanation(*prompt));
     }
     if (!onTerminal()) {
         complain("needs a terminal: standard input and output must be a terminal");
         return console::exitAfterError;
     }
     try {
-        return runDesigner();
+        if (prompt) {
+            return modes::runPreview(*prompt);
+        }
+        return runDesigner(drive);
     } catch (const std::exception &error) {
         // The terminal has been put back on the way out of runDesigner.
         complain(error.what());

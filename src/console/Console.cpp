@@ -101,6 +101,13 @@ void Console::showCursor(bool visible) {
     screen_.setCursorVisible(visible);
 }
 
+void Console::display(const Screen &screen) {
+    screen_ = screen;
+    // The new screen's change count says nothing about what the terminal shows.
+    shownVersion_ = ~screen_.version();
+    present();
+}
+
 void Console::takeKeys() {
     terminal_.takeKeys(keys_);
     if (const std::optional<int> signal = keys_.ending()) {

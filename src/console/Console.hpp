@@ -46,6 +46,8 @@ public:
     void printTextInRow(std::string_view text);
     void setCursorShape(CursorShape shape);
     void showCursor(bool visible);
+    // Puts up a whole screen drawn elsewhere, in place of the one the console holds.
+    void display(const Screen &screen);
 
     // The next key as text, or empty text when none is waiting; never waits.
     KeyText pollKey();

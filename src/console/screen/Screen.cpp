@@ -60,16 +60,17 @@ void Screen::clear() {
     changed();
 }
 
-void Screen::scrollWindowUp() {
+void Screen::scrollUp(int lastRow) {
     const auto rowLength = static_cast<std::ptrdiff_t>(screenColumns);
-    auto windowEnd = cells_.begin() + scrollWindowBottom * rowLength;
+    auto windowEnd = cells_.begin() + lastRow * rowLength;
     std::copy(cells_.begin() + rowLength, windowEnd, cells_.begin());
     std::fill(windowEnd - rowLength, windowEnd, inCurrentColours(' '));
+    changed();
 }
 
 void Screen::lineStep() {
     if (cursor_.row >= scrollWindowBottom) {
-        scrollWindowUp();
+        scrollUp(scrollWindowBottom);
         cursor_.row = scrollWindowBottom;
     } else {
         ++cursor_.row;

@@ -91,6 +91,9 @@ public:
     void clear();
     // Cursor to column 1 of the next row; from row 24 or 25 the scroll window scrolls instead.
     void lineStep();
+    // Rows 1 to lastRow move up by one; lastRow becomes blank in the current colours. The
+    // cursor stays where it is.
+    void scrollUp(int lastRow);
     // The character rule: control codes 7, 9, 10, 12, 13, 28, 29, every other code as its glyph.
     CharacterEffect writeCharacter(std::uint8_t code);
     // Puts a glyph at the cursor without advancing past the row's end: the cursor stays in
@@ -107,7 +110,6 @@ private:
     Cell &at(int row, int column);
     Cell inCurrentColours(std::uint8_t character) const;
     void putGlyph(std::uint8_t code);
-    void scrollWindowUp();
     void changed() { ++version_; }
 
     std::array<Cell, screenRows * screenColumns> cells_{};

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "dosprompt/PromptFile.hpp"
+
+#include <optional>
+#include <string>
+#include <variant>
+
+namespace modes {
+
+// The host directory that is drive C:: the one named by --drive, else the one the program
+// starts in; or why the named one cannot be.
+std::variant<std::string, dosprompt::PromptFileProblem>
+driveRoot(const std::optional<std::string> &drive);
+
+// The prompt in force after the named batch file (by default \AUTOEXEC.BAT) has run.
+std::variant<dosprompt::PromptLine, dosprompt::PromptFileProblem>
+promptOnDrive(const std::string &driveRoot, const std::optional<std::string> &dosName);
+
+// What --explain prints for the prompt.
+std::string explanation(const dosprompt::PromptLine &prompt);
+
+// Shows the prompt full-screen on the terminal until a key is pressed; the exit status.
+int runPreview(const dosprompt::PromptLine &prompt);
+
+} // namespace modes

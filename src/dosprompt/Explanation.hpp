@@ -1,0 +1,34 @@
+#pragma once
+
+#include "builder/CodeCatalogue.hpp"
+#include "dosprompt/PromptLine.hpp"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dosprompt {
+
+// One piece of a PROMPT text: as written, and what DOS with its ANSI driver does with it.
+struct ExplainedPart {
+    std::string written;
+    std::string meaning;
+    bool literal = false; // text shown as it is, which the explanation puts in quotes
+
+    bool operator==(const ExplainedPart &) const = default;
+};
+
+// The pieces of a PROMPT text: each "$" code, each escape sequence whole, each run of text.
+// Meanings are the menu's words where the menu has the code, colours by the colour chooser's
+// names.
+std::vector<ExplainedPart> explainPrompt(std::string_view promptText,
+                                         const builder::CodeCatalogue &catalogue);
+
+// The command line, then one line for each piece: what --explain prints. Control characters
+// show as ^X, characters 128 to 255 as their code page glyphs in UTF-8.
+std::string explanationText(const PromptLine &prompt, const builder::CodeCatalogue &catalogue);
+
+// A text of code page characters made safe and readable on a UTF-8 terminal.
+std::string printable(std::string_view text);
+
+} // namespace dosprompt

@@ -1,0 +1,85 @@
+#include "dosprompt/PromptExpansion.hpp"
+
+#include "dosprompt/DosCodes.hpp"
+
+#include <array>
+#include <cstdio>
+
+namespace dosprompt {
+
+namespace {
+
+constexpr char escapeCharacter = '\x1b';
+// $H takes the character before it away: back, a blank over it, back again.
+constexpr std::string_view erasePrevious = "\b \b";
+constexpr std::string_view lineBreak = "\r\n";
+constexpr std::array<std::string_view, 7> weekdayNames = {"Sun", "Mon", "Tue", "Wed",
+                                                          "Thu", "Fri", "Sat"};
+
+std::string expansionOf(DosCode code, const DosMachine &machine) {
+    switch (code) {
+    case DosCode::equals:
+        return "=";
+    case DosCode::dollar:
+        return "$";
+    case DosCode::time:
+        return dosTimeText(machine.now);
+    case DosCode::date:
+        return dosDateText(machine.now);
+    case DosCode::path:
+        return std::string{machine.drive, ':'} + machine.directory;
+    case DosCode::version:
+        return machine.versionText;
+    case DosCode::drive:
+        return std::string(1, machine.drive);
+    case DosCode::greaterThan:
+        return ">";
+    case DosCode::lessThan:
+        return "<";
+    case DosCode::bar:
+        return "|";
+    case DosCode::lineBreak:
+        return std::string(lineBreak);
+    case DosCode::escape:
+        return std::string(1, escapeCharacter);
+    case DosCode::backspace:
+        return std::string(erasePrevious);
+    }
+    return {};
+}
+
+} // namespace
+
+std::string expandPrompt(std::string_view promptText, const DosMachine &machine) {
+    std::string output;
+    for (std::size_t i = 0; i < promptText.size(); ++i) {
+        if (promptText[i] != codeMark) {
+            output.push_back(promptText[i]);
+            continue;
+        }
+        if (++i == promptText.size()) {
+            break;
+        }
+        if (const auto code = dosCodeFor(promptText[i])) {
+            output += expansionOf(*code, machine);
+        }
+    }
+    return output;
+}
+
+std::string dosTimeText(const DosDateTime &moment) {
+    std::array<char, 16> text{};
+    std::snprintf(text.data(), text.size(), "%2d:%02d:%02d.%02d", moment.hour, moment.minute,
+                  moment.second, moment.hundredths);
+    return text.data();
+}
+
+std::string dosDateText(const DosDateTime &moment) {
+    std::array<char, 32> text{};
+    std::snprintf(text.data(), text.size(), "%s %02d-%02d-%04d",
+                  std::string(weekdayNames[static_cast<std::size_t>(moment.weekday % 7)]).c_str(),
+                  moment.month, moment.day, moment.year);
+    return text.data();
+}
+
+} // namespace dosprompt

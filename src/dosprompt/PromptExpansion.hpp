@@ -1,0 +1,28 @@
+#pragma once
+
+#include "dosprompt/DosClock.hpp"
+
+#include <string>
+#include <string_view>
+
+namespace dosprompt {
+
+// What the prompt codes read from the machine they run on.
+struct DosMachine {
+    DosDateTime now;
+    char drive = 'C';
+    // The current directory of the drive, from its root.
+    std::string directory = "\\";
+    std::string versionText = "MS-DOS Version 6.22";
+};
+
+// The characters the command interpreter writes for a PROMPT text: every code expanded, an
+// unknown code and a "$" at the very end dropped, everything else as it is.
+std::string expandPrompt(std::string_view promptText, const DosMachine &machine);
+
+// The time as $T shows it: 24 hours, the hour padded with a blank, "14:05:09.42".
+std::string dosTimeText(const DosDateTime &moment);
+// The date as $D shows it in the United States form: "Wed 12-23-2026".
+std::string dosDateText(const DosDateTime &moment);
+
+} // namespace dosprompt

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "console/files/FileSystem.hpp"
+#include "dosprompt/PromptLine.hpp"
+
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace dosprompt {
+
+// The batch file the modes read when none is named.
+inline constexpr std::string_view startupBatchFile = "\\AUTOEXEC.BAT";
+
+// Why a batch file gives no prompt, in one line.
+struct PromptFileProblem {
+    std::string message;
+};
+
+// The prompt in force after the named batch file on the drive has run; the name follows the
+// designer's DOS name rules. Only reads.
+std::variant<PromptLine, PromptFileProblem>
+loadPromptLine(console::FileSystem &fileSystem, const std::string &driveRoot,
+               std::string_view dosName);
+
+} // namespace dosprompt

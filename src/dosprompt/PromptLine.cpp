@@ -1,0 +1,95 @@
+#include "dosprompt/PromptLine.hpp"
+
+#include <algorithm>
+
+namespace dosprompt {
+
+namespace {
+
+constexpr char endOfFile = '\x1a';
+constexpr char echoOff = '@';
+constexpr std::string_view promptCommand = "PROMPT";
+constexpr std::string_view setCommand = "SET";
+
+// The characters the command interpreter skips between a command and its arguments.
+bool isDelimiter(char character) {
+    return character == ' ' || character == '\t' || character == '=' || character == ',' ||
+           character == ';';
+}
+
+bool isBlank(char character) {
+    return character == ' ' || character == '\t';
+}
+
+std::string_view skipped(std::string_view text, bool (*skip)(char)) {
+    while (!text.empty() && skip(text.front())) {
+        text.remove_prefix(1);
+    }
+    return text;
+}
+
+char upperCase(char character) {
+    return character >= 'a' && character <= 'z' ? static_cast<char>(character - 'a' + 'A')
+                                                : character;
+}
+
+// Whether the text begins with the word, in any case.
+bool startsWithWord(std::string_view text, std::string_view word) {
+    return text.size() >= word.size() &&
+           std::equal(word.begin(), word.end(), text.begin(),
+                      [](char expected, char found) { return upperCase(found) == expected; });
+}
+
+std::string orDefault(std::string_view text) {
+    return text.empty() ? std::string(defaultPromptText) : std::string(text);
+}
+
+// The PROMPT text a command line sets, if it is a PROMPT command.
+std::optional<std::string> promptTextOf(std::string_view line) {
+    std::string_view command = skipped(line, isBlank);
+    if (!command.empty() && command.front() == echoOff) {
+        command = skipped(command.substr(1), isBlank);
+    }
+    if (startsWithWord(command, promptCommand)) {
+        const std::string_view rest = command.substr(promptCommand.size());
+        if (!rest.empty() && !isDelimiter(rest.front())) {
+            return std::nullopt;
+        }
+        return orDefault(skipped(rest, isDelimiter));
+    }
+    if (startsWithWord(command, setCommand) && command.size() > setCommand.size() &&
+        isDelimiter(command[setCommand.size()])) {
+        const std::string_view assignment = skipped(command.substr(setCommand.size()), isDelimiter);
+        if (!startsWithWord(assignment, promptCommand) ||
+            assignment.substr(promptCommand.size()).substr(0, 1) != "=") {
+            return std::nullopt;
+        }
+        const std::string_view value = assignment.substr(promptCommand.size() + 1);
+        if (value.find('=') != std::string_view::npos) {
+            return std::nullopt;
+        }
+        return orDefault(value);
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<PromptLine> findPromptLine(std::string_view fileContents) {
+    fileContents = fileContents.substr(0, fileContents.find(endOfFile));
+    std::optional<PromptLine> found;
+    while (!fileContents.empty()) {
+        const std::size_t end = fileContents.find('\n');
+        std::string_view line = fileContents.substr(0, end);
+        fileContents.remove_prefix(end == std::string_view::npos ? fileContents.size() : end + 1);
+        while (!line.empty() && line.back() == '\r') {
+            line.remove_suffix(1);
+        }
+        if (auto text = promptTextOf(line)) {
+            found = PromptLine{std::string(line), std::move(*text)};
+        }
+    }
+    return found;
+}
+
+} // namespace dosprompt
