@@ -1,0 +1,139 @@
+#include "dosprompt/Explanation.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace dosprompt {
+
+// How a failure shows a part.
+void PrintTo(const ExplainedPart &part, std::ostream *out) {
+    *out << "{\"" << part.written << "\", \"" << part.meaning << "\"}";
+}
+
+} // namespace dosprompt
+
+namespace {
+
+using dosprompt::ExplainedPart;
+
+builder::CodeCatalogue catalogue() {
+    builder::CodeCatalogue loaded;
+    builder::loadCatalogue(loaded);
+    return loaded;
+}
+
+struct ExplanationCase {
+    const char *name;
+    std::string prompt;
+    std::vector<ExplainedPart> parts;
+};
+
+void PrintTo(const ExplanationCase &c, std::ostream *out) {
+    *out << c.name;
+}
+
+class ExplanationTest : public ::testing::TestWithParam<ExplanationCase> {};
+
+TEST_P(ExplanationTest, NamesEachPart) {
+    EXPECT_EQ(dosprompt::explainPrompt(GetParam().prompt, catalogue()), GetParam().parts);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Prompts, ExplanationTest,
+    ::testing::Values(
+        ExplanationCase{"MenuWords",
+                        "$p$G$_$t$D$$$v$N$l$B$q$h",
+                        {{"$p", "Print path"},
+                         {"$G", "Print >"},
+                         {"$_", "CR+LF (carriage return)"},
+                         {"$t", "Print time"},
+                         {"$D", "Print date"},
+                         {"$$", "Print $ (why would you?)"},
+                         {"$v", "Print version"},
+                         {"$N", "Print default drive"},
+                         {"$l", "Print <"},
+                         {"$B", "Print a bar (|)"},
+                         {"$q", "Print ="},
+                         {"$h", "Erase previous character"}}},
+        ExplanationCase{"MenuSequences",
+                        "$e[s$E[u$e[H$e[2J$e[K$e[A$e[B$e[C$e[D",
+                        {{"$e[s", "Save cursor position"},
+                         {"$E[u", "Restore cursor position"},
+                         {"$e[H", "Home cursor"},
+                         {"$e[2J", "Clear screen"},
+                         {"$e[K", "Clear line"},
+                         {"$e[A", "Move cursor up one"},
+                         {"$e[B", "Move cursor down one"},
+                         {"$e[C", "Move cursor right one"},
+                         {"$e[D", "Move cursor left one"}}},
+        ExplanationCase{"ChooserColours",
+                        "$e[32;40m$e[37;44m",
+                        {{"$e[32;40m", "Green foreground, Black background"},
+                         {"$e[37;44m", "White foreground, Blue background"}}},
+        ExplanationCase{"OtherAttributes",
+                        "$e[0;1;5;7;8;33;45m$e[m$e[4;3m",
+                        {{"$e[0;1;5;7;8;33;45m",
+                          "Reset (light grey on black), Bold (bright foreground), Blink, "
+                          "Reverse (black on light grey), Concealed (black on black), Yellow "
+                          "foreground, Purple background"},
+                         {"$e[m", "Reset (light grey on black)"},
+                         {"$e[4;3m", "Underline (a blue foreground on a colour screen), "
+                                     "Attribute 3 (ANSI.SYS ignores it)"}}},
+        ExplanationCase{"CursorAndErase",
+                        "$e[5;70H$e[1;1f$e[30;1H$e[3A$e[12C$e[0J$e[2K",
+                        {{"$e[5;70H", "Move cursor to row 5, column 70"},
+                         {"$e[1;1f", "Home cursor"},
+                         {"$e[30;1H", "Nothing: ANSI.SYS ignores a move to row 30"},
+                         {"$e[3A", "Move cursor up 3 rows"},
+                         {"$e[12C", "Move cursor right 12 columns"},
+                         {"$e[0J", "Clear screen"},
+                         {"$e[2K", "Clear line"}}},
+        ExplanationCase{"TextQuotedAsItIs",
+                        "Hi $p> ",
+                        {{"Hi ", "Text", true}, {"$p", "Print path"}, {"> ", "Text", true}}},
+        ExplanationCase{"DosCodesTheMenuLacks",
+                        "$eX$e",
+                        {{"$e", "Escape character, with no \"[\" after it: ANSI.SYS shows nothing "
+                                "for it"},
+                         {"X", "Text", true},
+                         {"$e", "Escape character, with no \"[\" after it: ANSI.SYS shows nothing "
+                                "for it"}}},
+        ExplanationCase{"UnknownCodesShowNothing",
+                        "$x$*$",
+                        {{"$x", "Nothing: DOS shows nothing for an unknown code"},
+                         {"$*", "Nothing: DOS shows nothing for an unknown code"},
+                         {"$", "Nothing: a \"$\" at the very end shows nothing"}}},
+        ExplanationCase{"SequencesOutsideTheMenu",
+                        "$e[7l$e[=7h$e[6n$e[0;68;\"dir\";13p$e[5Z$e[31",
+                        {{"$e[7l", "Wrap off: text stops at column 80"},
+                         {"$e[=7h", "Wrap on: text goes on at the next row"},
+                         {"$e[6n", "Report the cursor position, as if typed at the keyboard"},
+                         {"$e[0;68;\"dir\";13p", "Redefine a key"},
+                         {"$e[5Z", "Not an ANSI.SYS sequence: the driver shows \"Z\""},
+                         {"$e[31", "Unfinished ANSI sequence: it takes in what DOS writes after "
+                                   "it"}}},
+        ExplanationCase{"RawEscapeByte",
+                        "\x1b[31mR",
+                        {{"\x1b[31m", "Red foreground"}, {"R", "Text", true}}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(ExplanationTextTest, TheLineThenOnePartALineInColumns) {
+    const dosprompt::PromptLine prompt{"PROMPT $e[32;40m$P$G", "$e[32;40m$P$G"};
+    EXPECT_EQ(dosprompt::explanationText(prompt, catalogue()),
+              "PROMPT $e[32;40m$P$G\n"
+              "$e[32;40m  Green foreground, Black background\n"
+              "$P         Print path\n"
+              "$G         Print >\n");
+}
+
+TEST(ExplanationTextTest, ControlAndCodePageCharactersAreMadeReadable) {
+    const dosprompt::PromptLine prompt{"PROMPT \x1b[31m\xdb\x07", "\x1b[31m\xdb\x07"};
+    EXPECT_EQ(dosprompt::explanationText(prompt, catalogue()),
+              "PROMPT ^[[31m\u2588^G\n"
+              "^[[31m  Red foreground\n"
+              "\"\u2588^G\"   Text\n");
+}
+
+} // namespace
