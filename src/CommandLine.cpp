@@ -11,7 +11,8 @@ constexpr std::string_view explainOption = "--explain";
 constexpr std::string_view previewOption = "--preview";
 constexpr std::string_view optionPrefix = "--";
 
-constexpr std::string_view usage = R"(Usage: prompt-designer [--drive DIR] [--explain [NAME] | --preview [NAME]]
+constexpr std::string_view usage =
+    R"(Usage: prompt-designer [--drive DIR] [--explain [NAME] | --preview [NAME]]
        prompt-designer --help | --version
 
 Designs a DOS PROMPT line one key at a time, full-screen in 80x25 colour text

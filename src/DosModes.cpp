@@ -34,8 +34,8 @@ driveRoot(const std::optional<std::string> &drive) {
 std::variant<dosprompt::PromptLine, dosprompt::PromptFileProblem>
 promptOnDrive(const std::string &driveRoot, const std::optional<std::string> &dosName) {
     console::PosixFileSystem fileSystem;
-    return dosprompt::loadPromptLine(
-        fileSystem, driveRoot, dosName.value_or(std::string(dosprompt::startupBatchFile)));
+    return dosprompt::loadPromptLine(fileSystem, driveRoot,
+                                     dosName.value_or(std::string(dosprompt::startupBatchFile)));
 }
 
 std::string explanation(const dosprompt::PromptLine &prompt) {

@@ -219,9 +219,9 @@ void AnsiInterpreter::carryOut(std::uint8_t command) {
 void AnsiInterpreter::selectGraphicRendition() {
     std::uint8_t attribute = attribute_;
     for (const std::uint8_t value : parameters_) {
-        const auto change =
-            std::find_if(attributeChanges.begin(), attributeChanges.end(),
-                         [value](const AttributeChange &entry) { return entry.parameter == value; });
+        const auto change = std::find_if(
+            attributeChanges.begin(), attributeChanges.end(),
+            [value](const AttributeChange &entry) { return entry.parameter == value; });
         // Parameters the driver does not know change nothing.
         if (change != attributeChanges.end()) {
             attribute = static_cast<std::uint8_t>((attribute & change->keep) | change->add);

@@ -11,8 +11,8 @@ constexpr int firstTmYear = 1900;
 } // namespace
 
 DosDateTime localDosDateTime(std::chrono::system_clock::time_point when) {
-    const std::time_t seconds = std::chrono::system_clock::to_time_t(
-        std::chrono::floor<std::chrono::seconds>(when));
+    const std::time_t seconds =
+        std::chrono::system_clock::to_time_t(std::chrono::floor<std::chrono::seconds>(when));
     std::tm local{};
     localtime_r(&seconds, &local);
     const auto sinceSecond = when - std::chrono::floor<std::chrono::seconds>(when);

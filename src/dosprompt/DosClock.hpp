@@ -7,8 +7,8 @@ namespace dosprompt {
 // A moment as the DOS clock keeps it: local date and time to the hundredth of a second.
 struct DosDateTime {
     int year = 1980;
-    int month = 1; // 1 to 12
-    int day = 1;   // 1 to 31
+    int month = 1;   // 1 to 12
+    int day = 1;     // 1 to 31
     int weekday = 2; // 0 Sunday to 6 Saturday
     int hour = 0;
     int minute = 0;

@@ -41,9 +41,9 @@ bool readText(const std::string &path, std::string &text) {
 
 } // namespace
 
-std::variant<PromptLine, PromptFileProblem>
-loadPromptLine(console::FileSystem &fileSystem, const std::string &driveRoot,
-               std::string_view dosName) {
+std::variant<PromptLine, PromptFileProblem> loadPromptLine(console::FileSystem &fileSystem,
+                                                           const std::string &driveRoot,
+                                                           std::string_view dosName) {
     const console::DosDrive drive(fileSystem, driveRoot);
     const auto found = drive.hostFile(dosName);
     if (const auto *error = std::get_if<console::ErrorCode>(&found)) {
@@ -55,8 +55,7 @@ loadPromptLine(console::FileSystem &fileSystem, const std::string &driveRoot,
     }
     std::string text;
     if (!readText(file.path, text)) {
-        return PromptFileProblem{"cannot read " + shownName(dosName) + ": " +
-                                 std::strerror(errno)};
+        return PromptFileProblem{"cannot read " + shownName(dosName) + ": " + std::strerror(errno)};
     }
     auto prompt = findPromptLine(text);
     if (!prompt) {

@@ -19,8 +19,8 @@ struct PromptFileProblem {
 
 // The prompt in force after the named batch file on the drive has run; the name follows the
 // designer's DOS name rules. Only reads.
-std::variant<PromptLine, PromptFileProblem>
-loadPromptLine(console::FileSystem &fileSystem, const std::string &driveRoot,
-               std::string_view dosName);
+std::variant<PromptLine, PromptFileProblem> loadPromptLine(console::FileSystem &fileSystem,
+                                                           const std::string &driveRoot,
+                                                           std::string_view dosName);
 
 } // namespace dosprompt

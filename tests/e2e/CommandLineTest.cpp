@@ -39,11 +39,15 @@ TEST(CommandLineTest, HelpPrintsTheUsageOnStandardOutputAndExitsZero) {
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.standardError, "");
     const std::string &help = run.standardOutput;
-    EXPECT_TRUE(help.starts_with("Usage: prompt-designer [--help | --version]\n")) << help;
+    EXPECT_TRUE(help.starts_with("Usage: prompt-designer [--drive DIR] [--explain [NAME] | "
+                                 "--preview [NAME]]\n"
+                                 "       prompt-designer --help | --version\n"))
+        << help;
     // What the program does, its keys, where files go, the break key, the exit statuses.
-    for (const char *part : {"DOS PROMPT line", "\\AUTOEXEC.BAT", "A to U", "V  ", "W  ", "X  ",
-                             "Ctrl-Alt-C", "Esc, then Ctrl-C", "drive C: is the directory",
-                             "starts in", "Exit status:", "128+n", "--version"}) {
+    for (const char *part :
+         {"DOS PROMPT line", "\\AUTOEXEC.BAT", "A to U", "V  ", "W  ", "X  ", "Ctrl-Alt-C",
+          "Esc, then Ctrl-C", "drive C: is the directory", "starts in", "Exit status:", "128+n",
+          "--version", "--drive DIR", "--explain [NAME]", "--preview [NAME]"}) {
         EXPECT_TRUE(contains(help, part)) << part;
     }
     std::istringstream lines(help);
@@ -144,7 +148,8 @@ TEST(CommandLineTest, HelpAndManualPageAgree) {
 
     EXPECT_TRUE(contains(manual, "\"" + versionLine.substr(0, versionLine.size() - 1) + "\""))
         << "the manual's title names another version";
-    for (const char *option : {"\\-\\-help", "\\-\\-version", "Ctrl\\-Alt\\-C"}) {
+    for (const char *option : {"\\-\\-help", "\\-\\-version", "Ctrl\\-Alt\\-C", "\\-\\-drive",
+                               "\\-\\-explain", "\\-\\-preview"}) {
         EXPECT_TRUE(contains(manual, option)) << option;
     }
 }

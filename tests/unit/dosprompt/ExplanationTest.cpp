@@ -114,9 +114,8 @@ INSTANTIATE_TEST_SUITE_P(
                          {"$e[5Z", "Not an ANSI.SYS sequence: the driver shows \"Z\""},
                          {"$e[31", "Unfinished ANSI sequence: it takes in what DOS writes after "
                                    "it"}}},
-        ExplanationCase{"RawEscapeByte",
-                        "\x1b[31mR",
-                        {{"\x1b[31m", "Red foreground"}, {"R", "Text", true}}}),
+        ExplanationCase{
+            "RawEscapeByte", "\x1b[31mR", {{"\x1b[31m", "Red foreground"}, {"R", "Text", true}}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(ExplanationTextTest, TheLineThenOnePartALineInColumns) {
@@ -130,10 +129,9 @@ TEST(ExplanationTextTest, TheLineThenOnePartALineInColumns) {
 
 TEST(ExplanationTextTest, ControlAndCodePageCharactersAreMadeReadable) {
     const dosprompt::PromptLine prompt{"PROMPT \x1b[31m\xdb\x07", "\x1b[31m\xdb\x07"};
-    EXPECT_EQ(dosprompt::explanationText(prompt, catalogue()),
-              "PROMPT ^[[31m\u2588^G\n"
-              "^[[31m  Red foreground\n"
-              "\"\u2588^G\"   Text\n");
+    EXPECT_EQ(dosprompt::explanationText(prompt, catalogue()), "PROMPT ^[[31m\u2588^G\n"
+                                                               "^[[31m  Red foreground\n"
+                                                               "\"\u2588^G\"   Text\n");
 }
 
 } // namespace

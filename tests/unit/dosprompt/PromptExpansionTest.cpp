@@ -43,15 +43,12 @@ TEST_P(DosClockFormTest, AsDosPrintsThem) {
     EXPECT_EQ(dosprompt::dosDateText(GetParam().moment), GetParam().date);
 }
 
-INSTANTIATE_TEST_SUITE_P(Moments, DosClockFormTest,
-                         ::testing::Values(TimeCase{{2026, 12, 23, 3, 14, 5, 9, 42},
-                                                    "14:05:09.42", "Wed 12-23-2026"},
-                                           TimeCase{{1994, 6, 1, 3, 9, 0, 0, 0}, " 9:00:00.00",
-                                                    "Wed 06-01-1994"},
-                                           TimeCase{{2000, 1, 2, 0, 0, 59, 59, 99},
-                                                    " 0:59:59.99", "Sun 01-02-2000"},
-                                           TimeCase{{1999, 12, 31, 5, 23, 1, 2, 3},
-                                                    "23:01:02.03", "Fri 12-31-1999"}));
+INSTANTIATE_TEST_SUITE_P(
+    Moments, DosClockFormTest,
+    ::testing::Values(TimeCase{{2026, 12, 23, 3, 14, 5, 9, 42}, "14:05:09.42", "Wed 12-23-2026"},
+                      TimeCase{{1994, 6, 1, 3, 9, 0, 0, 0}, " 9:00:00.00", "Wed 06-01-1994"},
+                      TimeCase{{2000, 1, 2, 0, 0, 59, 59, 99}, " 0:59:59.99", "Sun 01-02-2000"},
+                      TimeCase{{1999, 12, 31, 5, 23, 1, 2, 3}, "23:01:02.03", "Fri 12-31-1999"}));
 
 TEST(DosClockTest, LocalTimeToTheHundredth) {
     using namespace std::chrono;

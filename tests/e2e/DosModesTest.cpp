@@ -1,0 +1,288 @@
+#include "../support/TemporaryDirectory.hpp"
+#include "ProgramRun.hpp"
+#include "ProgramScreens.hpp"
+#include "TerminalSession.hpp"
+
+#include "console/screen/Cp437.hpp"
+#include "console/terminal/TerminalPalette.hpp"
+#include "dosprompt/PromptPreview.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+using e2e::describeScreen;
+using e2e::ProgramRun;
+using e2e::runProgram;
+using e2e::ScreenSnapshot;
+using e2e::SessionOptions;
+using e2e::TerminalSession;
+using testing_support::TemporaryDirectory;
+
+void writeFile(const std::filesystem::path &path, const std::string &bytes) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string fileBytes(const std::filesystem::path &path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+const std::string autoexec = "@ECHO OFF\r\nPROMPT $n$g\r\nPATH C:\\DOS\r\n"
+                             "PROMPT $e[32;40m$P$G\r\n\x1a";
+
+TEST(ExplainModeTest, PrintsTheLineAndEachPartThroughAPipe) {
+    TemporaryDirectory drive;
+    writeFile(drive.path() / "AUTOEXEC.BAT", autoexec);
+    const ProgramRun run = runProgram({"--drive", drive.path().string(), "--explain"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.standardError, "");
+    EXPECT_EQ(run.standardOutput, "PROMPT $e[32;40m$P$G\n"
+                                  "$e[32;40m  Green foreground, Black background\n"
+                                  "$P         Print path\n"
+                                  "$G         Print >\n");
+}
+
+TEST(ExplainModeTest, ReadsANamedFileByItsDosName) {
+    TemporaryDirectory drive;
+    writeFile(drive.path() / "Batch" / "prompt.bat", "prompt Hi$_$p$g\r\n");
+    const ProgramRun run =
+        runProgram({"--explain", "c:\\batch\\PROMPT.BAT", "--drive", drive.path().string()});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.standardOutput, "prompt Hi$_$p$g\n"
+                                  "\"Hi\"  Text\n"
+                                  "$_    CR+LF (carriage return)\n"
+                                  "$p    Print path\n"
+                                  "$g    Print >\n");
+}
+
+TEST(ExplainModeTest, TheDriveIsTheStartDirectoryWithoutTheOption) {
+    TemporaryDirectory drive;
+    writeFile(drive.path() / "autoexec.bat", "PROMPT\r\n");
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(drive.path());
+    const ProgramRun run = runProgram({"--explain"});
+    std::filesystem::current_path(before);
+    EXPECT_EQ(run.status, 0);
+    // PROMPT alone brings back DOS's default.
+    EXPECT_EQ(run.standardOutput, "PROMPT\n$P  Print path\n$G  Print >\n");
+}
+
+struct ModeProblem {
+    const char *name;
+    std::vector<std::string> arguments; // after --drive DIR
+    std::string message;
+};
+
+void PrintTo(const ModeProblem &problem, std::ostream *out) {
+    *out << problem.name;
+}
+
+class ModeProblemTest : public ::testing::TestWithParam<ModeProblem> {};
+
+TEST_P(ModeProblemTest, OneLineOnStandardErrorAndStatusOne) {
+    TemporaryDirectory drive;
+    writeFile(drive.path() / "NOPROMPT.BAT", "@ECHO OFF\r\nREM PROMPT $g\r\n");
+    writeFile(drive.path() / "DOS" / "README.TXT", "");
+    std::vector<std::string> arguments{"--drive", drive.path().string()};
+    arguments.insert(arguments.end(), GetParam().arguments.begin(), GetParam().arguments.end());
+    const ProgramRun run = runProgram(arguments);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.standardOutput, "");
+    EXPECT_EQ(run.standardError, "prompt-designer: " + GetParam().message + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Problems, ModeProblemTest,
+    ::testing::Values(
+        ModeProblem{"NoAutoexec", {"--explain"}, "\"\\AUTOEXEC.BAT\": no such file on drive C:"},
+        ModeProblem{
+            "NoPromptLine", {"--explain", "noprompt.bat"}, "\"noprompt.bat\" has no PROMPT line"},
+        ModeProblem{
+            "BadName", {"--explain", "A*B.BAT"}, "\"A*B.BAT\" is not a usable DOS file name"},
+        ModeProblem{"DeviceName", {"--preview", "CON"}, "\"CON\" is not a usable DOS file name"},
+        ModeProblem{"OtherDrive",
+                    {"--explain", "D:\\AUTOEXEC.BAT"},
+                    "\"D:\\AUTOEXEC.BAT\" is on a drive that is not ready: the drive is C:"},
+        ModeProblem{"ADirectory", {"--preview", "DOS"}, "\"DOS\": no such file on drive C:"},
+        ModeProblem{"MissingDirectoryOnTheWay",
+                    {"--explain", "\\GAMES\\X.BAT"},
+                    "\"\\GAMES\\X.BAT\": no such file on drive C:"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(DriveOptionTest, ADirectoryThatCannotBeTheDriveIsStatusTwo) {
+    TemporaryDirectory scratch;
+    writeFile(scratch.path() / "file", "");
+    for (const auto &[directory, problem] : std::vector<std::pair<std::string, std::string>>{
+             {(scratch.path() / "gone").string(), "no such directory"},
+             {(scratch.path() / "file").string(), "not a directory"}}) {
+        for (const std::vector<std::string> &mode :
+             {std::vector<std::string>{}, {"--explain"}, {"--preview"}}) {
+            std::vector<std::string> arguments{"--drive", directory};
+            arguments.insert(arguments.end(), mode.begin(), mode.end());
+            const ProgramRun run = runProgram(arguments);
+            EXPECT_EQ(run.status, 2) << directory;
+            EXPECT_EQ(run.standardError,
+                      "prompt-designer: --drive \"" + directory + "\": " + problem + "\n");
+        }
+    }
+}
+
+TEST(DriveOptionTest, WithoutItsDirectoryIsAUsageError) {
+    for (const std::vector<std::string> &arguments :
+         {std::vector<std::string>{"--drive"}, {"--drive", "--explain"}}) {
+        const ProgramRun run = runProgram(arguments);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_TRUE(run.standardError.starts_with(
+            "prompt-designer: option \"--drive\" needs a directory\nUsage: "))
+            << run.standardError;
+    }
+}
+
+TEST(DriveOptionTest, TheDesignerSavesOnTheNamedDrive) {
+    TemporaryDirectory drive;
+    writeFile(drive.path() / "AUTOEXEC.BAT", "@ECHO OFF\r\n");
+    SessionOptions options;
+    options.arguments = {"--drive", drive.path().string()};
+    TerminalSession session(options);
+    e2e::startAndWaitForStartScreen(session);
+    session.typeText("T");
+    ASSERT_TRUE(session.waitForText(15, 1, "Print path+"));
+    session.typeText("X");
+    ASSERT_TRUE(session.waitFor([](const ScreenSnapshot &shown) {
+        return shown.text(23, 1, 32) == "Hit 'P' for a new PROMPT file or";
+    })) << describeScreen(session.screen());
+    session.typeText("a");
+    ASSERT_TRUE(session.waitFor([](const ScreenSnapshot &shown) {
+        return shown.text(12, 32, 17) == "Your filename was";
+    })) << describeScreen(session.screen());
+    session.typeText("q");
+    EXPECT_EQ(session.waitForExit(), 0);
+    const std::string saved = fileBytes(drive.path() / "AUTOEXEC.BAT");
+    EXPECT_TRUE(saved.starts_with("@ECHO OFF\r\n")) << saved;
+    EXPECT_NE(saved.find("PROMPT $p\x1a"), std::string::npos) << saved;
+    EXPECT_FALSE(std::filesystem::exists(session.directory() / "AUTOEXEC.BAT"));
+}
+
+TEST(PreviewModeTest, NeedsATerminal) {
+    TemporaryDirectory drive;
+    writeFile(drive.path() / "AUTOEXEC.BAT", autoexec);
+    const ProgramRun run = runProgram({"--drive", drive.path().string(), "--preview"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.standardOutput, "");
+    EXPECT_TRUE(run.standardError.find("needs a terminal") != std::string::npos);
+}
+
+// The cell as the terminal shows the model's cell, on a terminal with 16 colours or more.
+e2e::SnapshotCell shownCell(const console::Cell &cell) {
+    e2e::SnapshotCell shown;
+    shown.glyph = console::cp437Glyph(cell.character);
+    shown.foreground = e2e::TerminalColour::palette(console::terminalColour(cell.foreground));
+    shown.background = e2e::TerminalColour::palette(console::terminalColour(cell.background));
+    shown.blink = cell.blink;
+    return shown;
+}
+
+// Whether the terminal shows the screen cell for cell at the offset, with its cursor.
+bool showsScreen(const ScreenSnapshot &shown, const console::Screen &screen, int top = 0,
+                 int left = 0) {
+    for (int row = 1; row <= console::screenRows; ++row) {
+        for (int column = 1; column <= console::screenColumns; ++column) {
+            if (shown.cell(top + row, left + column) != shownCell(screen.cell(row, column))) {
+                return false;
+            }
+        }
+    }
+    return shown.cursorVisible && shown.cursorRow == top + screen.cursor().row &&
+           shown.cursorColumn == left + screen.cursor().column;
+}
+
+// Prompts whose screens hold no time: the preview is then the same at every run.
+const std::vector<std::string> previewPrompts = {
+    "$e[32;40m$P$G",
+    "$e[s$e[1;1H$e[1;33;44m$e[K Menu $e[u$e[0m$p$g",
+    "$e[1;37;41m$n$q$b$l$h$$$_$e[5m$v$e[0m > ",
+    "$e[44m$e[2J$e[25;1HLast row$g",
+};
+
+class PreviewModeTest : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(PreviewModeTest, DrawsTheDosScreenCellForCellUntilAKey) {
+    SessionOptions options;
+    options.arguments = {"--preview", "PROMPT.BAT"};
+    TerminalSession session(options);
+    writeFile(session.directory() / "PROMPT.BAT", "PROMPT " + GetParam() + "\r\n");
+    dosprompt::DosMachine machine;
+    const console::Screen expected = dosprompt::previewScreen(GetParam(), machine);
+    session.startProgram();
+    EXPECT_TRUE(session.waitFor([&](const ScreenSnapshot &shown) {
+        return showsScreen(shown, expected);
+    })) << describeScreen(session.screen());
+    EXPECT_EQ(session.screen().cursorShape, e2e::CursorShape::underline);
+    EXPECT_TRUE(session.running());
+    session.typeText("x");
+    EXPECT_EQ(session.waitForExit(), 0);
+    EXPECT_TRUE(e2e::sameModes(session.modesNow(), session.modesBefore()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Prompts, PreviewModeTest, ::testing::ValuesIn(previewPrompts));
+
+TEST(PreviewWindowTest, CentredInALargerWindowAndAskedForInASmallerOne) {
+    SessionOptions options;
+    options.rows = 31;
+    options.columns = 100;
+    options.arguments = {"--preview"};
+    TerminalSession session(options);
+    writeFile(session.directory() / "AUTOEXEC.BAT", autoexec);
+    const console::Screen expected =
+        dosprompt::previewScreen("$e[32;40m$P$G", dosprompt::DosMachine{});
+    session.startProgram();
+    EXPECT_TRUE(session.waitFor([&](const ScreenSnapshot &shown) {
+        return showsScreen(shown, expected, 3, 10);
+    })) << describeScreen(session.screen(), 4, 11);
+    session.resize(20, 70);
+    EXPECT_TRUE(session.waitFor([](const ScreenSnapshot &shown) {
+        return shown.contains("Please enlarge the window to 80 by 25");
+    })) << describeScreen(session.screen());
+    session.resize(25, 80);
+    EXPECT_TRUE(session.waitFor([&](const ScreenSnapshot &shown) {
+        return showsScreen(shown, expected);
+    })) << describeScreen(session.screen());
+    session.pressKey(e2e::Key::enter);
+    EXPECT_EQ(session.waitForExit(), 0);
+}
+
+TEST(PreviewTimeTest, ShowsTheTimeAndDateInDosForms) {
+    SessionOptions options;
+    options.arguments = {"--preview"};
+    TerminalSession session(options);
+    writeFile(session.directory() / "AUTOEXEC.BAT", "PROMPT $t$_$d$g\r\n");
+    session.startProgram();
+    ASSERT_TRUE(session.waitFor([](const ScreenSnapshot &shown) {
+        return shown.trimmed(6).ends_with(">");
+    })) << describeScreen(session.screen());
+    const ScreenSnapshot shown = session.screen();
+    for (int row : {1, 3, 5}) {
+        const std::string time = shown.trimmed(row);
+        ASSERT_EQ(time.size(), 11u) << time;
+        EXPECT_EQ(time[2], ':');
+        EXPECT_EQ(time[5], ':');
+        EXPECT_EQ(time[8], '.');
+    }
+    for (int row : {2, 4, 6}) {
+        const std::string date = shown.trimmed(row);
+        ASSERT_EQ(date.size(), 15u) << date;
+        EXPECT_EQ(date.substr(3, 1) + date.substr(6, 1) + date.substr(9, 1), " --");
+    }
+    session.typeText(" ");
+    EXPECT_EQ(session.waitForExit(), 0);
+}
+
+} // namespace
