@@ -6,7 +6,7 @@
 // Input: the number of entries of the tree, four bytes for each (the directory it goes in, its
 // name, the case of its letters, what it is), then DOS names, one per line.
 #include "FuzzInput.hpp"
-#include "ScratchDirectory.hpp"
+#include "TemporaryDirectory.hpp"
 
 #include "console/files/DosNames.hpp"
 
@@ -49,7 +49,8 @@ constexpr std::array<std::string_view, 16> entryNames{
 
 // The drive, a directory beside it whose name starts with the drive's, and one outside it.
 struct Place {
-    fuzzing::ScratchDirectory scratch{fs::temp_directory_path()};
+    testing_support::TemporaryDirectory scratch =
+        testing_support::TemporaryDirectory::afterLeftovers("fuzz", fs::temp_directory_path());
     fs::path base = scratch.path();
     fs::path drive = base / "drive";
     fs::path driveLink = base / "link-to-drive";

@@ -12,7 +12,7 @@
 // call, calls, bytes that reach the disk), then texts: a byte with the length (bits 0-6) and
 // whether a line end follows (bit 7), then the text.
 #include "FuzzInput.hpp"
-#include "ScratchDirectory.hpp"
+#include "TemporaryDirectory.hpp"
 
 #include "ConsoleFixture.hpp"
 #include "FakeFileSystem.hpp"
@@ -225,8 +225,10 @@ std::size_t openDescriptors() {
 
 // A directory in memory when the host has one, so that the flush at closing costs nothing.
 const fs::path &realDrive() {
-    static const fuzzing::ScratchDirectory drive(
-        fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path());
+    static const testing_support::TemporaryDirectory drive =
+        testing_support::TemporaryDirectory::afterLeftovers(
+            "fuzz",
+            fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path());
     return drive.path();
 }
 

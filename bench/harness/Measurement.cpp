@@ -1,6 +1,6 @@
 #include "Measurement.hpp"
 
-#include "ProcessProbe.hpp"
+#include "pty/ProcessProbe.hpp"
 
 #include <stdexcept>
 
@@ -30,17 +30,17 @@ void measureIdle(ObservedProgram &program, const Subject &subject, const RunSett
                  const IdleFigures &figures, Samples &samples) {
     const pid_t pid = program.process().pid();
     const Instant from = BenchClock::now();
-    const std::optional<CpuCount> before = cpuCount(pid);
+    const std::optional<pty::CpuCount> before = pty::cpuCount(pid);
     const Burst during = program.collectFor(settings.idle);
-    const std::optional<CpuCount> after = cpuCount(pid);
+    const std::optional<pty::CpuCount> after = pty::cpuCount(pid);
     const Instant to = BenchClock::now();
-    if (!before || !after) {
+    if (!before || !after || !program.process().running()) {
         failed(subject, "ended while waiting for a key");
     }
     const double seconds = std::chrono::duration<double>(to - from).count();
     const double runSeconds = static_cast<double>(after->runNs - before->runNs) / 1e9;
-    const double tickSeconds =
-        static_cast<double>(after->ticks - before->ticks) / static_cast<double>(ticksPerSecond());
+    const double tickSeconds = static_cast<double>(after->ticks - before->ticks) /
+                               static_cast<double>(pty::ticksPerSecond());
     samples[figures.cpu].push_back(percent * runSeconds / seconds);
     samples[figures.ticks].push_back(percent * tickSeconds / seconds);
     samples[figures.wakeups].push_back(
@@ -53,8 +53,8 @@ void measureIdle(ObservedProgram &program, const Subject &subject, const RunSett
 void measureKeys(ObservedProgram &program, const Subject &subject, const RunSettings &settings,
                  Samples &samples, Transcript *transcript) {
     for (int n = 0; n < settings.keysPerRun; ++n) {
-        const KeyAnswer answer =
-            program.press(subject.acceptedKey(program.view()), settings.keyQuiet, settings.timeout);
+        const KeyAnswer answer = program.press(subject.acceptedKey(program.screen()),
+                                               settings.keyQuiet, settings.timeout);
         if (!answer.latencyMs()) {
             failed(subject, "did not answer an accepted key");
         }
@@ -99,11 +99,11 @@ void measureOnce(const Subject &subject, const RunSettings &settings, Samples &s
     if (transcript) {
         transcript->startOutput = program.output();
         for (int row = 1; row <= subject.command.rows; ++row) {
-            transcript->startScreen.push_back(program.view().rowText(row));
+            transcript->startScreen.push_back(program.screen().snapshot().text(row));
         }
     }
     if (!subject.takesKeys) {
-        program.process().waitForExit(settings.timeout);
+        program.waitForExit(settings.timeout);
         return;
     }
 
@@ -114,7 +114,7 @@ void measureOnce(const Subject &subject, const RunSettings &settings, Samples &s
     measureKeys(program, subject, settings, samples, transcript);
     if (subject.secondScreenKey) {
         program.press(*subject.secondScreenKey, settings.keyQuiet, settings.timeout);
-        if (!subject.secondScreenShown(program.view())) {
+        if (!subject.secondScreenShown(program.screen().snapshot())) {
             failed(subject, "the second screen did not appear");
         }
         measureIdle(program, subject, settings,
@@ -123,12 +123,12 @@ void measureOnce(const Subject &subject, const RunSettings &settings, Samples &s
                     samples);
     }
     // Read while the program still runs: the kernel forgets it once the program has ended.
-    const std::optional<long> peak = peakResidentKib(program.process().pid());
+    const std::optional<long> peak = pty::peakResidentKib(program.process().pid());
     if (!peak) {
         failed(subject, "ended before its memory could be read");
     }
     samples[Figure::peakResidentKib].push_back(static_cast<double>(*peak));
-    program.process().stop();
+    program.stop();
 }
 
 } // namespace bench

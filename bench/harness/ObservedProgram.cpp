@@ -1,6 +1,14 @@
 #include "ObservedProgram.hpp"
 
+#include <algorithm>
+
 namespace bench {
+
+namespace {
+
+constexpr Milliseconds stopGrace{500};
+
+} // namespace
 
 std::optional<double> KeyAnswer::latencyMs() const {
     if (!answer.first) {
@@ -9,11 +17,14 @@ std::optional<double> KeyAnswer::latencyMs() const {
     return std::chrono::duration<double, std::milli>(*answer.first - sent).count();
 }
 
-ObservedProgram::ObservedProgram(const Command &command)
-    : process_(command), view_(command.rows, command.columns) {}
+ObservedProgram::ObservedProgram(pty::ChildCommand command)
+    : program_(command.rows, command.columns) {
+    command.directory = directory_.path();
+    program_.start(command);
+}
 
-std::optional<Arrival> ObservedProgram::take(Instant deadline, Burst &burst) {
-    std::optional<Arrival> arrival = process_.read(deadline);
+std::optional<pty::Arrival> ObservedProgram::take(Instant deadline, Burst &burst) {
+    std::optional<pty::Arrival> arrival = program_.take(deadline);
     if (!arrival) {
         return arrival;
     }
@@ -22,28 +33,23 @@ std::optional<Arrival> ObservedProgram::take(Instant deadline, Burst &burst) {
     }
     burst.last = arrival->at;
     burst.bytes += arrival->bytes;
-    output_ += arrival->bytes;
-    view_.feed(arrival->bytes);
-    if (const std::string replies = view_.takeReplies(); !replies.empty()) {
-        process_.send(replies);
-    }
     return arrival;
 }
 
-std::optional<Instant>
-ObservedProgram::waitUntil(const std::function<bool(const TerminalView &)> &condition,
-                           Milliseconds timeout) {
+std::optional<Instant> ObservedProgram::waitUntil(const ScreenCondition &condition,
+                                                  Milliseconds timeout) {
     const Instant end = BenchClock::now() + timeout;
     Burst ignored;
     while (BenchClock::now() < end) {
-        const std::optional<Arrival> arrival = take(end, ignored);
+        const std::optional<pty::Arrival> arrival =
+            take(std::min(end, BenchClock::now() + pty::ProgramInTerminal::slice), ignored);
         if (!arrival) {
-            if (!process_.running()) {
+            if (!process().running()) {
                 return std::nullopt;
             }
             continue;
         }
-        if (condition(view_)) {
+        if (condition(program_.screen().snapshot())) {
             return arrival->at;
         }
     }
@@ -65,9 +71,7 @@ Burst ObservedProgram::collectFor(Milliseconds length) {
     const Instant end = BenchClock::now() + length;
     Burst burst;
     while (BenchClock::now() < end) {
-        if (!take(end, burst) && !process_.running()) {
-            break;
-        }
+        take(end, burst);
     }
     return burst;
 }
@@ -75,9 +79,17 @@ Burst ObservedProgram::collectFor(Milliseconds length) {
 KeyAnswer ObservedProgram::press(std::string_view key, Milliseconds quiet, Milliseconds timeout) {
     KeyAnswer result;
     result.sent = BenchClock::now();
-    process_.send(key);
+    program_.send(key);
     result.answer = settle(quiet, timeout);
     return result;
+}
+
+std::optional<int> ObservedProgram::waitForExit(Milliseconds timeout) {
+    return program_.waitForExit(BenchClock::now() + timeout);
+}
+
+void ObservedProgram::stop() {
+    program_.end(stopGrace);
 }
 
 } // namespace bench

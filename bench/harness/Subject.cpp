@@ -29,11 +29,11 @@ std::string description(int entry) {
     return catalogue.descriptions[static_cast<std::size_t>(entry)];
 }
 
-bool startScreenDrawn(const TerminalView &view) {
+bool startScreenDrawn(const pty::ScreenSnapshot &shown) {
     // Rows come out top to bottom: the banner on the last row is drawn last.
     const std::string lastEntry = description(builder::menuEntryCount);
-    return view.rowText(builder::lastMenuRow).find(lastEntry) != std::string::npos &&
-           view.rowText(console::screenRows) == builder::titleBannerText;
+    return shown.text(builder::lastMenuRow).find(lastEntry) != std::string::npos &&
+           shown.text(console::screenRows) == builder::titleBannerText;
 }
 
 } // namespace
@@ -44,11 +44,11 @@ Subject promptDesignerSubject(const std::string &path) {
     subject.command.arguments = {path};
     subject.startScreenComplete = startScreenDrawn;
     subject.takesKeys = true;
-    subject.acceptedKey = [](TerminalView &) { return std::string(1, echoedKey); };
+    subject.acceptedKey = [](pty::TerminalScreen &) { return std::string(1, echoedKey); };
     subject.refusedKey = "z";
     subject.secondScreenKey = "V";
-    subject.secondScreenShown = [](const TerminalView &view) {
-        return view.rowText(1).find(chooserTitle) != std::string::npos;
+    subject.secondScreenShown = [](const pty::ScreenSnapshot &shown) {
+        return shown.text(1).find(chooserTitle) != std::string::npos;
     };
     const int echoLength = static_cast<int>(description(echoedEntry).size()) + 1;
     subject.leastAcceptedBytes = [echoLength](int n) {
@@ -74,12 +74,16 @@ Subject dialogSubject(const std::string &path) {
         subject.command.arguments.push_back(
             catalogue.descriptions[static_cast<std::size_t>(entry)]);
     }
-    subject.startScreenComplete = [](const TerminalView &view) {
+    // No user settings: every run draws the same.
+    subject.command.environment = {{"DIALOGRC", "/dev/null"}};
+    subject.startScreenComplete = [](const pty::ScreenSnapshot &shown) {
         // The buttons come after the list.
-        return view.shows("<Cancel>");
+        return shown.contains("<Cancel>");
     };
     subject.takesKeys = true;
-    subject.acceptedKey = [](TerminalView &view) { return view.downKey(); };
+    subject.acceptedKey = [](pty::TerminalScreen &screen) {
+        return screen.keyBytes(pty::Key::down);
+    };
     subject.refusedKey = "z";
     return subject;
 }
@@ -88,8 +92,8 @@ Subject floorSubject(const std::string &name, const std::string &path) {
     Subject subject;
     subject.name = name;
     subject.command.arguments = {path, floorLine};
-    subject.startScreenComplete = [](const TerminalView &view) {
-        return view.rowText(1).starts_with(floorLine);
+    subject.startScreenComplete = [](const pty::ScreenSnapshot &shown) {
+        return shown.text(1).starts_with(floorLine);
     };
     return subject;
 }

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "PtyProcess.hpp"
-#include "TerminalView.hpp"
+#include "ObservedProgram.hpp"
 
 #include <functional>
 #include <optional>
@@ -13,16 +12,16 @@ namespace bench {
 // keys it takes and refuses.
 struct Subject {
     std::string name;
-    Command command;
-    std::function<bool(const TerminalView &)> startScreenComplete;
+    pty::ChildCommand command;
+    ScreenCondition startScreenComplete;
     // Only start-up is measured when there are no keys (the floor).
     bool takesKeys = false;
     // What the terminal sends for a key the program answers by changing the screen.
-    std::function<std::string(TerminalView &)> acceptedKey;
+    std::function<std::string(pty::TerminalScreen &)> acceptedKey;
     std::string refusedKey;
     // A key that opens a second screen waiting for keys, and how to tell that it shows.
     std::optional<std::string> secondScreenKey;
-    std::function<bool(const TerminalView &)> secondScreenShown;
+    ScreenCondition secondScreenShown;
     // The fewest bytes that could draw the answer to the n-th accepted key (from 0), where known.
     std::function<double(int)> leastAcceptedBytes;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ScreenSnapshot.hpp"
+#include "ExpectedScreen.hpp"
 #include "TerminalSession.hpp"
 
 #include <string_view>

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "ScreenSnapshot.hpp"
+#include "ExpectedScreen.hpp"
+#include "TemporaryDirectory.hpp"
+#include "pty/ProgramInTerminal.hpp"
 
 #include <chrono>
 #include <filesystem>
@@ -12,9 +14,6 @@
 #include <termios.h>
 #include <utility>
 #include <vector>
-
-struct VTerm;
-struct VTermScreen;
 
 namespace e2e {
 
@@ -32,29 +31,8 @@ struct SessionOptions {
     bool controllingTerminal = true;
 };
 
-// Keys the terminal sends sequences for, and the modifiers held with them.
-enum class Key {
-    enter,
-    tab,
-    backspace,
-    escape,
-    up,
-    down,
-    left,
-    right,
-    insert,
-    del,
-    home,
-    end,
-    pageUp,
-    pageDown
-};
-namespace modifier {
-inline constexpr int none = 0;
-inline constexpr int shift = 1;
-inline constexpr int alt = 2;
-inline constexpr int ctrl = 4;
-} // namespace modifier
+using pty::Key;
+namespace modifier = pty::modifier;
 
 // The built program in a pseudo-terminal of its own, in a fresh working directory, with its
 // output read through a terminal emulator (libvterm) as a real terminal would show it.
@@ -95,10 +73,10 @@ public:
     // Reads output until none has come for the quiet time.
     void settle(Timeout quiet = Timeout{300});
 
-    ScreenSnapshot screen() const;
-    int bells() const { return bells_; }
+    ScreenSnapshot screen() const { return program_.screen().snapshot(); }
+    int bells() const { return program_.screen().bells(); }
     // Every byte the program has written to the terminal.
-    const std::string &output() const { return output_; }
+    const std::string &output() const { return program_.output(); }
 
     bool running();
     // The exit status once the program has ended (minus the signal number if a signal killed
@@ -113,34 +91,18 @@ public:
     // running when the time runs out. The exit status is still there for waitForExit.
     std::optional<long> cpuTicksAtExit(Timeout timeout = defaultTimeout);
 
-    const termios &modesBefore() const { return modesBefore_; }
-    termios modesNow() const;
-    const std::filesystem::path &directory() const { return directory_; }
+    const termios &modesBefore() const { return child().modesAtStart(); }
+    termios modesNow() const { return child().modesNow(); }
+    const std::filesystem::path &directory() const { return directory_.path(); }
 
 private:
     void pump(Timeout wait);
-    void reap(int options);
-    // Passes on to the program what the terminal emulator has to send.
-    void sendTerminalOutput();
-
-    static int onTermProp(int prop, void *value, void *self);
-    static int onBell(void *self);
+    pty::PtyChild &child() { return program_.child(); }
+    const pty::PtyChild &child() const { return program_.child(); }
 
     SessionOptions options_;
-    std::filesystem::path directory_;
-    int master_ = -1;
-    int slave_ = -1;
-    pid_t child_ = -1;
-    std::optional<int> exitStatus_;
-    termios modesBefore_{};
-
-    VTerm *vterm_ = nullptr;
-    VTermScreen *vtermScreen_ = nullptr;
-    bool cursorVisible_ = true;
-    CursorShape cursorShape_ = CursorShape::block;
-    bool alternateScreen_ = false;
-    int bells_ = 0;
-    std::string output_;
+    testing_support::TemporaryDirectory directory_{"e2e"};
+    pty::ProgramInTerminal program_;
 };
 
 // Whether two sets of terminal modes are the same in every flag and control character.

@@ -4,7 +4,7 @@
 #include <optional>
 #include <sys/types.h>
 
-namespace bench {
+namespace pty {
 
 // What the kernel has counted for a process so far.
 struct CpuCount {
@@ -17,8 +17,10 @@ struct CpuCount {
 };
 
 std::optional<CpuCount> cpuCount(pid_t pid);
+// utime + stime: also readable once the process has ended, until it is reaped.
+std::optional<std::uint64_t> cpuTicks(pid_t pid);
 // VmHWM: the most resident memory the process has had, in KiB.
 std::optional<long> peakResidentKib(pid_t pid);
 long ticksPerSecond();
 
-} // namespace bench
+} // namespace pty

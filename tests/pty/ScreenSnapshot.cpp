@@ -2,11 +2,10 @@
 
 #include "console/screen/Cp437.hpp"
 
-#include <fstream>
 #include <sstream>
 #include <stdexcept>
 
-namespace e2e {
+namespace pty {
 
 namespace {
 
@@ -111,23 +110,6 @@ std::string describeScreen(const ScreenSnapshot &snapshot, int top, int left) {
     return out.str();
 }
 
-std::string expectedScreen(const std::string &fileName) {
-    const std::string path = std::string(E2E_EXPECTED_DIR) + "/" + fileName;
-    std::ifstream file(path);
-    if (!file) {
-        throw std::runtime_error("cannot read " + path);
-    }
-    std::string content;
-    std::string line;
-    while (std::getline(file, line)) {
-        if (!line.starts_with('#')) {
-            content += line;
-            content += '\n';
-        }
-    }
-    return content;
-}
-
 void PrintTo(const ScreenSnapshot &snapshot, std::ostream *out) {
     *out << "\n";
     if (snapshot.rows >= describedRows && snapshot.columns >= describedColumns) {
@@ -142,4 +124,4 @@ void PrintTo(const SnapshotCell &cell, std::ostream *out) {
          << " background " << colourDigit(cell.background) << " attributes " << attributeMark(cell);
 }
 
-} // namespace e2e
+} // namespace pty

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace e2e {
+namespace pty {
 
 // A colour as the terminal holds it: its default colour, a palette index, or an RGB value.
 struct TerminalColour {
@@ -63,13 +63,10 @@ struct ScreenSnapshot {
 // colour); attributes are '.' none, 'b' bold, 'k' blink, 'B' both.
 std::string describeScreen(const ScreenSnapshot &snapshot, int top = 1, int left = 1);
 
-// An expected-screen file from tests/e2e/expected, without its comment lines ('#').
-std::string expectedScreen(const std::string &fileName);
-
 std::string utf8(char32_t glyph);
 
 // How test failures show a snapshot and a cell.
 void PrintTo(const ScreenSnapshot &snapshot, std::ostream *out);
 void PrintTo(const SnapshotCell &cell, std::ostream *out);
 
-} // namespace e2e
+} // namespace pty

@@ -6,7 +6,7 @@
 #include <string>
 #include <unistd.h>
 
-namespace bench {
+namespace pty {
 
 namespace {
 
@@ -17,7 +17,9 @@ std::filesystem::path procDirectory(pid_t pid) {
     return std::filesystem::path("/proc") / std::to_string(pid);
 }
 
-std::optional<std::uint64_t> statTicks(pid_t pid) {
+} // namespace
+
+std::optional<std::uint64_t> cpuTicks(pid_t pid) {
     std::ifstream file(procDirectory(pid) / "stat");
     std::string text;
     if (!std::getline(file, text)) {
@@ -41,6 +43,8 @@ std::optional<std::uint64_t> statTicks(pid_t pid) {
     }
     return std::nullopt;
 }
+
+namespace {
 
 std::optional<std::uint64_t> runNanoseconds(pid_t pid) {
     std::error_code error;
@@ -75,7 +79,7 @@ std::optional<long> statusField(pid_t pid, std::string_view name) {
 } // namespace
 
 std::optional<CpuCount> cpuCount(pid_t pid) {
-    const std::optional<std::uint64_t> ticks = statTicks(pid);
+    const std::optional<std::uint64_t> ticks = cpuTicks(pid);
     const std::optional<std::uint64_t> ns = runNanoseconds(pid);
     const std::optional<long> switches = statusField(pid, "voluntary_ctxt_switches");
     if (!ticks || !ns || !switches) {
@@ -92,4 +96,4 @@ long ticksPerSecond() {
     return sysconf(_SC_CLK_TCK);
 }
 
-} // namespace bench
+} // namespace pty

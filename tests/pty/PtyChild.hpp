@@ -1,0 +1,86 @@
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+#include <termios.h>
+#include <utility>
+#include <vector>
+
+namespace pty {
+
+using Clock = std::chrono::steady_clock;
+using Instant = Clock::time_point;
+
+// What to run and how: the program and its arguments, started in the directory with the
+// terminal's size and type and a fixed locale.
+struct ChildCommand {
+    std::vector<std::string> arguments; // the first one is the program's path
+    std::filesystem::path directory;
+    int rows = 25;
+    int columns = 80;
+    std::string term = "xterm-256color";
+    // Set in the child's environment on top of this process's own.
+    std::vector<std::pair<std::string, std::string>> environment;
+    // Whether the pseudo-terminal is the child's controlling terminal. When it is not, its
+    // hang-up sends the child no SIGHUP: only its reads and writes on it start to fail.
+    bool controllingTerminal = true;
+};
+
+// Output as it came from the terminal: the bytes of one read and when the read returned.
+struct Arrival {
+    Instant at;
+    std::string bytes;
+};
+
+// A program running in a pseudo-terminal of its own. This side holds both ends: the master to
+// read and write what the terminal shows and sends, the child's end to read its modes.
+class PtyChild {
+public:
+    explicit PtyChild(const ChildCommand &command);
+    ~PtyChild();
+    PtyChild(const PtyChild &) = delete;
+    PtyChild &operator=(const PtyChild &) = delete;
+
+    pid_t pid() const { return child_; }
+    // Just before the process was created.
+    Instant started() const { return started_; }
+
+    // The next output, waiting for it until the deadline; nothing when none came in time.
+    std::optional<Arrival> read(Instant deadline);
+    // Writes what the terminal's input takes now: how many of the bytes (0 when it is full).
+    std::size_t write(std::string_view bytes);
+    void resize(int rows, int columns);
+    // The terminal goes away: the master is closed, which hangs up the child's side.
+    void closeTerminal();
+    bool terminalOpen() const { return master_ >= 0; }
+
+    void signal(int number);
+    // Stops the child (SIGSTOP) and returns once it has stopped; resume() lets it go on.
+    void pause();
+    void resume();
+
+    bool running();
+    // The exit status once reaped (minus the signal number if a signal killed it).
+    std::optional<int> exitStatus() const { return exitStatus_; }
+    // Whether the child has ended, leaving it unreaped so that /proc still shows its counts.
+    bool endedUnreaped() const;
+
+    const termios &modesAtStart() const { return modesAtStart_; }
+    termios modesNow() const;
+
+private:
+    void reap(int options);
+
+    int master_ = -1;
+    int slave_ = -1;
+    pid_t child_ = -1;
+    std::optional<int> exitStatus_;
+    termios modesAtStart_{};
+    Instant started_{};
+};
+
+} // namespace pty
