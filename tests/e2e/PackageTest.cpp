@@ -1,4 +1,5 @@
 #include "ProgramRun.hpp"
+#include "TemporaryDirectory.hpp"
 
 #include <gtest/gtest.h>
 
@@ -47,19 +48,8 @@ bool onPath(const std::string &program) {
 // A directory of its own for each test, removed after it.
 class StagingTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = fs::temp_directory_path() / "prompt-designer-install-XXXXXX";
-        if (mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("mkdtemp");
-        }
-        staging = pattern;
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(staging, ignored);
-    }
-
-    fs::path staging;
+    testing_support::TemporaryDirectory directory{"staging"};
+    const fs::path &staging = directory.path();
 };
 
 // An install of the build into a staging directory (DESTDIR), as a package build makes it;

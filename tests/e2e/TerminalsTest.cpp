@@ -69,11 +69,13 @@ int terminalIndex(int pcColour) {
     return basic[pcColour & 7] + (pcColour & 8);
 }
 
-TEST_P(TerminalsTest, StartScreenComesOutInThePcPalette) {
+TEST_P(TerminalsTest, StartScreenComesOutInThePcPaletteOnTheAlternateScreen) {
     e2e::startAndWaitForStartScreen(session);
-    EXPECT_EQ(e2e::describeScreen(session.screen()),
-              e2e::expectedScreen(GetParam().startScreenFile));
+    const ScreenSnapshot shown = session.screen();
+    EXPECT_TRUE(shown.alternateScreen);
+    EXPECT_EQ(e2e::describeScreen(shown), e2e::expectedScreen(GetParam().startScreenFile));
     EXPECT_EQ(session.bells(), 0);
+    EXPECT_TRUE(session.running());
 }
 
 struct ColouredText {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Bytes.hpp"
 #include "console/files/FileSystem.hpp"
 
 #include <cstdint>
@@ -10,8 +11,6 @@
 #include <vector>
 
 namespace testing_support {
-
-using Bytes = std::vector<std::uint8_t>;
 
 // An in-memory file system of directories and files (no links), with faults that a test
 // plans: the host errors a real disk gives only when it is write-protected, gone or broken.

@@ -14,8 +14,10 @@
 namespace {
 
 using testing_support::Bytes;
+using testing_support::bytesOf;
 using testing_support::FakeClock;
 using testing_support::FakeFileSystem;
+using testing_support::inWholeRecords;
 
 constexpr int exitAfterHangUp = console::exitAfterSignalBase + SIGHUP;
 
@@ -81,15 +83,6 @@ Ending runHangingUpAfter(FakeFileSystem &fileSystem, const std::string &keys, in
     return {terminal.hungUp(), -1};
 }
 
-Bytes bytesOf(std::string_view text) {
-    return Bytes(text.begin(), text.end());
-}
-
-Bytes inRecords(Bytes bytes) {
-    bytes.resize((bytes.size() + 127) / 128 * 128, 0);
-    return bytes;
-}
-
 struct SavingCase {
     const char *name;
     std::string keys;
@@ -143,12 +136,13 @@ TEST_P(HangUpWhileSavingTest, LeavesTheFileAsItWasOrCompletelySaved) {
 INSTANTIATE_TEST_SUITE_P(
     Savings, HangUpWhileSavingTest,
     ::testing::Values(SavingCase{"NewFile", "toxpSAVED.BAT\r", "/SAVED.BAT", std::nullopt,
-                                 inRecords(bytesOf("PROMPT $p$g\x1a"))},
+                                 inWholeRecords(bytesOf("PROMPT $p$g\x1a"))},
                       SavingCase{"ReplacedFile", "toxpSAVED.BAT\r", "/SAVED.BAT",
-                                 bytesOf("old text\r\n"), inRecords(bytesOf("PROMPT $p$g\x1a"))},
+                                 bytesOf("old text\r\n"),
+                                 inWholeRecords(bytesOf("PROMPT $p$g\x1a"))},
                       SavingCase{"AppendedToAutoexec", "tox\r", "/AUTOEXEC.BAT",
                                  bytesOf("@ECHO OFF\r\n\x1a"),
-                                 inRecords(bytesOf("@ECHO OFF\r\n   \r\nPROMPT $p$g\x1a"))}),
+                                 inWholeRecords(bytesOf("@ECHO OFF\r\n   \r\nPROMPT $p$g\x1a"))}),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

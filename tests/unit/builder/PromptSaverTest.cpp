@@ -8,18 +8,11 @@
 namespace {
 
 using testing_support::Bytes;
+using testing_support::bytesOf;
 using testing_support::exitOf;
+using testing_support::inWholeRecords;
 using testing_support::textAt;
 using testing_support::trimmedRow;
-
-Bytes bytesOf(std::string_view text) {
-    return Bytes(text.begin(), text.end());
-}
-
-Bytes withFiller(Bytes bytes) {
-    bytes.resize((bytes.size() + 127) / 128 * 128, 0);
-    return bytes;
-}
 
 const std::string questionFirstLine = "Hit 'P' for a new PROMPT file or" + std::string(48, ' ');
 const std::string questionSecondLine = "any other key to add this to your AUTOEXEC.BAT file";
@@ -50,7 +43,7 @@ TEST_F(PromptSaverTest, NewFileHoldsThePromptLineEndOfFileAndFiller) {
     const auto exit = save("TO");
     EXPECT_EQ(exit.status(), console::exitNormal);
     ASSERT_TRUE(fileSystem.hasFile("/TEST.BAT"));
-    EXPECT_EQ(fileSystem.bytes("/TEST.BAT"), withFiller(bytesOf("PROMPT $p$g\x1A")));
+    EXPECT_EQ(fileSystem.bytes("/TEST.BAT"), inWholeRecords(bytesOf("PROMPT $p$g\x1A")));
     EXPECT_EQ(fileSystem.bytes("/TEST.BAT").size(), 128u);
     EXPECT_FALSE(fileSystem.hasFile("/AUTOEXEC.BAT"));
 }
@@ -103,7 +96,7 @@ TEST_F(PromptSaverTest, AnyOtherKeyAppendsToAutoexec) {
         EXPECT_EQ(exit.status(), console::exitNormal);
         ASSERT_TRUE(f.fileSystem.hasFile("/AUTOEXEC.BAT")) << int(answer[0]);
         EXPECT_EQ(f.fileSystem.bytes("/AUTOEXEC.BAT"),
-                  withFiller(bytesOf("   \r\nPROMPT $p$g\x1A")));
+                  inWholeRecords(bytesOf("   \r\nPROMPT $p$g\x1A")));
         EXPECT_TRUE(f.state().fileName.empty());
     }
 }
@@ -115,7 +108,7 @@ TEST_F(PromptSaverTest, AppendsAfterTheTextOfAnExistingAutoexec) {
     terminal.type("q");
     save("TO");
     EXPECT_EQ(fileSystem.bytes("/AUTOEXEC.BAT"),
-              withFiller(bytesOf("ECHO OFF\r\n   \r\nPROMPT $p$g\x1A")));
+              inWholeRecords(bytesOf("ECHO OFF\r\n   \r\nPROMPT $p$g\x1A")));
     EXPECT_EQ(fileSystem.bytes("/AUTOEXEC.BAT").size(), 128u);
 }
 
@@ -126,7 +119,7 @@ TEST_F(PromptSaverTest, PartsAreWrittenInOrderWithoutSeparators) {
     terminal.type("q");
     save("AVWL");
     EXPECT_EQ(fileSystem.bytes("/AUTOEXEC.BAT"),
-              withFiller(bytesOf("   \r\nPROMPT $e[s$e[30;40m$_ \"x\"$$\x1A")));
+              inWholeRecords(bytesOf("   \r\nPROMPT $e[s$e[30;40m$_ \"x\"$$\x1A")));
 }
 
 TEST_F(PromptSaverTest, LongPromptGetsNoLineEndAndFillsWholeRecords) {
@@ -214,7 +207,7 @@ TEST_F(PromptSaverTest, ExistingFileIsReplaced) {
     terminal.typeText("old.bat\r");
     terminal.type("q");
     save("T");
-    EXPECT_EQ(fileSystem.bytes("/OLD.BAT"), withFiller(bytesOf("PROMPT $p\x1A")));
+    EXPECT_EQ(fileSystem.bytes("/OLD.BAT"), inWholeRecords(bytesOf("PROMPT $p\x1A")));
 }
 
 } // namespace

@@ -28,6 +28,7 @@ namespace {
 using console::ErrorCode;
 using console::TextFiles;
 using testing_support::Bytes;
+using testing_support::bytesOf;
 using testing_support::exitOf;
 using testing_support::FakeFileSystem;
 using Operation = FakeFileSystem::Operation;
@@ -35,10 +36,6 @@ using Operation = FakeFileSystem::Operation;
 namespace fs = std::filesystem;
 
 constexpr std::uint8_t eof = 0x1A;
-
-Bytes bytesOf(std::string_view text) {
-    return Bytes(text.begin(), text.end());
-}
 
 Bytes operator+(Bytes left, const Bytes &right) {
     left.insert(left.end(), right.begin(), right.end());
