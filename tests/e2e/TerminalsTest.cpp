@@ -69,10 +69,10 @@ int terminalIndex(int pcColour) {
     return basic[pcColour & 7] + (pcColour & 8);
 }
 
-TEST_P(TerminalsTest, StartScreenComesOutInThePcPaletteOnTheAlternateScreen) {
+TEST_P(TerminalsTest, StartScreenComesOutInThePcPaletteOnTheAlternateScreenIfAny) {
     e2e::startAndWaitForStartScreen(session);
     const ScreenSnapshot shown = session.screen();
-    EXPECT_TRUE(shown.alternateScreen);
+    EXPECT_EQ(shown.alternateScreen, defines("smcup"));
     EXPECT_EQ(e2e::describeScreen(shown), e2e::expectedScreen(GetParam().startScreenFile));
     EXPECT_EQ(session.bells(), 0);
     EXPECT_TRUE(session.running());
