@@ -1,7 +1,8 @@
 // Any text as a DOS name, taken apart and looked up on drive C: over a real directory tree with
-// links into it, out of it, to its parent and to nowhere. A name taken apart is DOS's own
-// spelling and reads back as itself; a host file is always inside the drive's directory (once
-// every link is followed), a file said to be missing really is, and looking up changes nothing.
+// FIFOs and links into it, out of it, to its parent and to nowhere. A name taken apart is DOS's
+// own spelling of parts the user typed, nothing cut, and reads back as itself; a host file is
+// always a regular file inside the drive's directory (once every link is followed), a file said
+// to be missing really is, and looking up changes nothing.
 //
 // Input: the number of entries of the tree, four bytes for each (the directory it goes in, its
 // name, the case of its letters, what it is), then DOS names, one per line.
@@ -13,7 +14,6 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <cstdio>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -22,7 +22,9 @@
 #include <variant>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -66,9 +68,12 @@ struct Place {
         fs::create_directory_symlink(drive, driveLink);
     }
 
+    // Never waits: the path may be a FIFO already.
     static void touch(const fs::path &path) {
-        if (std::FILE *file = std::fopen(path.c_str(), "w")) {
-            std::fclose(file);
+        const int descriptor =
+            ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+        if (descriptor >= 0) {
+            ::close(descriptor);
         }
     }
 };
@@ -101,7 +106,7 @@ void buildTree(FuzzInput &input) {
         const fs::path &parent = directories[input.below(directories.size())];
         const std::string name = withCase(entryNames[input.below(entryNames.size())], input.byte());
         const fs::path path = parent / name;
-        const std::uint8_t kind = input.byte() % 14;
+        const std::uint8_t kind = input.byte() % 15;
         std::error_code error;
         switch (kind) {
         case 0:
@@ -140,6 +145,9 @@ void buildTree(FuzzInput &input) {
             break;
         case 12:
             fs::create_symlink(name, path, error);
+            break;
+        case 13:
+            ::mkfifo(path.c_str(), 0666);
             break;
         default:
             fs::create_symlink(withCase(entryNames[input.below(entryNames.size())], input.byte()),

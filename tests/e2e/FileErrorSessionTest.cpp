@@ -8,6 +8,8 @@
 #include <regex>
 #include <string>
 
+#include <sys/stat.h>
+
 namespace {
 
 using e2e::describeScreen;
@@ -22,12 +24,13 @@ constexpr std::string_view questionSecondLine =
 constexpr std::string_view oldAutoexec = "ECHO OFF\r\nPATH C:\\DOS\r\n\x1A";
 
 // What the drive holds before the name is typed.
-enum class Beforehand { nothing, autoexec };
+enum class Beforehand { nothing, autoexec, fifo };
 
 struct UnusableName {
     const char *name;
     const char *typed;
     Beforehand beforehand = Beforehand::nothing;
+    const char *message = "Bad file number";
 };
 
 std::string fileText(const std::filesystem::path &path) {
@@ -42,8 +45,12 @@ TEST_P(FileErrorSessionTest, ReportStaysReadableAfterTheEndAndNoFileIsCreated) {
     options.shownBefore = "$ prompt-designer\r\n";
     TerminalSession session(options);
     const std::filesystem::path autoexec = session.directory() / "AUTOEXEC.BAT";
+    const std::filesystem::path fifo = session.directory() / "TEST.BAT";
     if (GetParam().beforehand == Beforehand::autoexec) {
         std::ofstream(autoexec, std::ios::binary) << oldAutoexec;
+    }
+    if (GetParam().beforehand == Beforehand::fifo) {
+        ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
     }
     e2e::startAndWaitForStartScreen(session);
     session.typeText("t");
@@ -66,7 +73,8 @@ TEST_P(FileErrorSessionTest, ReportStaysReadableAfterTheEndAndNoFileIsCreated) {
 
     // The program's last screen stands on the main screen as text: the question, the blue
     // row under it, the report, two blank rows and the name line, which was the bottom row.
-    const std::regex report("Bad file number at address [0-9A-F]{4}:[0-9A-F]{4}");
+    const std::regex report(std::string(GetParam().message) +
+                            " at address [0-9A-F]{4}:[0-9A-F]{4}");
     int reportRow = 0;
     for (int row = 1; row <= shown.rows; ++row) {
         if (std::regex_match(shown.trimmed(row), report)) {
@@ -85,15 +93,20 @@ TEST_P(FileErrorSessionTest, ReportStaysReadableAfterTheEndAndNoFileIsCreated) {
         EXPECT_EQ(fileText(autoexec), oldAutoexec);
         std::filesystem::remove(autoexec);
     }
+    if (GetParam().beforehand == Beforehand::fifo) {
+        EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+        std::filesystem::remove(fifo);
+    }
     EXPECT_TRUE(std::filesystem::is_empty(session.directory()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, FileErrorSessionTest,
-                         ::testing::Values(UnusableName{"DeviceName", "con"},
-                                           UnusableName{"ClockDevice", "clock$"},
-                                           UnusableName{"ForbiddenCharacter", "A*B"},
-                                           UnusableName{"LongerThanEightDotThree", "AUTOEXEC1.BAT",
-                                                        Beforehand::autoexec}),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Names, FileErrorSessionTest,
+    ::testing::Values(UnusableName{"DeviceName", "con"}, UnusableName{"ClockDevice", "clock$"},
+                      UnusableName{"ForbiddenCharacter", "A*B"},
+                      UnusableName{"LongerThanEightDotThree", "AUTOEXEC1.BAT",
+                                   Beforehand::autoexec},
+                      UnusableName{"Fifo", "TEST.BAT", Beforehand::fifo, "Too many files"}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -33,6 +33,23 @@ void FakeFileSystem::addFile(const std::string &path, Bytes bytes) {
     files_[path] = std::move(bytes);
 }
 
+void FakeFileSystem::addDevice(const std::string &path) {
+    if (!directories_.contains(parentOf(path))) {
+        throw std::logic_error("no parent directory for " + path);
+    }
+    devices_.insert(path);
+}
+
+console::EntryKind FakeFileSystem::entryKind(const std::string &path) {
+    if (directories_.contains(path)) {
+        return console::EntryKind::directory;
+    }
+    if (files_.contains(path)) {
+        return console::EntryKind::regularFile;
+    }
+    return devices_.contains(path) ? console::EntryKind::other : console::EntryKind::missing;
+}
+
 std::vector<std::string> FakeFileSystem::filePaths() const {
     std::vector<std::string> paths;
     for (const auto &[path, bytes] : files_) {
@@ -88,11 +105,16 @@ console::HostError FakeFileSystem::listDirectory(const std::string &directory,
             names.push_back(nameOf(path));
         }
     }
+    for (const auto &path : devices_) {
+        if (parentOf(path) == directory) {
+            names.push_back(nameOf(path));
+        }
+    }
     return 0;
 }
 
 console::HostError FakeFileSystem::canonicalPath(const std::string &path, std::string &canonical) {
-    if (!directories_.contains(path) && !files_.contains(path)) {
+    if (entryKind(path) == console::EntryKind::missing) {
         return ENOENT;
     }
     canonical = path;
@@ -105,6 +127,9 @@ console::HostError FakeFileSystem::createFile(const std::string &path, Handle &h
     }
     if (directories_.contains(path)) {
         return EISDIR;
+    }
+    if (devices_.contains(path)) {
+        return console::notARegularFile;
     }
     if (!directories_.contains(parentOf(path))) {
         return ENOENT;
@@ -120,6 +145,9 @@ console::HostError FakeFileSystem::openFile(const std::string &path, Handle &han
     }
     if (directories_.contains(path)) {
         return EISDIR;
+    }
+    if (devices_.contains(path)) {
+        return console::notARegularFile;
     }
     if (!files_.contains(path)) {
         return ENOENT;

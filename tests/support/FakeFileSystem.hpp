@@ -12,7 +12,7 @@
 
 namespace testing_support {
 
-// An in-memory file system of directories and files (no links), with faults that a test
+// An in-memory file system of directories, files and devices (no links), with faults that a test
 // plans: the host errors a real disk gives only when it is write-protected, gone or broken.
 class FakeFileSystem final : public console::FileSystem {
 public:
@@ -30,6 +30,8 @@ public:
     // The root directory "/" always exists.
     void addDirectory(const std::string &path);
     void addFile(const std::string &path, Bytes bytes = {});
+    // An entry that is neither a file nor a directory: a device, a FIFO or a socket.
+    void addDevice(const std::string &path);
     void plan(Operation operation, Fault fault) { faults_[operation] = fault; }
 
     bool hasFile(const std::string &path) const { return files_.contains(path); }
@@ -43,7 +45,7 @@ public:
     console::HostError listDirectory(const std::string &directory,
                                      std::vector<std::string> &names) override;
     console::HostError canonicalPath(const std::string &path, std::string &canonical) override;
-    bool isDirectory(const std::string &path) override { return directories_.contains(path); }
+    console::EntryKind entryKind(const std::string &path) override;
 
     console::HostError createFile(const std::string &path, Handle &handle) override;
     console::HostError openFile(const std::string &path, Handle &handle) override;
@@ -64,6 +66,7 @@ private:
 
     std::set<std::string> directories_{"/"};
     std::map<std::string, Bytes> files_;
+    std::set<std::string> devices_;
     std::map<Handle, std::string> handles_;
     std::map<Operation, Fault> faults_;
     std::vector<Operation> log_;

@@ -184,7 +184,7 @@ std::variant<HostFile, ErrorCode> DosDrive::hostFile(std::string_view dosName) c
             return *error;
         }
         const auto &path = std::get<std::optional<std::string>>(found);
-        if (!path || !fileSystem_.isDirectory(*path)) {
+        if (!path || fileSystem_.entryKind(*path) != EntryKind::directory) {
             return ErrorCode::tooManyFiles;
         }
         directory = *path;
@@ -197,7 +197,9 @@ std::variant<HostFile, ErrorCode> DosDrive::hostFile(std::string_view dosName) c
     if (!path) {
         return HostFile{joined(directory, parts.back()), false};
     }
-    if (fileSystem_.isDirectory(*path)) {
+    // Only a regular file is ever written to: a directory, a device, a FIFO or a socket is no
+    // file DOS can open.
+    if (fileSystem_.entryKind(*path) != EntryKind::regularFile) {
         return ErrorCode::tooManyFiles;
     }
     return HostFile{*path, true};

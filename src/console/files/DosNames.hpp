@@ -35,8 +35,8 @@ public:
 
     // The host file a DOS name stands for, or the error the name gives. An existing entry
     // matches case-insensitively; a missing file gets its upper-case DOS name. A missing
-    // directory on the way, or a name that is a directory, gives "Too many files". Only
-    // reads directories.
+    // directory on the way, or a name that is anything but a regular file (a directory, a
+    // device, a FIFO, a socket), gives "Too many files". Opens no file.
     std::variant<HostFile, ErrorCode> hostFile(std::string_view dosName) const;
 
 private:

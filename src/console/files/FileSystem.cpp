@@ -16,18 +16,32 @@ namespace {
 constexpr mode_t newFileMode = 0666;
 
 // A link as the last part of a path is never followed: the caller has resolved the path
-// already, and a link that turns up afterwards must not lead the file elsewhere. Opening
-// without waiting keeps a FIFO without a reader from hanging the program (it fails with
-// ENXIO instead); the handle waits again once it is open.
+// already, and a link that turns up afterwards must not lead the file elsewhere. Only a regular
+// file is kept open, and it is checked once open, so that no entry put in its place on the way
+// is written to. The open never waits (a FIFO without a reader would wait for one) and never
+// makes a terminal the program's own; the file kept waits for its reads and writes again.
 HostError openHandle(const std::string &path, int flags, FileSystem::Handle &handle) {
     const int descriptor =
-        ::open(path.c_str(), flags | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, newFileMode);
+        ::open(path.c_str(), flags | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, newFileMode);
     if (descriptor < 0) {
-        return errno;
-    }
-    const int statusFlags = ::fcntl(descriptor, F_GETFL);
-    if (statusFlags < 0 || ::fcntl(descriptor, F_SETFL, statusFlags & ~O_NONBLOCK) < 0) {
         const HostError error = errno;
+        // A FIFO without a reader, a socket or a device without its driver cannot be opened.
+        struct stat status {};
+        const bool special = ::lstat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode) &&
+                             !S_ISLNK(status.st_mode) && !S_ISDIR(status.st_mode);
+        return special ? notARegularFile : error;
+    }
+    struct stat status {};
+    HostError error = 0;
+    if (::fstat(descriptor, &status) != 0) {
+        error = errno;
+    } else if (!S_ISREG(status.st_mode)) {
+        error = notARegularFile;
+    } else if (const int statusFlags = ::fcntl(descriptor, F_GETFL);
+               statusFlags < 0 || ::fcntl(descriptor, F_SETFL, statusFlags & ~O_NONBLOCK) < 0) {
+        error = errno;
+    }
+    if (error != 0) {
         ::close(descriptor);
         return error;
     }
@@ -67,13 +81,30 @@ HostError PosixFileSystem::canonicalPath(const std::string &path, std::string &c
     return 0;
 }
 
-bool PosixFileSystem::isDirectory(const std::string &path) {
+EntryKind PosixFileSystem::entryKind(const std::string &path) {
     struct stat status {};
-    return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+    if (::stat(path.c_str(), &status) != 0) {
+        return EntryKind::missing;
+    }
+    if (S_ISDIR(status.st_mode)) {
+        return EntryKind::directory;
+    }
+    return S_ISREG(status.st_mode) ? EntryKind::regularFile : EntryKind::other;
 }
 
+// The file is emptied only once it is known to be a regular file.
 HostError PosixFileSystem::createFile(const std::string &path, Handle &handle) {
-    return openHandle(path, O_WRONLY | O_CREAT | O_TRUNC, handle);
+    Handle created = -1;
+    if (const HostError error = openHandle(path, O_WRONLY | O_CREAT, created)) {
+        return error;
+    }
+    if (::ftruncate(created, 0) != 0) {
+        const HostError error = errno;
+        ::close(created);
+        return error;
+    }
+    handle = created;
+    return 0;
 }
 
 HostError PosixFileSystem::openFile(const std::string &path, Handle &handle) {
@@ -85,7 +116,7 @@ HostError PosixFileSystem::fileLength(Handle handle, std::uint64_t &length) {
     if (::fstat(handle, &status) != 0) {
         return errno;
     }
-    length = S_ISREG(status.st_mode) ? static_cast<std::uint64_t>(status.st_size) : 0;
+    length = static_cast<std::uint64_t>(status.st_size);
     return 0;
 }
 

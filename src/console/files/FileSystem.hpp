@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -10,6 +11,13 @@ namespace console {
 
 // An errno value from the host; 0 when the call succeeded.
 using HostError = int;
+
+// What createFile and openFile give for an entry that is not a regular file (a device, a FIFO,
+// a socket): such an entry is never opened for writing.
+inline constexpr HostError notARegularFile = ENOTSUP;
+
+// What a path leads to, links followed.
+enum class EntryKind { missing, directory, regularFile, other };
 
 // The little of the host's file system that the text files need. Paths are host paths; every
 // call that can fail gives the errno value, so that the caller can tell the faults apart.
@@ -26,11 +34,13 @@ public:
     // exists there (a dangling link included).
     [[nodiscard]] virtual HostError canonicalPath(const std::string &path,
                                                   std::string &canonical) = 0;
-    virtual bool isDirectory(const std::string &path) = 0;
+    virtual EntryKind entryKind(const std::string &path) = 0;
 
-    // Creates the file, or empties it when it exists; opened for reading and writing.
+    // Creates the file, or empties it when it exists; opened for writing. Fails at once, and
+    // empties nothing, when the entry is not a regular file.
     [[nodiscard]] virtual HostError createFile(const std::string &path, Handle &handle) = 0;
-    // Opens an existing file for reading and writing, keeping its contents.
+    // Opens an existing regular file for reading and writing, keeping its contents; fails at
+    // once for any other entry.
     [[nodiscard]] virtual HostError openFile(const std::string &path, Handle &handle) = 0;
     [[nodiscard]] virtual HostError fileLength(Handle handle, std::uint64_t &length) = 0;
     // Reads up to bytes.size() bytes; count is less only at the end of the file.
@@ -51,7 +61,7 @@ class PosixFileSystem final : public FileSystem {
 public:
     HostError listDirectory(const std::string &directory, std::vector<std::string> &names) override;
     HostError canonicalPath(const std::string &path, std::string &canonical) override;
-    bool isDirectory(const std::string &path) override;
+    EntryKind entryKind(const std::string &path) override;
 
     HostError createFile(const std::string &path, Handle &handle) override;
     HostError openFile(const std::string &path, Handle &handle) override;

@@ -1,5 +1,6 @@
 #include "console/files/DosNames.hpp"
 #include "FakeFileSystem.hpp"
+#include "SpecialEntries.hpp"
 #include "TemporaryDirectory.hpp"
 
 #include <gtest/gtest.h>
@@ -233,6 +234,27 @@ TEST_F(DosDriveOnHost, NamesLeadToHostFilesInsideTheDrive) {
     for (const auto &[name, expected] : cases) {
         SCOPED_TRACE(name);
         EXPECT_EQ(resolved(onDrive, name), expected);
+    }
+}
+
+TEST_F(DosDriveOnHost, OnlyRegularFilesAreFiles) {
+    using testing_support::SpecialEntry;
+    const DosDrive onDrive(fileSystem, root.string());
+    fs::create_symlink("special", root / "SPECIAL.LNK");
+    for (const SpecialEntry entry :
+         {SpecialEntry::fifo, SpecialEntry::socket, SpecialEntry::nullDevice}) {
+        SCOPED_TRACE(nameOf(entry));
+        const fs::path path = root / "special";
+        if (!testing_support::makeSpecialEntry(path, entry)) {
+            ASSERT_EQ(entry, SpecialEntry::nullDevice) << "cannot be made here";
+            continue;
+        }
+        for (const char *name : {"SPECIAL", "special.lnk", "SPECIAL\\FILE"}) {
+            SCOPED_TRACE(name);
+            EXPECT_EQ(resolved(onDrive, name), Resolved(cannotCreate));
+        }
+        EXPECT_TRUE(testing_support::isSpecialEntry(path, entry));
+        fs::remove(path);
     }
 }
 

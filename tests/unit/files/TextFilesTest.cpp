@@ -2,6 +2,7 @@
 #include "ConsoleFixture.hpp"
 #include "FakeFileSystem.hpp"
 #include "ScreenText.hpp"
+#include "SpecialEntries.hpp"
 #include "TemporaryDirectory.hpp"
 
 #include <gtest/gtest.h>
@@ -14,14 +15,15 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <regex>
 #include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include <sys/stat.h>
-#include <sys/sysmacros.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -298,6 +300,7 @@ TEST_F(TextFilesOnFakeDisk, UnusableNamesTouchNothing) {
         {"AUTOEXEC1.BAT", "Bad file number"},
         {"AUTOEXEC.BATCH", "Bad file number"},
         {"DOS", "Too many files"},
+        {"PIPE.BAT", "Too many files"},
         {"NOWHERE\\X.BAT", "Too many files"},
     };
     for (const bool append : {false, true}) {
@@ -306,6 +309,7 @@ TEST_F(TextFilesOnFakeDisk, UnusableNamesTouchNothing) {
             testing_support::ConsoleFixture console;
             FakeFileSystem fakeDisk;
             fakeDisk.addDirectory("/DOS");
+            fakeDisk.addDevice("/PIPE.BAT");
             fakeDisk.addFile("/AUTOEXEC.BAT", letters(300));
             TextFiles opener(console.console, fakeDisk, "/");
 
@@ -693,36 +697,116 @@ TEST_F(TextFilesOnHostDisk, NewFileGetsItsUpperCaseDosName) {
     EXPECT_EQ(fileBytes(drive.path() / "OLD.BAT"), Bytes{eof} + zeros(127));
 }
 
-TEST_F(TextFilesOnHostDisk, AFullDeviceOnTheDriveGivesDiskFull) {
-    const fs::path device = drive.path() / "FULL";
-    const dev_t fullDevice = makedev(1, 7);
-    if (::mknod(device.c_str(), S_IFCHR | 0666, fullDevice) != 0) {
-        GTEST_SKIP() << "cannot make a device node here";
-    }
-    files.openOutput("full");
-    writePrompt(files);
-    expectReport([&] { files.closeAll(); }, "Disk full");
-    EXPECT_FALSE(files.hasOpenFile());
-}
-
 TEST_F(TextFilesOnHostDisk, ALinkOutOfTheDriveIsNotFollowed) {
     fs::create_symlink("/dev/full", drive.path() / "DEVFULL");
     expectReport([&] { files.openOutput("DEVFULL"); }, "Too many files");
     EXPECT_TRUE(fs::is_symlink(drive.path() / "DEVFULL"));
 }
 
-TEST_F(TextFilesOnHostDisk, APipeWithoutReaderIsNotReady) {
-    ASSERT_EQ(::mkfifo((drive.path() / "PIPE").c_str(), 0666), 0);
-    expectReport([&] { files.openOutput("pipe"); }, "Disk not Ready");
+using testing_support::SpecialEntry;
+constexpr SpecialEntry specialEntries[] = {SpecialEntry::fifo, SpecialEntry::socket,
+                                           SpecialEntry::nullDevice};
+
+// A FIFO with a reader: what reaches the FIFO can be read back, and nothing blocks.
+class FifoReader {
+public:
+    explicit FifoReader(const fs::path &path)
+        : descriptor_(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)) {}
+    ~FifoReader() {
+        if (descriptor_ >= 0) {
+            ::close(descriptor_);
+        }
+    }
+    FifoReader(const FifoReader &) = delete;
+    FifoReader &operator=(const FifoReader &) = delete;
+
+    bool isOpen() const { return descriptor_ >= 0; }
+    bool receivedNothing() const {
+        char byte = 0;
+        const ssize_t got = ::read(descriptor_, &byte, 1);
+        // End of file when no writer is left, nothing to read yet while one is.
+        return got == 0 || (got < 0 && errno == EAGAIN);
+    }
+
+private:
+    int descriptor_;
+};
+
+// Such an entry would swallow the prompt, or make the program wait for a reader, while the
+// closing screen reported success: it is refused at once, like a directory.
+TEST(TextFilesOnSpecialEntries, AreRefusedAtOnceAndNeverWritten) {
+    for (const SpecialEntry entry : specialEntries) {
+        for (const bool withReader : {false, true}) {
+            for (const bool append : {false, true}) {
+                if (withReader && entry != SpecialEntry::fifo) {
+                    continue;
+                }
+                SCOPED_TRACE(std::string(nameOf(entry)) + (withReader ? " with a reader" : "") +
+                             (append ? ", append" : ", output"));
+                TemporaryDirectory drive;
+                const fs::path path = drive.path() / "TEST.BAT";
+                if (!testing_support::makeSpecialEntry(path, entry)) {
+                    ASSERT_EQ(entry, SpecialEntry::nullDevice) << "cannot be made here";
+                    continue;
+                }
+                const std::unique_ptr<FifoReader> reader =
+                    withReader ? std::make_unique<FifoReader>(path) : nullptr;
+                ASSERT_TRUE(!reader || reader->isOpen());
+                testing_support::ConsoleFixture screen;
+                console::PosixFileSystem disk;
+                TextFiles files(screen.console, disk, drive.path().string());
+
+                const console::ProgramExit exit = exitOf([&] {
+                    if (append) {
+                        files.openAppend("test.bat");
+                    } else {
+                        files.openOutput("test.bat");
+                    }
+                });
+                EXPECT_EQ(exit.status(), console::exitAfterError);
+                const auto lines = screenLines(screen.console.screen());
+                ASSERT_EQ(lines.size(), 1u);
+                EXPECT_TRUE(isReport(lines[0], "Too many files")) << lines[0];
+                EXPECT_FALSE(files.hasOpenFile());
+                EXPECT_TRUE(testing_support::isSpecialEntry(path, entry));
+                EXPECT_TRUE(!reader || reader->receivedNothing());
+            }
+        }
+    }
+}
+
+// The check at the opening itself: an entry put in the place of a file after the name was
+// looked up is not written to either.
+TEST(PosixFileSystem, OpensNothingButRegularFiles) {
+    for (const SpecialEntry entry : specialEntries) {
+        for (const bool withReader : {false, true}) {
+            if (withReader && entry != SpecialEntry::fifo) {
+                continue;
+            }
+            SCOPED_TRACE(std::string(nameOf(entry)) + (withReader ? " with a reader" : ""));
+            TemporaryDirectory directory;
+            const fs::path path = directory.path() / "ENTRY";
+            if (!testing_support::makeSpecialEntry(path, entry)) {
+                ASSERT_EQ(entry, SpecialEntry::nullDevice) << "cannot be made here";
+                continue;
+            }
+            const std::unique_ptr<FifoReader> reader =
+                withReader ? std::make_unique<FifoReader>(path) : nullptr;
+            console::PosixFileSystem disk;
+            console::FileSystem::Handle handle = -1;
+            EXPECT_EQ(disk.createFile(path.string(), handle), console::notARegularFile);
+            EXPECT_EQ(disk.openFile(path.string(), handle), console::notARegularFile);
+            EXPECT_EQ(handle, -1);
+            EXPECT_TRUE(testing_support::isSpecialEntry(path, entry));
+            EXPECT_TRUE(!reader || reader->receivedNothing());
+        }
+    }
 }
 
 TEST(PosixFileSystem, WritingToTheFullDeviceFindsNoRoom) {
     console::PosixFileSystem disk;
-    console::FileSystem::Handle handle = -1;
-    ASSERT_EQ(disk.openFile("/dev/full", handle), 0);
-    std::uint64_t length = 1;
-    EXPECT_EQ(disk.fileLength(handle, length), 0);
-    EXPECT_EQ(length, 0u);
+    const console::FileSystem::Handle handle = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(handle, 0);
     const Bytes record(console::recordSize, 'x');
     EXPECT_EQ(disk.writeAt(handle, 0, record), ENOSPC);
     EXPECT_EQ(disk.close(handle), 0);
