@@ -115,10 +115,20 @@ void Console::takeKeys() {
     }
 }
 
-KeyText Console::pollKey() {
-    takeKeys();
-    playDueTones();
+// The terminal is read again only once every key taken from it before has been fetched: a
+// long paste then costs no terminal call for each key, and the type-ahead never holds more
+// than one read of it.
+void Console::takeKeysWhenNoneWait() {
     if (keys_.empty()) {
+        takeKeys();
+    }
+}
+
+// While the user cannot see the screen, keys wait: they act once it shows again.
+KeyText Console::pollKey() {
+    takeKeysWhenNoneWait();
+    playDueTones();
+    if (keys_.empty() || !terminal_.screenShown()) {
         present();
         return {};
     }
@@ -142,31 +152,31 @@ KeyText Console::waitKey() {
 void Console::idle() {
     present();
     terminal_.waitForInput(tones_.nextStart());
+    takeKeys();
     playDueTones();
 }
 
 void Console::playDueTones() {
-    for (const Tone &tone : tones_.due(clock_.now())) {
-        terminal_.sound(tone);
+    while (const std::optional<Tone> tone = tones_.takeDue(clock_.now())) {
+        terminal_.sound(*tone);
     }
 }
 
-void Console::startTone(const Tone &tone) {
-    takeKeys();
+void Console::startTones(std::span<const Tone> tones) {
+    takeKeysWhenNoneWait();
     if (keys_.breakPending()) {
         breakProgram();
     }
-    tones_.add(tone, clock_.now());
+    tones_.add(tones, clock_.now());
     playDueTones();
 }
 
 void Console::beep() {
-    startTone(beepTone);
+    startTones({&beepTone, 1});
 }
 
 void Console::refusalTone() {
-    startTone(refusalHighTone);
-    startTone(refusalLowTone);
+    startTones(refusalTones);
 }
 
 void Console::present() {

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <optional>
+#include <span>
 #include <string_view>
 
 namespace console {
@@ -74,10 +75,11 @@ public:
     void present();
 
 private:
-    void startTone(const Tone &tone);
+    void startTones(std::span<const Tone> tones);
     void playDueTones();
     // Also ends the program when the terminal reports a signal or that it went away.
     void takeKeys();
+    void takeKeysWhenNoneWait();
     void closeFiles();
     // Writes a message of the program's ending at the cursor by the character rule, with no
     // check whether it fits in the row.

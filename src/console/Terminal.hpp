@@ -25,6 +25,8 @@ public:
     virtual void waitForInput(std::optional<TimePoint> deadline) = 0;
     // Starts a tone and returns at once.
     virtual void sound(const Tone &tone) = 0;
+    // Whether the user sees the screen now; not while the window is too small for it.
+    virtual bool screenShown() const { return true; }
 };
 
 } // namespace console

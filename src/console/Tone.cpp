@@ -4,19 +4,25 @@
 
 namespace console {
 
-void ToneSchedule::add(const Tone &tone, TimePoint now) {
-    const TimePoint start = std::max(now, lastEnd_);
-    queued_.push_back({tone, start});
-    lastEnd_ = start + tone.length;
+void ToneSchedule::add(std::span<const Tone> tones, TimePoint now) {
+    TimePoint start = std::max(now, lastEnd_);
+    if (start - now > maxToneDelay) {
+        return;
+    }
+    for (const Tone &tone : tones) {
+        queued_.push_back({tone, start});
+        start += tone.length;
+    }
+    lastEnd_ = start;
 }
 
-std::deque<Tone> ToneSchedule::due(TimePoint now) {
-    std::deque<Tone> ready;
-    while (!queued_.empty() && queued_.front().start <= now) {
-        ready.push_back(queued_.front().tone);
-        queued_.pop_front();
+std::optional<Tone> ToneSchedule::takeDue(TimePoint now) {
+    if (queued_.empty() || queued_.front().start > now) {
+        return std::nullopt;
     }
-    return ready;
+    const Tone tone = queued_.front().tone;
+    queued_.pop_front();
+    return tone;
 }
 
 std::optional<TimePoint> ToneSchedule::nextStart() const {

@@ -109,6 +109,18 @@ TEST_F(FastKeysTest, HeldDownKeyAtTheMenuIsTakenKeyForKey) {
     EXPECT_EQ(saveAndEnd(session, "HELD.BAT"), savedPrompt("PROMPT " + repeated("$p", 99) + "$g"));
 }
 
+// A paste far larger than the terminal's input buffer, of keys the menu refuses with a beep
+// each, between two that it takes: every key is taken, in order, and the program answers.
+TEST_F(FastKeysTest, PasteOf200000RefusedKeysIsTakenWholeAndTheProgramAnswers) {
+    constexpr std::size_t pastedKeys = 200000;
+    session.sendBytes("t" + std::string(pastedKeys - 2, '1') + "o");
+    ASSERT_TRUE(session.waitFor([](const ScreenSnapshot &shown) {
+        return shown.trimmed(15) == "Print path+Print >+";
+    })) << e2e::describeScreen(session.screen());
+    EXPECT_GT(session.bells(), 0);
+    EXPECT_EQ(saveAndEnd(session, "PASTED.BAT"), savedPrompt("PROMPT $p$g"));
+}
+
 TEST_F(FastKeysTest, PasteOfAWholeLineIntoTheTextEntryArrivesWholeAndInOrder) {
     session.typeText("w");
     ASSERT_TRUE(session.waitForText(1, 1, "Enter text: "));

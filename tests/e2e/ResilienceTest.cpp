@@ -159,10 +159,9 @@ struct ShrinkCase {
     Place place;
     int rows;
     int columns;
-    // Typed while the window is too small: the keys, and the bells they give, which show that
-    // the program takes them at once.
+    // Typed while the window is too small: the keys, and the bells they give once they act.
     std::function<void(TerminalSession &)> typeWhileSmall;
-    int bellsWhileSmall;
+    int bellsOfTheKeys;
     std::function<bool(const ScreenSnapshot &)> keysHaveActed;
 };
 
@@ -195,14 +194,15 @@ ScreenSnapshot screenWithoutResizing(const ShrinkCase &shrink) {
     shrink.place.reach(session);
     shrink.typeWhileSmall(session);
     waitOrFail(session, shrink.keysHaveActed, "effect of the keys");
-    if (!session.waitForBells(shrink.bellsWhileSmall)) {
+    if (!session.waitForBells(shrink.bellsOfTheKeys)) {
         throw std::runtime_error("the keys did not beep");
     }
     session.settle();
     return session.screen();
 }
 
-TEST_P(ShrinkTest, AsksToEnlargeTakesTheKeysTypedMeanwhileAndComesBackWhole) {
+// Keys typed while the screen cannot be seen wait, and act once it shows again.
+TEST_P(ShrinkTest, AsksToEnlargeKeepsTheKeysTypedMeanwhileAndComesBackWhole) {
     const ShrinkCase &shrink = GetParam();
     TerminalSession session;
     e2e::startAndWaitForStartScreen(session);
@@ -213,14 +213,15 @@ TEST_P(ShrinkTest, AsksToEnlargeTakesTheKeysTypedMeanwhileAndComesBackWhole) {
     ASSERT_TRUE(session.waitFor(asksToEnlarge)) << e2e::describeScreen(session.screen());
     EXPECT_FALSE(session.screen().cursorVisible);
     shrink.typeWhileSmall(session);
-    ASSERT_TRUE(session.waitForBells(shrink.bellsWhileSmall));
     session.settle();
     EXPECT_TRUE(asksToEnlarge(session.screen()));
-    EXPECT_EQ(session.bells(), shrink.bellsWhileSmall);
+    EXPECT_EQ(session.bells(), 0) << "no key acted while the screen could not be seen";
 
     session.resize(25, 80);
     ASSERT_TRUE(session.waitFor(shrink.keysHaveActed)) << e2e::describeScreen(session.screen());
+    ASSERT_TRUE(session.waitForBells(shrink.bellsOfTheKeys));
     session.settle();
+    EXPECT_EQ(session.bells(), shrink.bellsOfTheKeys);
     expectSameScreen(session.screen(), screenWithoutResizing(shrink));
 }
 

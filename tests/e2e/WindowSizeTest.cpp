@@ -84,6 +84,21 @@ TEST(WindowSizeTest, SmallWindowAsksToBeEnlargedWhileTheProgramGoesOn) {
               "Enter a letter, or hit 'W' for text, or hit 'X' to save & quit");
 }
 
+// 'X' with nothing chosen ends the program at once, but not before the user can see it.
+TEST(WindowSizeTest, KeyThatEndsTheProgramWaitsUntilTheScreenShowsAgain) {
+    TerminalSession session;
+    e2e::startAndWaitForStartScreen(session);
+    session.resize(24, 80);
+    ASSERT_TRUE(session.waitFor(asksToEnlarge)) << describeScreen(session.screen());
+    session.typeText("x");
+    session.settle();
+    EXPECT_TRUE(session.running());
+    EXPECT_TRUE(asksToEnlarge(session.screen()));
+
+    session.resize(25, 80);
+    EXPECT_EQ(session.waitForExit(), 0);
+}
+
 TEST(WindowSizeTest, ProgramStartedInASmallWindowShowsItsScreenOnceItFits) {
     TerminalSession session(windowOf(25, 60));
     session.startProgram();

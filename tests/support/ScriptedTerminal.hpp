@@ -22,13 +22,14 @@ struct SoundedTone {
 };
 
 // A terminal driven by a script of keys. Keys given to typeAhead() are waiting before the
-// program starts; keys given to type() arrive one at a time, each when the program next waits.
+// program starts; keys given to type() arrive one at a time, each when the program next waits,
+// and the typing interval after the one before it.
 class ScriptedTerminal final : public console::Terminal {
 public:
     explicit ScriptedTerminal(FakeClock &clock) : clock_(clock) {}
 
-    void typeAhead(const console::KeyText &key) { waiting_.push_back(Pending{key, false}); }
-    void type(const console::KeyText &key) { script_.push_back(Pending{key, false}); }
+    void typeAhead(const console::KeyText &key) { waiting_.push_back(Pending{key}); }
+    void type(const console::KeyText &key) { script_.push_back(Pending{key}); }
     void type(const std::vector<console::KeyText> &keys) {
         for (const auto &key : keys) {
             type(key);
@@ -44,6 +45,16 @@ public:
     void typeAheadBreak() { waiting_.push_back(Pending{{}, true}); }
     // From now on the terminal reports that the program must end, as for the signal.
     void reportEnding(int signalNumber) { ending_ = signalNumber; }
+    void setTypingInterval(console::Duration interval) { typingInterval_ = interval; }
+    // Once the script has run out, waits without a sooner deadline last until then, as if
+    // nothing were typed meanwhile.
+    void stayQuietUntil(console::TimePoint when) { quietUntil_ = when; }
+
+    // The window becomes too small for the screen, and, as a step of the script, large enough
+    // again.
+    void hideScreen() { screenShown_ = false; }
+    void showScreenLater() { script_.push_back(Pending{{}, false, true}); }
+    bool screenShown() const override { return screenShown_; }
 
     void show(const console::Screen &screen) override {
         shown_ = screen;
@@ -65,13 +76,25 @@ public:
     void waitForInput(std::optional<console::TimePoint> deadline) override {
         ++waits_;
         screensAtWaits_.push_back(shown_);
+        deadlines_.push_back(deadline);
         if (!script_.empty()) {
-            waiting_.push_back(script_.front());
+            const Pending next = script_.front();
             script_.pop_front();
+            if (next.showsScreen) {
+                screenShown_ = true;
+            } else {
+                clock_.advance(typingInterval_);
+                waiting_.push_back(next);
+            }
             return;
         }
-        if (deadline) {
+        const bool quiet = quietUntil_ && clock_.now() < *quietUntil_;
+        if (deadline && (!quiet || *deadline <= *quietUntil_)) {
             clock_.advanceTo(*deadline);
+            return;
+        }
+        if (quiet) {
+            clock_.advanceTo(*quietUntil_);
             return;
         }
         throw ScriptExhausted();
@@ -84,12 +107,17 @@ public:
     int waits() const { return waits_; }
     // What the terminal showed each time the program waited for input, in order.
     const std::vector<console::Screen> &screensAtWaits() const { return screensAtWaits_; }
+    // The deadline of each wait, in order: none when the program would sleep until input.
+    const std::vector<std::optional<console::TimePoint>> &deadlinesOfWaits() const {
+        return deadlines_;
+    }
     bool scriptDone() const { return script_.empty() && waiting_.empty(); }
 
 private:
     struct Pending {
         console::KeyText text;
-        bool isBreak;
+        bool isBreak = false;
+        bool showsScreen = false;
     };
     FakeClock &clock_;
     std::optional<int> ending_;
@@ -98,6 +126,10 @@ private:
     std::vector<SoundedTone> tones_;
     console::Screen shown_;
     std::vector<console::Screen> screensAtWaits_;
+    std::vector<std::optional<console::TimePoint>> deadlines_;
+    console::Duration typingInterval_{};
+    std::optional<console::TimePoint> quietUntil_;
+    bool screenShown_ = true;
     int shows_ = 0;
     int waits_ = 0;
 };

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <optional>
 #include <string>
@@ -8,6 +11,8 @@ namespace console {
 
 // A key as text: one character, or NUL and the PC scan code for an extended key.
 using KeyText = std::string;
+
+inline constexpr std::size_t maxKeyLength = 2;
 
 inline KeyText ordinaryKey(unsigned char code) {
     return KeyText(1, static_cast<char>(code));
@@ -19,15 +24,14 @@ inline KeyText extendedKey(unsigned char scanCode) {
 inline constexpr unsigned char ctrlCCode = 3;
 
 // The keyboard's type-ahead: keys in the order typed, and which of them came from the
-// break key, so that a break pressed but not yet fetched can be noticed.
+// break key, so that a break pressed but not yet fetched can be noticed. Each key costs a few
+// bytes, and every operation takes the same time however many keys wait.
 class KeyQueue {
 public:
-    void push(KeyText key) { keys_.push_back({std::move(key), false}); }
+    // Takes a key of one or two characters; anything else is a fault of the caller.
+    void push(const KeyText &key);
     // The break key: code 3, then the extended key with scan code 0.
-    void pushBreak() {
-        keys_.push_back({ordinaryKey(ctrlCCode), true});
-        keys_.push_back({extendedKey(0), true});
-    }
+    void pushBreak();
 
     // The program must end before any further key: a signal asked it to, or the terminal went
     // away (a hang-up, SIGHUP, also when no signal came). The first one counts.
@@ -40,26 +44,20 @@ public:
 
     bool empty() const { return keys_.empty(); }
     std::size_t size() const { return keys_.size(); }
-    bool breakPending() const {
-        for (const auto &key : keys_) {
-            if (key.fromBreak) {
-                return true;
-            }
-        }
-        return false;
-    }
-    KeyText pop() {
-        KeyText key = std::move(keys_.front().text);
-        keys_.pop_front();
-        return key;
-    }
+    // Whether a key of the break key is still waiting.
+    bool breakPending() const { return breakKeys_ > 0; }
+    KeyText pop();
 
 private:
     struct QueuedKey {
-        KeyText text;
+        std::array<char, maxKeyLength> characters;
+        std::uint8_t length;
         bool fromBreak;
     };
+    void pushKey(const KeyText &key, bool fromBreak);
+
     std::deque<QueuedKey> keys_;
+    std::size_t breakKeys_ = 0;
     std::optional<int> ending_;
 };
 

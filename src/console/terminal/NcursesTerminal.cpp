@@ -380,6 +380,10 @@ void NcursesTerminal::waitForInput(std::optional<TimePoint> deadline) {
     readInput();
 }
 
+bool NcursesTerminal::screenShown() const {
+    return !active_ || layoutInWindow(LINES, COLS).fits;
+}
+
 void NcursesTerminal::sound(const Tone &tone) {
     if (linuxConsole_) {
         const auto lengthMs = std::chrono::round<std::chrono::milliseconds>(tone.length).count();

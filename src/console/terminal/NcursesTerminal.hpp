@@ -31,6 +31,7 @@ public:
     void takeKeys(KeyQueue &queue) override;
     void waitForInput(std::optional<TimePoint> deadline) override;
     void sound(const Tone &tone) override;
+    bool screenShown() const override;
 
     // Puts the terminal back as it was found: modes, cursor, main screen. Safe to call twice.
     void restore();

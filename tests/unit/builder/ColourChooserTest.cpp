@@ -73,6 +73,8 @@ TEST_F(ColourChooserTest, RefusedKeysBeepAndChangeNothing) {
                                                    std::string(1, '\xca')};
     std::vector<console::KeyText> keys = refused;
     keys.insert(keys.end(), {"e", "r", "\r"});
+    // Typed by hand: each key after the beep of the one before has ended.
+    terminal.setTypingInterval(console::beepTone.length);
     EXPECT_EQ(choose(keys), "$e[34;47m");
     for (std::size_t i = 1; i < refused.size(); ++i) {
         EXPECT_EQ(trimmedRow(shownAtWait(i), 12), "") << i;

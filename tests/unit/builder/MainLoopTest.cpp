@@ -136,8 +136,11 @@ TEST(MainLoopTest, FullListRefusesEveryKeyThatAddsAPart) {
     ASSERT_EQ(f.state().prompt.nextPart, 101);
     const console::Screen before = f.screen();
     const auto echoBefore = f.state().strip;
-    f.press("aVwW");
-    f.pressCode(193);
+    // Typed by hand: each key after the beep of the one before has ended.
+    for (const char key : std::string("aVwW\xc1")) {
+        f.press(std::string(1, key));
+        f.clock.advance(console::beepTone.length);
+    }
     f.letTonesPlay();
     EXPECT_EQ(f.state().prompt.nextPart, 101);
     EXPECT_TRUE(sameScreen(f.screen(), before));

@@ -195,6 +195,111 @@ TEST_F(ConsoleTest, TonesNeverOverlap) {
     EXPECT_EQ(tones[2].at, start + 5 * console::clockTick);
 }
 
+// Each tone starts once the one before has ended.
+void expectNoOverlap(const std::vector<testing_support::SoundedTone> &tones) {
+    for (std::size_t i = 1; i < tones.size(); ++i) {
+        EXPECT_GE(tones[i].at, tones[i - 1].at + tones[i - 1].tone.length) << "tone " << i;
+    }
+}
+
+console::TimePoint endOfLast(const std::vector<testing_support::SoundedTone> &tones) {
+    return tones.back().at + tones.back().tone.length;
+}
+
+struct ToneBurst {
+    const char *name;
+    int requests;
+    console::Duration apart;
+    bool refusal; // the two refusal tones, else the beep
+    bool everyOneSounds;
+};
+
+class ToneBurstTest : public ::testing::TestWithParam<ToneBurst>, protected ConsoleFixture {};
+
+// However many tones are asked for, and however fast, none overlaps and the last ends within
+// a second of the last request; asked for faster than they play, they sound back to back.
+TEST_P(ToneBurstTest, EndsSoonAfterTheLastRequest) {
+    const ToneBurst &burst = GetParam();
+    for (int i = 0; i < burst.requests; ++i) {
+        if (i > 0) {
+            const console::TimePoint next = clock.now() + burst.apart;
+            terminal.stayQuietUntil(next);
+            while (clock.now() < next) {
+                console.idle();
+            }
+        }
+        burst.refusal ? console.refusalTone() : console.beep();
+    }
+    const console::TimePoint lastRequest = clock.now();
+    letTonesPlay();
+    const auto &tones = terminal.tones();
+    const std::size_t asked = static_cast<std::size_t>(burst.requests) * (burst.refusal ? 2 : 1);
+    ASSERT_FALSE(tones.empty());
+    expectNoOverlap(tones);
+    EXPECT_LE(endOfLast(tones), lastRequest + std::chrono::seconds(1));
+    if (burst.everyOneSounds) {
+        EXPECT_EQ(tones.size(), asked);
+    } else {
+        EXPECT_LT(tones.size(), asked);
+        for (std::size_t i = 1; i < tones.size(); ++i) {
+            EXPECT_EQ(tones[i].at, tones[i - 1].at + tones[i - 1].tone.length) << "gap at " << i;
+        }
+    }
+    if (burst.refusal) {
+        ASSERT_EQ(tones.size() % 2, 0u) << "a refusal sounds both its tones or none";
+        for (std::size_t i = 0; i < tones.size(); ++i) {
+            EXPECT_EQ(tones[i].tone, console::refusalTones[i % 2]) << i;
+        }
+    }
+}
+
+// A beep lasts 4 ticks and a refusal 2: about 0.22 s and 0.11 s.
+INSTANTIATE_TEST_SUITE_P(Cases, ToneBurstTest,
+                         ::testing::Values(ToneBurst{"PastedRefusals", 300, {}, true, false},
+                                           ToneBurst{"PastedBeeps", 300, {}, false, false},
+                                           ToneBurst{"HeldDownKeyBeeps", 100,
+                                                     std::chrono::milliseconds(50), false, false},
+                                           ToneBurst{"BeepsTypedByHand", 20,
+                                                     std::chrono::milliseconds(250), false, true},
+                                           ToneBurst{"RefusalsAsFastAsTheyPlay", 50,
+                                                     2 * console::clockTick, true, true}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(ConsoleTest, ToneAskedForAfterABurstHasEndedSoundsAtOnce) {
+    for (int i = 0; i < 100; ++i) {
+        console.beep();
+    }
+    letTonesPlay();
+    clock.advance(std::chrono::seconds(1));
+    const console::TimePoint now = clock.now();
+    console.beep();
+    EXPECT_EQ(terminal.tones().back().at, now);
+}
+
+TEST_F(ConsoleTest, KeysWaitWhileTheScreenCannotBeSeen) {
+    terminal.hideScreen();
+    terminal.typeAhead("a");
+    terminal.typeAhead(console::extendedKey(72));
+    EXPECT_EQ(console.pollKey(), "");
+    terminal.showScreenLater();
+    EXPECT_EQ(console.awaitKey(), "a");
+    EXPECT_EQ(console.pollKey(), console::extendedKey(72));
+    ASSERT_EQ(terminal.waits(), 1);
+    EXPECT_EQ(terminal.deadlinesOfWaits()[0], std::nullopt)
+        << "the wait sleeps until the terminal has news, without a timeout that would spin";
+}
+
+TEST_F(ConsoleTest, ScreenHiddenWithAToneQueuedWaitsOnlyForTheTone) {
+    console.beep();
+    console.beep();
+    terminal.hideScreen();
+    terminal.typeAhead("a");
+    terminal.showScreenLater();
+    EXPECT_EQ(console.awaitKey(), "a");
+    ASSERT_EQ(terminal.waits(), 1);
+    EXPECT_EQ(terminal.deadlinesOfWaits()[0], terminal.tones()[0].at + console::beepTone.length);
+}
+
 TEST_F(ConsoleTest, BeepLastsFourTicksOf800Hz) {
     EXPECT_EQ(console::beepTone.frequencyHz, 800);
     EXPECT_NEAR(std::chrono::duration<double>(console::beepTone.length).count(), 4 / 18.2, 1e-4);

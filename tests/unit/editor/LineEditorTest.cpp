@@ -541,6 +541,23 @@ TEST_F(LineEditorTest, CtrlCEndsTheProgramInMidLine) {
     EXPECT_EQ(row(2), "*Break*");
 }
 
+// A paste where every other key is refused: each key acts, and the refusal tones stop within
+// a second of the paste.
+TEST_F(LineEditorTest, PasteOfRefusedKeysKeepsEveryKeyAndBeepsBriefly) {
+    const std::string text = pattern(150);
+    for (const char character : text) {
+        terminal.typeAhead(up);
+        terminal.typeAhead(ordinaryKey(static_cast<unsigned char>(character)));
+    }
+    terminal.typeAhead(enter);
+    const auto pasted = clock.now();
+    EXPECT_EQ(console::readLine(console, textPrompt, textEntry), text);
+    playQueuedTones();
+    ASSERT_FALSE(terminal.tones().empty());
+    const auto &last = terminal.tones().back();
+    EXPECT_LE(last.at + last.tone.length, pasted + std::chrono::seconds(1));
+}
+
 TEST_F(LineEditorTest, BreakTypedAheadOfARefusedKeyEndsTheProgramBeforeTheTone) {
     terminal.typeAhead(up);
     terminal.typeAheadBreak();
