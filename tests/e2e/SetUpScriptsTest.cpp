@@ -177,10 +177,10 @@ TEST_F(SetUpScriptsTest, RunNeedsNoneOfTheTestPackages) {
 }
 
 // The designer's drive C: is the folder given, made when missing, with ~ for the home folder
-// even where the shell left it alone; the program runs there.
-TEST_F(SetUpScriptsTest, RunDesignerStartsTheProgramInTheDriveFolder) {
+// even where the shell left it alone.
+TEST_F(SetUpScriptsTest, RunDesignerGivesTheProgramTheDriveFolder) {
     const fs::path program = base / "program";
-    writeScript(program, "echo \"in $(pwd)\"\n");
+    writeScript(program, "echo \"arguments: $*\"\n");
     const ProgramRun run =
         runCommand({"env", "-i", "PATH=" + bin().string(), "HOME=" + home().string(), "sh",
                     scriptPath("run-designer").string(), "~/dos/c", program.string()});
@@ -188,7 +188,8 @@ TEST_F(SetUpScriptsTest, RunDesignerStartsTheProgramInTheDriveFolder) {
     const std::string drive = (home() / "dos" / "c").string();
     EXPECT_TRUE(fs::is_directory(drive));
     EXPECT_TRUE(contains(run.standardOutput, "Drive C: is " + drive + "\n")) << run.standardOutput;
-    EXPECT_TRUE(contains(run.standardOutput, "in " + drive + "\n")) << run.standardOutput;
+    EXPECT_TRUE(contains(run.standardOutput, "arguments: --drive " + drive + "\n"))
+        << run.standardOutput;
 }
 
 } // namespace
