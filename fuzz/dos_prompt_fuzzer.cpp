@@ -1,0 +1,83 @@
+// Any bytes as a batch file: the PROMPT line in force found, explained and previewed. The
+// explanation's parts, put together, are the PROMPT text; what --explain prints holds no
+// control character but its line ends, one line for the command and one for each part; the
+// preview leaves the cursor and every cell's colours on the 80x25 screen, and a prompt with
+// no escape character leaves light grey on black.
+//
+// Input: the bytes of the batch file.
+#include "FuzzInput.hpp"
+
+#include "builder/CodeCatalogue.hpp"
+#include "dosprompt/Explanation.hpp"
+#include "dosprompt/PromptLine.hpp"
+#include "dosprompt/PromptPreview.hpp"
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+using fuzzing::check;
+
+const builder::CodeCatalogue &catalogue() {
+    static const builder::CodeCatalogue loaded = [] {
+        builder::CodeCatalogue catalogue;
+        builder::loadCatalogue(catalogue);
+        return catalogue;
+    }();
+    return loaded;
+}
+
+FUZZING_UNTRACED void checkExplanation(const dosprompt::PromptLine &prompt) {
+    const auto parts = dosprompt::explainPrompt(prompt.text, catalogue());
+    std::string together;
+    for (const auto &part : parts) {
+        check(!part.written.empty() && !part.meaning.empty(), "an empty part or meaning");
+        together += part.written;
+    }
+    check(together == prompt.text, "the parts put together are not the PROMPT text");
+    const std::string text = dosprompt::explanationText(prompt, catalogue());
+    check(std::none_of(text.begin(), text.end(),
+                       [](char byte) {
+                           const auto code = static_cast<unsigned char>(byte);
+                           return (code < 0x20 && byte != '\n') || code == 0x7f;
+                       }),
+          "the explanation holds a control character");
+    check(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) == parts.size() + 1,
+          "the explanation is not one line for the command and one for each part");
+}
+
+FUZZING_UNTRACED void checkPreview(const dosprompt::PromptLine &prompt) {
+    const console::Screen screen = dosprompt::previewScreen(prompt.text, dosprompt::DosMachine{});
+    const console::Cursor &cursor = screen.cursor();
+    check(cursor.row >= 1 && cursor.row <= console::screenRows && cursor.column >= 1 &&
+              cursor.column <= console::screenColumns,
+          "the cursor is off the screen");
+    const bool plain = prompt.text.find_first_of("\x1b") == std::string::npos &&
+                       prompt.text.find("$e") == std::string::npos &&
+                       prompt.text.find("$E") == std::string::npos;
+    for (int row = 1; row <= console::screenRows; ++row) {
+        for (int column = 1; column <= console::screenColumns; ++column) {
+            const console::Cell &cell = screen.cell(row, column);
+            check(cell.foreground <= 15 && cell.background <= 7, "a colour out of range");
+            if (plain) {
+                check(cell.foreground == console::white && cell.background == console::black &&
+                          !cell.blink,
+                      "a prompt without escapes changed the colours");
+            }
+        }
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+    fuzzing::FuzzInput input(data, size);
+    const auto prompt = dosprompt::findPromptLine(input.rest());
+    if (prompt) {
+        check(!prompt->text.empty(), "a PROMPT command in force with no text");
+        checkExplanation(*prompt);
+        checkPreview(*prompt);
+    }
+    return 0;
+}
