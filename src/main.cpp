@@ -27,8 +27,8 @@ void complain(const std::string &message) {
                  cli::programName.data(), message.c_str());
 }
 
-// Help and version go to standard output; a failure to write them is an error like any
-// other, not a silent success.
+// Help, the version and an explanation go to standard output; a failure to write them is an
+// error like any other, not a silent success.
 int printAndExit(const std::string &text) {
     std::fputs(text.c_str(), stdout);
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
@@ -86,6 +86,7 @@ int main(int argc, char **argv) {
         return cli::exitUsageError;
     }
     const std::string &drive = std::get<std::string>(driveRoot);
+    // --explain and --preview read their batch file before anything else.
     std::optional<dosprompt::PromptLine> prompt;
     if (commandLine.request != cli::Request::runDesigner) {
         auto found = modes::promptOnDrive(drive, commandLine.promptFile);
@@ -108,7 +109,7 @@ int main(int argc, char **argv) {
         }
         return runDesigner(drive);
     } catch (const std::exception &error) {
-        // The terminal has been put back on the way out of runDesigner.
+        // The terminal has been put back on the way out of runDesigner or runPreview.
         complain(error.what());
         return console::exitAfterError;
     }
