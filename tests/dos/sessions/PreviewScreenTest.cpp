@@ -1,0 +1,146 @@
+// The --preview screen of every prompt in tests/dos/preview-prompts.txt, read through a
+// terminal emulator, for the DOS tests to compare with DOSBox-X's. Each case's drive, with
+// PROMPT.BAT, and the screen (in the DOS tests' screen file form) go to a folder of the
+// case's name under $DOS_PREVIEWS when that is set.
+#include "ScreenSnapshot.hpp"
+#include "TerminalSession.hpp"
+#include "console/screen/Cp437.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using e2e::describeScreen;
+using e2e::ScreenSnapshot;
+using e2e::SessionOptions;
+using e2e::TerminalColour;
+using e2e::TerminalSession;
+
+struct PreviewCase {
+    std::string name;
+    std::string prompt; // UTF-8
+};
+
+std::vector<PreviewCase> previewCases() {
+    std::ifstream table(DOS_PREVIEW_PROMPTS);
+    std::vector<PreviewCase> cases;
+    std::string line;
+    while (std::getline(table, line)) {
+        if (line.empty() || line.front() == '#') {
+            continue;
+        }
+        const std::size_t nameEnd = line.find(' ');
+        const std::size_t promptStart = line.find_first_not_of(' ', nameEnd);
+        if (nameEnd == std::string::npos || promptStart == std::string::npos) {
+            throw std::runtime_error("a case without a prompt: " + line);
+        }
+        cases.push_back({line.substr(0, nameEnd), line.substr(promptStart)});
+    }
+    return cases;
+}
+
+// The UTF-8 text in code page 437, each character as the byte whose glyph it is.
+std::string inCodePage437(const std::string &utf8) {
+    std::string bytes;
+    for (std::size_t at = 0; at < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[at]);
+        const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        char32_t character = length == 1 ? lead : lead & (0x3F >> (length - 1));
+        for (int i = 1; i < length; ++i) {
+            character = (character << 6) | (static_cast<unsigned char>(utf8[at + i]) & 0x3F);
+        }
+        const auto code = console::cp437Code(character);
+        if (!code) {
+            throw std::runtime_error("not in code page 437: " + utf8);
+        }
+        bytes.push_back(static_cast<char>(*code));
+        at += static_cast<std::size_t>(length);
+    }
+    return bytes;
+}
+
+// A terminal palette index as a PC colour number: the terminal's order is red, green, blue
+// from the low bit, the PC's blue, green, red.
+int pcColour(const TerminalColour &colour) {
+    if (colour.kind != TerminalColour::Kind::indexed || colour.index > 15) {
+        throw std::runtime_error("a cell in a colour outside the 16 of the palette");
+    }
+    const int index = colour.index;
+    return (index & 8) | ((index & 1) << 2) | (index & 2) | ((index & 4) >> 2);
+}
+
+// The screen as the DOS tests' screen file: glyph rows between bars, the PC colour maps,
+// the cursor. Blinking shows as the light background, as the DOS tests have DOSBox-X draw it.
+std::string dosScreenFile(const ScreenSnapshot &shown) {
+    std::ostringstream text;
+    std::ostringstream foreground;
+    std::ostringstream background;
+    text << "text:\n";
+    foreground << "foreground:\n" << std::hex;
+    background << "background:\n" << std::hex;
+    for (int row = 1; row <= 25; ++row) {
+        text << '|' << shown.text(row, 1, 80) << "|\n";
+        for (int column = 1; column <= 80; ++column) {
+            const auto &cell = shown.cell(row, column);
+            if (cell.reverse) {
+                throw std::runtime_error("a cell in the terminal's reverse video");
+            }
+            foreground << (pcColour(cell.foreground) | (cell.bold ? 8 : 0));
+            background << (pcColour(cell.background) | (cell.blink ? 8 : 0));
+        }
+        foreground << '\n';
+        background << '\n';
+    }
+    std::string cursor = "cursor: hidden\n";
+    if (shown.cursorVisible) {
+        cursor = "cursor: " + std::to_string(shown.cursorRow) + " " +
+                 std::to_string(shown.cursorColumn) + "\n";
+    }
+    return text.str() + foreground.str() + background.str() + cursor;
+}
+
+class PreviewScreenTest : public testing::TestWithParam<PreviewCase> {};
+
+TEST_P(PreviewScreenTest, PreviewIsDrawnAndEndsAtAKey) {
+    const PreviewCase &preview = GetParam();
+    SessionOptions options;
+    options.arguments = {"--preview", "PROMPT.BAT"};
+    TerminalSession session(options);
+    std::ofstream(session.directory() / "PROMPT.BAT", std::ios::binary)
+        << "PROMPT " << inCodePage437(preview.prompt) << "\r\n\x1A";
+
+    session.startProgram();
+    ASSERT_TRUE(session.waitUntil([&] { return !session.output().empty(); }));
+    session.settle(TerminalSession::Timeout{500});
+    const ScreenSnapshot shown = session.screen();
+    ASSERT_TRUE(session.running()) << describeScreen(shown);
+    const std::string screenFile = dosScreenFile(shown);
+    session.typeText(" ");
+    EXPECT_EQ(session.waitForExit(), 0);
+
+    if (const char *root = std::getenv("DOS_PREVIEWS")) {
+        const std::filesystem::path target = std::filesystem::path(root) / preview.name;
+        std::filesystem::remove_all(target);
+        std::filesystem::create_directories(target);
+        std::filesystem::copy(session.directory() / "PROMPT.BAT", target / "PROMPT.BAT");
+        std::ofstream(target / "preview.txt", std::ios::binary) << screenFile;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Prompts, PreviewScreenTest, testing::ValuesIn(previewCases()),
+                         [](const testing::TestParamInfo<PreviewCase> &info) {
+                             std::string name;
+                             for (const char c : info.param.name) {
+                                 name += c == '-' ? '_' : c;
+                             }
+                             return name;
+                         });
+
+} // namespace
