@@ -11,7 +11,7 @@ const { parseScreen } = require('./lib/screen-file');
 const { assertScreen, assertNoCommandError } = require('./lib/screen-assert');
 const { screenText } = require('./lib/text-screen');
 
-const batch = 'PROMPT.BAT';
+const batch = 'PREVIEW.BAT';
 
 function caseNames() {
     return fs

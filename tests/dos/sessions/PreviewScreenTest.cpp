@@ -1,6 +1,6 @@
 // The --preview screen of every prompt in tests/dos/preview-prompts.txt, read through a
 // terminal emulator, for the DOS tests to compare with DOSBox-X's. Each case's drive, with
-// PROMPT.BAT, and the screen (in the DOS tests' screen file form) go to a folder of the
+// PREVIEW.BAT, and the screen (in the DOS tests' screen file form) go to a folder of the
 // case's name under $DOS_PREVIEWS when that is set.
 #include "ScreenSnapshot.hpp"
 #include "TerminalSession.hpp"
@@ -111,9 +111,9 @@ class PreviewScreenTest : public testing::TestWithParam<PreviewCase> {};
 TEST_P(PreviewScreenTest, PreviewIsDrawnAndEndsAtAKey) {
     const PreviewCase &preview = GetParam();
     SessionOptions options;
-    options.arguments = {"--preview", "PROMPT.BAT"};
+    options.arguments = {"--preview", "PREVIEW.BAT"};
     TerminalSession session(options);
-    std::ofstream(session.directory() / "PROMPT.BAT", std::ios::binary)
+    std::ofstream(session.directory() / "PREVIEW.BAT", std::ios::binary)
         << "PROMPT " << inCodePage437(preview.prompt) << "\r\n\x1A";
 
     session.startProgram();
@@ -129,7 +129,7 @@ TEST_P(PreviewScreenTest, PreviewIsDrawnAndEndsAtAKey) {
         const std::filesystem::path target = std::filesystem::path(root) / preview.name;
         std::filesystem::remove_all(target);
         std::filesystem::create_directories(target);
-        std::filesystem::copy(session.directory() / "PROMPT.BAT", target / "PROMPT.BAT");
+        std::filesystem::copy(session.directory() / "PREVIEW.BAT", target / "PREVIEW.BAT");
         std::ofstream(target / "preview.txt", std::ios::binary) << screenFile;
     }
 }
