@@ -10,7 +10,9 @@ const path = require('path');
 const childScript = path.join(__dirname, 'dosbox-x-run.js');
 const maxStarts = 4;
 const runTimeoutMs = 60000;
-const parallelRuns = Math.max(1, Math.min(4, Math.floor(os.cpus().length / 2)));
+// DOSBox-X keeps about half a processor busy while it runs; $DOS_PARALLEL_RUNS overrides.
+const parallelRuns =
+    Number(process.env.DOS_PARALLEL_RUNS) || Math.max(2, Math.min(4, Math.floor(os.cpus().length / 2)));
 
 function startOnce(description) {
     return new Promise((resolve) => {
