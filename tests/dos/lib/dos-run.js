@@ -12,7 +12,8 @@ const maxStarts = 4;
 const runTimeoutMs = 60000;
 // DOSBox-X keeps about half a processor busy while it runs; $DOS_PARALLEL_RUNS overrides.
 const parallelRuns =
-    Number(process.env.DOS_PARALLEL_RUNS) || Math.max(2, Math.min(4, Math.floor(os.cpus().length / 2)));
+    Number(process.env.DOS_PARALLEL_RUNS) ||
+    Math.max(2, Math.min(4, Math.floor(os.cpus().length / 2)));
 
 function startOnce(description) {
     return new Promise((resolve) => {

@@ -1,18 +1,19 @@
 'use strict';
 // One DOSBox-X run, in a process of its own (the parent restarts it when the WebAssembly
 // build dies while starting). Takes a run description as the parent's first message:
-//   { files: [{ name, bytes }], autoexec: [command...], enters: n, shotsAtEnd: n }
+//   { files: [{ name, bytes }], autoexec: [command...], enters: n, untilCursorBlinks }
 // and sends the parent:
 //   { shown: true }            once the first screenshot is taken
 //   { result: { log, screens } } at the end: the console's output and the screenshots
-//                              (one after start-up, one after each Enter, and the extra
-//                              ones at the end to catch the blinking cursor).
+//                              (one after start-up, one after each Enter, then, if asked,
+//                              more until the cursor has blinked).
 const path = require('path');
 
 const settleQuietMs = 500;
 const pollMs = 100;
 const betweenKeysMs = 1100;
 const enterKeyCode = 257;
+const blinkShotsAtMost = 40;
 
 // Under node the library reads its screenshots into this class, which only browsers have.
 globalThis.ImageData = class ImageData {
@@ -74,6 +75,23 @@ async function settledScreen(ci, report) {
     }
 }
 
+// Screenshots until one shows the screen with the cursor in the other phase of its blinking
+// (the same but where the cursor is drawn), a few seconds at most.
+async function shotsUntilCursorBlinks(ci, last) {
+    const shots = [];
+    const masked = withoutCursorRows(last.pixels, last.width);
+    for (let shot = 0; shot < blinkShotsAtMost; ++shot) {
+        await sleep(pollMs);
+        const next = await screenshot(ci);
+        shots.push(next);
+        if (!next.pixels.equals(last.pixels) &&
+            withoutCursorRows(next.pixels, next.width).equals(masked)) {
+            break;
+        }
+    }
+    return shots;
+}
+
 async function run(description) {
     const emulators = loadEmulators();
     const files = description.files.map(({ name, bytes }) => ({
@@ -108,9 +126,8 @@ async function run(description) {
         await sleep(betweenKeysMs);
         screens.push(await settledScreen(ci, report));
     }
-    for (let i = 0; i < (description.shotsAtEnd || 0); ++i) {
-        await sleep(pollMs * 1.5);
-        screens.push(await screenshot(ci));
+    if (description.untilCursorBlinks) {
+        screens.push(...(await shotsUntilCursorBlinks(ci, screens[screens.length - 1])));
     }
     await ci.exit();
     return { log, screens };

@@ -7,8 +7,6 @@ const { readScreen } = require('./text-screen');
 
 const helperName = 'NOBLINK.COM';
 const enters = 2;
-// Screenshots after the last Enter, a little apart, to see the cursor blink.
-const shotsAtEnd = 8;
 
 // files: [{ name, bytes }] for drive C; batch: the one to CALL. Resolves to { screen, log,
 // starts }: the screen read back with the glyph table, what the console printed, and how
@@ -21,7 +19,7 @@ async function showPrompt(files, batch, table) {
         files: [{ name: helperName, bytes: noBlink }, ...files],
         autoexec: ['@echo off', 'mount c .', 'c:', 'noblink', 'cls', `call ${batch}`],
         enters,
-        shotsAtEnd,
+        untilCursorBlinks: true,
     });
     const screen = readScreen(run.screens.slice(enters), table);
     return { screen, log: run.log, starts: run.starts };
