@@ -2,9 +2,9 @@
 // terminal emulator, for the DOS tests to compare with DOSBox-X's. Each case's drive, with
 // PREVIEW.BAT, and the screen (in the DOS tests' screen file form) go to a folder of the
 // case's name under $DOS_PREVIEWS when that is set.
-#include "ScreenSnapshot.hpp"
 #include "TerminalSession.hpp"
 #include "console/screen/Cp437.hpp"
+#include "pty/ScreenSnapshot.hpp"
 
 #include <gtest/gtest.h>
 
@@ -17,11 +17,11 @@
 
 namespace {
 
-using e2e::describeScreen;
-using e2e::ScreenSnapshot;
 using e2e::SessionOptions;
-using e2e::TerminalColour;
 using e2e::TerminalSession;
+using pty::describeScreen;
+using pty::ScreenSnapshot;
+using pty::TerminalColour;
 
 struct PreviewCase {
     std::string name;
