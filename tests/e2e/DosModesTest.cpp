@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -257,6 +258,20 @@ TEST(PreviewWindowTest, CentredInALargerWindowAndAskedForInASmallerOne) {
     })) << describeScreen(session.screen());
     session.pressKey(e2e::Key::enter);
     EXPECT_EQ(session.waitForExit(), 0);
+}
+
+TEST(PreviewWindowTest, ASignalEndsItAndPutsTheTerminalBack) {
+    SessionOptions options;
+    options.arguments = {"--preview"};
+    TerminalSession session(options);
+    writeFile(session.directory() / "AUTOEXEC.BAT", autoexec);
+    const ScreenSnapshot before = session.screen();
+    session.startProgram();
+    ASSERT_TRUE(session.waitForText(1, 1, "C:\\>")) << describeScreen(session.screen());
+    session.sendSignal(SIGTERM);
+    EXPECT_EQ(session.waitForExit(), 128 + SIGTERM);
+    EXPECT_TRUE(e2e::sameModes(session.modesNow(), session.modesBefore()));
+    EXPECT_EQ(session.screen(), before);
 }
 
 TEST(PreviewTimeTest, ShowsTheTimeAndDateInDosForms) {
