@@ -21,13 +21,6 @@ constexpr char echoedKey = 't';
 // "Print path+" fits seven times in a row of the strip, which has ten rows.
 constexpr int echoesInStrip = 7 * (builder::echoStripLastRow - builder::echoStripFirstRow + 1);
 
-PtyDisplay &shownOn() {
-    if (display == nullptr) {
-        throw std::logic_error("no display for the drawing benchmarks");
-    }
-    return *display;
-}
-
 // Shows a screen that is not measured, so that the next frame starts from it.
 void showFirst(const console::Screen &screen) {
     shownOn().draw(screen);
@@ -151,6 +144,13 @@ BENCHMARK(drawUnchanged)->Unit(benchmark::kMicrosecond);
 
 void useDisplay(PtyDisplay &shown) {
     display = &shown;
+}
+
+PtyDisplay &shownOn() {
+    if (display == nullptr) {
+        throw std::logic_error("no display for the benchmarks on a pseudo-terminal");
+    }
+    return *display;
 }
 
 } // namespace bench

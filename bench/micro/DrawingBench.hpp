@@ -4,7 +4,8 @@ namespace bench {
 
 class PtyDisplay;
 
-// The drawing benchmarks draw through this display; it must exist while they run.
+// The benchmarks on a pseudo-terminal run on this display; it must exist while they run.
 void useDisplay(PtyDisplay &display);
+PtyDisplay &shownOn();
 
 } // namespace bench

@@ -60,6 +60,7 @@ PtyDisplay::PtyDisplay() {
 }
 
 PtyDisplay::~PtyDisplay() {
+    finishTyping();
     terminal_->restore();
     terminal_.reset();
     std::fflush(stdout);
@@ -108,6 +109,17 @@ std::string PtyDisplay::takeFrame() {
     frameEnded_.wait(lock, [this] { return frameReady_; });
     frameReady_ = false;
     return std::move(frame_);
+}
+
+void PtyDisplay::startTyping(std::string bytes) {
+    finishTyping();
+    typist_ = std::thread([this, bytes = std::move(bytes)] { writeAll(master_, bytes); });
+}
+
+void PtyDisplay::finishTyping() {
+    if (typist_.joinable()) {
+        typist_.join();
+    }
 }
 
 } // namespace bench

@@ -29,6 +29,13 @@ public:
     // Waits for everything written since the last call to come through, and gives it.
     std::string takeFrame();
 
+    // The terminal code itself, to run the console on.
+    console::Terminal &terminal() { return *terminal_; }
+    // Sends the bytes as the terminal's keyboard does, from a thread of its own, so that the
+    // program takes them meanwhile; finishTyping waits until every byte has been sent.
+    void startTyping(std::string bytes);
+    void finishTyping();
+
 private:
     void readMaster();
 
@@ -40,6 +47,7 @@ private:
     std::unique_ptr<console::NcursesTerminal> terminal_;
 
     std::thread reader_;
+    std::thread typist_;
     std::atomic<bool> stopping_{false};
     std::mutex mutex_;
     std::condition_variable frameEnded_;
