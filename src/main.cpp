@@ -6,7 +6,6 @@
 #include "console/ProgramExit.hpp"
 #include "console/files/TextFiles.hpp"
 #include "console/terminal/NcursesTerminal.hpp"
-#include "console/terminal/ScreenTranscript.hpp"
 
 #include <cstdio>
 #include <exception>
@@ -48,10 +47,10 @@ int runDesigner(const std::string &driveRoot) {
         builder::Designer designer(console, files);
         designer.run();
     } catch (const console::ProgramExit &exit) {
-        terminal.restore();
         if (exit.finalScreen() == console::FinalScreen::keep) {
-            std::fputs(console::screenTranscript(console.screen()).c_str(), stdout);
-            std::fflush(stdout);
+            terminal.restoreLeaving(console.screen());
+        } else {
+            terminal.restore();
         }
         return exit.status();
     }

@@ -1,7 +1,8 @@
 #include "console/terminal/NcursesTerminal.hpp"
 
 #include "console/screen/Cp437.hpp"
-#include "console/terminal/TerminalPalette.hpp"
+#include "console/terminal/Capabilities.hpp"
+#include "console/terminal/ScreenLeftBehind.hpp"
 
 #include <algorithm>
 #include <cerrno>
@@ -30,6 +31,8 @@ constexpr int escapeDelayMs = 25;
 constexpr auto escapeWait = std::chrono::milliseconds(escapeDelayMs);
 
 constexpr std::string_view tooSmallNotice = "Please enlarge the window to 80 by 25";
+// Without a value, the Linux console takes its own bell pitch and length again.
+constexpr std::string_view linuxBellReset = "\033[10]\033[11]";
 
 // DECSCUSR shapes for the terminfo Ss capability.
 constexpr int terminalDefaultShape = 0;
@@ -40,10 +43,25 @@ constexpr int hiddenCursor = 0;
 constexpr int normalCursor = 1;
 constexpr int veryVisibleCursor = 2;
 
-constexpr int lightColourBit = 8;
-constexpr int basicColourMask = 7;
 constexpr int brightColourCount = 16;
-constexpr int surroundForeground = white;
+
+std::string terminalType() {
+    const char *type = std::getenv("TERM");
+    return type ? type : "";
+}
+
+// Refuses, before anything reaches the terminal, a type the terminal database does not know
+// and one that cannot place the cursor: the screen could not be drawn on it.
+void checkTerminalType() {
+    const TerminalTypeFacts facts = lookUpTerminalType(STDOUT_FILENO);
+    if (!facts.known) {
+        throw std::runtime_error("cannot use the terminal type \"" + terminalType() + "\"");
+    }
+    if (!facts.placesCursor) {
+        throw std::runtime_error("cannot use the terminal type \"" + terminalType() +
+                                 "\": it cannot place the cursor");
+    }
+}
 
 bool isLinuxConsole() {
     const char *name = termname();
@@ -56,14 +74,6 @@ void useUtf8Locale() {
     if (std::string_view(nl_langinfo(CODESET)) != "UTF-8") {
         std::setlocale(LC_CTYPE, "C.UTF-8");
     }
-}
-
-std::string capability(const char *name) {
-    const char *value = tigetstr(name);
-    if (value == nullptr || value == reinterpret_cast<const char *>(-1)) {
-        return {};
-    }
-    return value;
 }
 
 int timeoutMs(std::optional<TimePoint> deadline, TimePoint now) {
@@ -86,11 +96,10 @@ NcursesTerminal::NcursesTerminal(const Clock &clock) : clock_(clock), decoder_(e
     // environment would hide it.
     unsetenv("LINES");
     unsetenv("COLUMNS");
+    checkTerminalType();
     curses_ = newterm(nullptr, stdout, stdin);
     if (curses_ == nullptr) {
-        const char *type = std::getenv("TERM");
-        throw std::runtime_error(std::string("cannot use the terminal type \"") +
-                                 (type ? type : "") + "\"");
+        throw std::runtime_error("cannot use the terminal type \"" + terminalType() + "\"");
     }
     active_ = true;
     if (std::getenv("ESCDELAY") == nullptr) {
@@ -107,13 +116,27 @@ NcursesTerminal::NcursesTerminal(const Clock &clock) : clock_(clock), decoder_(e
     typeahead(-1);
     curs_set(hiddenCursor);
 
-    hasColours_ = has_colors();
-    if (hasColours_) {
+    colourSupport_.colours = has_colors();
+    if (colourSupport_.colours) {
         start_color();
-        brightColours_ = COLORS >= brightColourCount;
+        colourSupport_.brightColours = COLORS >= brightColourCount;
     }
-    cursorShapeSequence_ = capability("Ss");
+    cursorShapeSequence_ = stringCapability("Ss");
+    shapeReset_ = cursorShapeSequence_.empty()
+                      ? stringCapability("Se")
+                      : std::string(tiparm(cursorShapeSequence_.c_str(), terminalDefaultShape));
     linuxConsole_ = isLinuxConsole();
+    crashRestore_.emplace(crashRestoreBytes(), modes_);
+}
+
+// What curses would write on the way out, for a crash that leaves it no time to.
+std::string NcursesTerminal::crashRestoreBytes() const {
+    std::string bytes = stringCapability("sgr0") + shapeReset_ + stringCapability("cnorm") +
+                        stringCapability("rmkx") + stringCapability("rmcup");
+    if (linuxConsole_) {
+        bytes += linuxBellReset;
+    }
+    return bytes;
 }
 
 NcursesTerminal::~NcursesTerminal() {
@@ -126,17 +149,26 @@ void NcursesTerminal::restore() {
     }
     active_ = false;
     if (shapeChanged_) {
-        writeOut(tiparm(cursorShapeSequence_.c_str(), terminalDefaultShape));
+        writeOut(shapeReset_);
     }
     if (bellChanged_) {
-        // Without a value, the console takes its own pitch and length again.
-        writeOut("\033[10]\033[11]");
+        writeOut(std::string(linuxBellReset));
     }
     curs_set(normalCursor);
     endwin();
     delscreen(curses_);
     curses_ = nullptr;
     modes_.restore();
+    crashRestore_.reset();
+}
+
+void NcursesTerminal::restoreLeaving(const Screen &screen) {
+    if (!active_) {
+        return;
+    }
+    const std::string leftBehind = screenLeftBehind(screen, LINES, COLS, colourSupport_);
+    restore();
+    writeOut(leftBehind);
 }
 
 void NcursesTerminal::writeOut(const std::string &bytes) {
@@ -173,18 +205,9 @@ short NcursesTerminal::colourPair(int foreground, int background) {
 }
 
 void NcursesTerminal::drawCell(const ScreenLayout &layout, int row, int column, const Cell &cell) {
-    attr_t attributes = cell.blink ? A_BLINK : A_NORMAL;
-    short pair = 0;
-    if (hasColours_) {
-        int foreground = cell.foreground;
-        if (!brightColours_ && (foreground & lightColourBit)) {
-            attributes |= A_BOLD;
-            foreground &= basicColourMask;
-        }
-        pair = colourPair(terminalColour(foreground), terminalColour(cell.background));
-    } else if (cell.foreground & lightColourBit) {
-        attributes |= A_BOLD;
-    }
+    const CellLook look = lookOf(cell, colourSupport_);
+    const attr_t attributes = (look.blink ? A_BLINK : A_NORMAL) | (look.bold ? A_BOLD : A_NORMAL);
+    const short pair = look.coloured ? colourPair(look.foreground, look.background) : 0;
     const wchar_t glyph[2] = {static_cast<wchar_t>(cp437Glyph(cell.character)), L'\0'};
     cchar_t drawn;
     setcchar(&drawn, glyph, attributes, pair, nullptr);
@@ -192,11 +215,8 @@ void NcursesTerminal::drawCell(const ScreenLayout &layout, int row, int column, 
 }
 
 void NcursesTerminal::drawSurround(const ScreenLayout &layout, int border) {
-    short pair = 0;
-    if (hasColours_) {
-        const int colour = brightColours_ ? border : border & basicColourMask;
-        pair = colourPair(terminalColour(surroundForeground), terminalColour(colour));
-    }
+    const CellLook look = surroundLook(border, colourSupport_);
+    const short pair = look.coloured ? colourPair(look.foreground, look.background) : 0;
     const wchar_t blank[2] = {L' ', L'\0'};
     cchar_t drawn;
     setcchar(&drawn, blank, A_NORMAL, pair, nullptr);

@@ -2,6 +2,8 @@
 
 #include "console/Terminal.hpp"
 #include "console/keyboard/KeyDecoder.hpp"
+#include "console/terminal/CellLook.hpp"
+#include "console/terminal/CrashRestore.hpp"
 #include "console/terminal/ScreenLayout.hpp"
 #include "console/terminal/SignalPipe.hpp"
 #include "console/terminal/TerminalModes.hpp"
@@ -33,8 +35,11 @@ public:
     void sound(const Tone &tone) override;
     bool screenShown() const override;
 
-    // Puts the terminal back as it was found: modes, cursor, main screen. Safe to call twice.
+    // Puts the terminal back as it was found: modes, cursor and its shape, main screen. Safe to
+    // call twice.
     void restore();
+    // As restore(), and then the screen stays on the terminal as the program showed it last.
+    void restoreLeaving(const Screen &screen);
 
 private:
     void readInput();
@@ -48,9 +53,11 @@ private:
     void setCursorShape(CursorShape shape);
     short colourPair(int foreground, int background);
     void writeOut(const std::string &bytes);
+    std::string crashRestoreBytes() const;
 
     const Clock &clock_;
     SavedTerminalModes modes_;
+    std::optional<CrashRestore> crashRestore_;
     SignalPipe signals_;
     ::screen *curses_ = nullptr;
     bool active_ = false;
@@ -64,12 +71,12 @@ private:
     std::optional<ScreenLayout> drawnLayout_;
     int drawnBorder_ = -1;
 
-    bool hasColours_ = false;
-    bool brightColours_ = false;
+    ColourSupport colourSupport_;
     std::map<int, short> pairs_;
     short nextPair_ = 1;
 
     std::string cursorShapeSequence_; // terminfo Ss, when the terminal has it
+    std::string shapeReset_;          // back to the terminal's own cursor shape
     std::optional<CursorShape> shapeShown_;
     bool shapeChanged_ = false;
 

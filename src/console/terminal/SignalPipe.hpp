@@ -7,8 +7,10 @@
 namespace console {
 
 // Turns the signals the terminal cares about into bytes on a pipe, so that a wait on the
-// terminal's input also wakes for them: a window resize, and the signals that end the program
-// (hang-up, termination, and an interrupt sent from outside). Only one may exist at a time.
+// terminal's input also wakes for them: a window resize, and every signal whose default
+// action ends the program without a fault of its own (hang-up, termination, an interrupt or
+// quit sent from outside, the user signals, a broken pipe, the timers, the processor time
+// limit), so that the terminal is put back first. Only one may exist at a time.
 class SignalPipe {
 public:
     SignalPipe();
@@ -27,7 +29,8 @@ public:
     Arrived take();
 
 private:
-    static constexpr std::array<int, 4> signals_{SIGWINCH, SIGHUP, SIGINT, SIGTERM};
+    static constexpr std::array signals_{SIGWINCH, SIGHUP,  SIGINT,  SIGTERM,   SIGQUIT, SIGUSR1,
+                                         SIGUSR2,  SIGPIPE, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU};
 
     int readEnd_ = -1;
     int writeEnd_ = -1;

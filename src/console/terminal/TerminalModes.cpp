@@ -13,9 +13,17 @@ SavedTerminalModes::SavedTerminalModes() {
 }
 
 void SavedTerminalModes::restore() const {
+    restoreWhen(TCSADRAIN);
+}
+
+void SavedTerminalModes::restoreNow() const noexcept {
+    restoreWhen(TCSANOW);
+}
+
+void SavedTerminalModes::restoreWhen(int when) const noexcept {
     for (const Saved &saved : saved_) {
         if (saved.valid) {
-            tcsetattr(saved.fd, TCSADRAIN, &saved.modes);
+            tcsetattr(saved.fd, when, &saved.modes);
         }
     }
 }

@@ -10,7 +10,10 @@ namespace console {
 class SavedTerminalModes {
 public:
     SavedTerminalModes();
+    // Waits until the output written so far has gone out.
     void restore() const;
+    // At once; safe in a signal handler.
+    void restoreNow() const noexcept;
 
 private:
     struct Saved {
@@ -18,6 +21,8 @@ private:
         bool valid;
         termios modes;
     };
+    void restoreWhen(int when) const noexcept;
+
     std::array<Saved, 2> saved_{};
 };
 

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+namespace console {
+
+// The current terminal description's string capability, empty when it has none.
+std::string stringCapability(const char *name);
+bool flagCapability(const char *name);
+
+struct TerminalTypeFacts {
+    bool known = false;        // the terminal database has the type in TERM
+    bool placesCursor = false; // it can move the cursor to any row and column
+};
+// Looks the type up for the terminal on the descriptor without starting curses on it.
+TerminalTypeFacts lookUpTerminalType(int fd);
+
+} // namespace console

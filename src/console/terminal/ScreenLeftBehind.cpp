@@ -1,0 +1,113 @@
+#include "console/terminal/ScreenLeftBehind.hpp"
+
+#include "console/screen/Cp437.hpp"
+#include "console/terminal/Capabilities.hpp"
+#include "console/terminal/ScreenLayout.hpp"
+
+#include <algorithm>
+#include <optional>
+
+#define NCURSES_NOMACROS
+#include <curses.h>
+
+namespace console {
+
+namespace {
+
+class LookWriter {
+public:
+    explicit LookWriter(ColourSupport support)
+        : sgr0_(stringCapability("sgr0")), bold_(stringCapability("bold")),
+          blink_(stringCapability("blink")), setaf_(stringCapability("setaf")),
+          setab_(stringCapability("setab")) {
+        if (setaf_.empty() || setab_.empty()) {
+            support.colours = false;
+        }
+        support_ = support;
+    }
+
+    ColourSupport support() const { return support_; }
+
+    void change(std::string &out, const CellLook &look) {
+        if (shown_ == look) {
+            return;
+        }
+        shown_ = look;
+        out += sgr0_;
+        if (look.bold) {
+            out += bold_;
+        }
+        if (look.blink) {
+            out += blink_;
+        }
+        if (look.coloured) {
+            out += tiparm(setaf_.c_str(), look.foreground);
+            out += tiparm(setab_.c_str(), look.background);
+        }
+    }
+
+    void plain(std::string &out) {
+        out += sgr0_;
+        shown_.reset();
+    }
+
+private:
+    std::string sgr0_, bold_, blink_, setaf_, setab_;
+    ColourSupport support_;
+    std::optional<CellLook> shown_;
+};
+
+} // namespace
+
+std::string screenLeftBehind(const Screen &screen, int windowRows, int windowColumns,
+                             ColourSupport support) {
+    const std::string cup = stringCapability("cup");
+    if (cup.empty() || windowRows <= 0 || windowColumns <= 0) {
+        return {};
+    }
+    const auto moveTo = [&cup](std::string &out, int line, int column) {
+        out += tiparm(cup.c_str(), line, column);
+    };
+    LookWriter looks(support);
+    // A screen that does not fit stands at the top left, as much of it as the window holds.
+    const ScreenLayout layout = layoutInWindow(windowRows, windowColumns);
+    const bool surround = layout.fits;
+    // Without the terminal's wait at the right margin, the bottom right cell would scroll.
+    const bool lastCellScrolls = flagCapability("am") && !flagCapability("xenl");
+    const CellLook border = surroundLook(screen.colours().border, looks.support());
+
+    std::string out;
+    moveTo(out, windowRows - 1, 0);
+    out.append(static_cast<std::size_t>(windowRows), '\n');
+    for (int line = 0; line < windowRows; ++line) {
+        moveTo(out, line, 0);
+        for (int column = 0; column < windowColumns; ++column) {
+            if (lastCellScrolls && line == windowRows - 1 && column == windowColumns - 1) {
+                break;
+            }
+            const int row = line - layout.top + 1;
+            const int screenColumn = column - layout.left + 1;
+            const bool inScreen =
+                row >= 1 && row <= screenRows && screenColumn >= 1 && screenColumn <= screenColumns;
+            if (inScreen) {
+                const Cell &cell = screen.cell(row, screenColumn);
+                looks.change(out, lookOf(cell, looks.support()));
+                appendUtf8(out, cp437Glyph(cell.character));
+            } else if (surround) {
+                looks.change(out, border);
+                out += ' ';
+            } else {
+                looks.plain(out);
+                out += ' ';
+            }
+        }
+    }
+    looks.plain(out);
+    const Cursor &cursor = screen.cursor();
+    const int cursorLine = std::min(layout.top + cursor.row - 1, windowRows - 1);
+    const int cursorColumn = std::min(layout.left + cursor.column - 1, windowColumns - 1);
+    moveTo(out, cursorLine, cursorColumn);
+    return out;
+}
+
+} // namespace console
