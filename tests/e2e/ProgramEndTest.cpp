@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <sys/resource.h>
 
 namespace {
 
@@ -10,6 +11,10 @@ using e2e::ScreenSnapshot;
 using e2e::SessionOptions;
 using e2e::TerminalSession;
 namespace modifier = e2e::modifier;
+
+// Cursor shapes as the program sets them: 0 is the terminal's own.
+constexpr int terminalsOwnShape = 0;
+constexpr int underlineShape = 3;
 
 constexpr const char *earlierOutput = "$ ls\r\nREADME  notes.txt\r\n$ prompt-designer\r\n";
 
@@ -80,25 +85,72 @@ TEST(ProgramEndTest, CtrlCAloneDoesNotEndTheProgram) {
 struct SignalCase {
     const char *name;
     int number;
-    int status;
 };
+
+void PrintTo(const SignalCase &signal, std::ostream *out) {
+    *out << signal.name;
+}
+
+// Types a line of text, where the cursor shows in a shape of the program's own.
+void startTypingALine(TerminalSession &session) {
+    e2e::startAndWaitForStartScreen(session);
+    session.typeText("wab");
+    ASSERT_TRUE(session.waitForText(1, 1, "Enter text: ab"));
+    session.settle();
+    ASSERT_EQ(e2e::lastCursorShapeSet(session.output()), underlineShape);
+}
+
+// Checks that the terminal shows what it showed before the program started, in the modes it
+// had, with the cursor back in the terminal's own shape.
+void expectTerminalAsBefore(TerminalSession &session, const ScreenSnapshot &before) {
+    expectTerminalAsFound(session);
+    EXPECT_EQ(session.screen(), before);
+    EXPECT_EQ(e2e::lastCursorShapeSet(session.output()), terminalsOwnShape);
+}
 
 class EndingSignalTest : public ::testing::TestWithParam<SignalCase> {};
 
+// Every signal whose default action ends the program.
 TEST_P(EndingSignalTest, RestoresTheTerminalAndExitsWith128PlusTheSignal) {
     TerminalSession session(afterAShellCommand());
     const ScreenSnapshot before = session.screen();
-    e2e::startAndWaitForStartScreen(session);
+    startTypingALine(session);
     session.sendSignal(GetParam().number);
-    EXPECT_EQ(session.waitForExit(), GetParam().status);
-    expectTerminalAsFound(session);
-    EXPECT_EQ(session.screen(), before);
+    EXPECT_EQ(session.waitForExit(), 128 + GetParam().number);
+    expectTerminalAsBefore(session, before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, EndingSignalTest,
-                         ::testing::Values(SignalCase{"Hangup", SIGHUP, 129},
-                                           SignalCase{"Interrupt", SIGINT, 130},
-                                           SignalCase{"Terminate", SIGTERM, 143}),
+INSTANTIATE_TEST_SUITE_P(
+    Signals, EndingSignalTest,
+    ::testing::Values(SignalCase{"Hangup", SIGHUP}, SignalCase{"Interrupt", SIGINT},
+                      SignalCase{"Quit", SIGQUIT}, SignalCase{"User1", SIGUSR1},
+                      SignalCase{"User2", SIGUSR2}, SignalCase{"BrokenPipe", SIGPIPE},
+                      SignalCase{"Alarm", SIGALRM}, SignalCase{"Terminate", SIGTERM},
+                      SignalCase{"ProcessorTimeLimit", SIGXCPU},
+                      SignalCase{"VirtualAlarm", SIGVTALRM}, SignalCase{"ProfilingTimer", SIGPROF}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+class CrashTest : public ::testing::TestWithParam<SignalCase> {};
+
+// A crash puts the terminal back from its signal handler and the program still dies by the
+// signal (no core file is left here).
+TEST_P(CrashTest, RestoresTheTerminalAndDiesByTheSignal) {
+    const rlimit noCore{0, 0};
+    ASSERT_EQ(setrlimit(RLIMIT_CORE, &noCore), 0);
+    TerminalSession session(afterAShellCommand());
+    const ScreenSnapshot before = session.screen();
+    startTypingALine(session);
+    session.sendSignal(GetParam().number);
+    EXPECT_EQ(session.waitForExit(), -GetParam().number);
+    expectTerminalAsBefore(session, before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, CrashTest,
+                         ::testing::Values(SignalCase{"SegmentationFault", SIGSEGV},
+                                           SignalCase{"BusError", SIGBUS},
+                                           SignalCase{"ArithmeticError", SIGFPE},
+                                           SignalCase{"IllegalInstruction", SIGILL},
+                                           SignalCase{"Abort", SIGABRT}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST(ProgramEndTest, SignalWhileKeysAreComingStillRestoresTheTerminal) {

@@ -3,6 +3,7 @@
 #include "ExpectedScreen.hpp"
 #include "TerminalSession.hpp"
 
+#include <optional>
 #include <string_view>
 
 namespace e2e {
@@ -15,6 +16,26 @@ inline bool startScreenShown(const ScreenSnapshot &shown, int top = 1, int left 
     return shown.rows >= top + 24 && shown.columns >= left + 79 &&
            shown.text(top + 24, left, 80) == titleBanner &&
            shown.text(top + 12, left + 44, 18) == "V -- Change colors";
+}
+
+// The shape number of the last cursor shape sequence (ESC [ n SP q) in the bytes, if any.
+inline std::optional<int> lastCursorShapeSet(std::string_view bytes) {
+    for (std::size_t end = bytes.rfind(" q"); end != std::string_view::npos && end > 0;
+         end = bytes.rfind(" q", end - 1)) {
+        std::size_t start = end;
+        while (start > 0 && bytes[start - 1] >= '0' && bytes[start - 1] <= '9') {
+            --start;
+        }
+        if (start >= 2 && bytes.substr(start - 2, 2) == "\x1b[") {
+            const std::string_view digits = bytes.substr(start, end - start);
+            int number = 0;
+            for (const char digit : digits) {
+                number = number * 10 + (digit - '0');
+            }
+            return number;
+        }
+    }
+    return std::nullopt;
 }
 
 // Starts the program and waits until its start screen is shown and nothing more is coming.
