@@ -45,9 +45,10 @@ Seeing a prompt before DOS does (NAME is a DOS name, default \AUTOEXEC.BAT):
 
 Exit status:
   0      normal end
-  1      a fatal error report, or no terminal on standard input and output;
-         for --explain and --preview also a missing file, a bad name or a
-         file without a PROMPT line
+  1      a fatal error report, no terminal on standard input and output, or a
+         terminal type that cannot place the cursor; for --explain and
+         --preview also a missing file, a bad name or a file without a PROMPT
+         line
   2      an unknown argument, or a --drive DIR that is not a directory
   130    the break key
   128+n  ended by signal n (SIGHUP 129, SIGINT 130, SIGTERM 143); a terminal
