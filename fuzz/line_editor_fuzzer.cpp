@@ -1,9 +1,13 @@
 // Random key streams, extended keys and breaks included, through readLine on a scripted
-// keyboard, from any cursor position and with any options. Each key is replayed on a model of
-// the line editor, and every screen the keyboard saw while a key was awaited is checked: the
-// cells and cursor stay in range, the line never exceeds 255 characters, the cursor stands
-// within the line, and the screen shows exactly the line over what was there before, scrolled as
-// the line's rows demand.
+// keyboard, from any cursor position and with any options. Every screen the keyboard saw while a
+// key was awaited keeps its cells and cursor in range and shows the cursor; while the first line
+// is edited, each shows the line the editor holds then over what was there before, scrolled as
+// the line's rows demand (the line after some keys is what the same keys and Enter give in a
+// fresh editor). The line comes back no longer than 255 characters, as the screen showed it at
+// Enter, or a break ends the program. Then the round trip: the line typed again key by key comes
+// back as itself, every screen on the way showing the line so far, with the tones of its bells
+// and no other. What each editing key does to a line is the table in
+// tests/unit/editor/LineEditorTest.cpp, not a model here.
 //
 // Input: an options byte (bit 0 "? ", bit 1 line step after Enter, bit 2 single field, bit 3
 // screen filled first, bits 4-5 the prompt: text entry, file name, none or from the input), the
@@ -17,7 +21,6 @@
 
 #include <algorithm>
 #include <array>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,94 +43,21 @@ using testing_support::ScriptExhausted;
 
 constexpr std::size_t lineLimit = 255;
 constexpr int windowCells = scrollWindowBottom * screenColumns;
-constexpr int tabStop = 8;
-
 constexpr unsigned char bell = 7;
+constexpr unsigned char breakCode = 3;
 constexpr unsigned char enter = 13;
 constexpr unsigned char escape = 27;
 
-constexpr int refusalHigh = 1000;
-constexpr int refusalLow = 500;
 constexpr int beepPitch = 800;
+
+// How many keys of a first round are each replayed in a fresh editor to learn its line: the
+// replays cost the square of their number.
+constexpr std::size_t keysReplayed = 48;
 
 struct ScriptKey {
     KeyText text;
     bool isBreak = false;
 };
-
-// The line editor's keys as the PC gives them, and what each does.
-enum class Action {
-    enter,
-    breakLine,
-    escape,
-    ctrlEnd,
-    end,
-    right,
-    left,
-    backspace,
-    del,
-    insert,
-    tab,
-    refuse,
-    type,
-};
-
-struct KeyMeaning {
-    Action action;
-    unsigned char character = 0;
-};
-
-KeyMeaning meaningOf(const ScriptKey &key) {
-    if (key.isBreak) {
-        return {Action::breakLine};
-    }
-    const auto first = static_cast<unsigned char>(key.text[0]);
-    if (first == 0) {
-        static const std::map<unsigned char, KeyMeaning> extended{
-            {82, {Action::insert}},   {83, {Action::del}},     {79, {Action::end}},
-            {117, {Action::ctrlEnd}}, {77, {Action::right}},   {75, {Action::left}},
-            {71, {Action::refuse}},   {119, {Action::refuse}}, {72, {Action::refuse}},
-            {80, {Action::refuse}},   {115, {Action::refuse}}, {116, {Action::refuse}},
-            {118, {Action::type, 1}},
-        };
-        const auto found = extended.find(static_cast<unsigned char>(key.text[1]));
-        return found == extended.end() ? KeyMeaning{Action::refuse} : found->second;
-    }
-    switch (first) {
-    case 13:
-        return {Action::enter};
-    case 3:
-        return {Action::breakLine};
-    case 27:
-        return {Action::escape};
-    case 5:
-        return {Action::ctrlEnd};
-    case 14:
-        return {Action::end};
-    case 28:
-        return {Action::right};
-    case 29:
-        return {Action::left};
-    case 8:
-        return {Action::backspace};
-    case 127:
-        return {Action::del};
-    case 18:
-        return {Action::insert};
-    case 9:
-        return {Action::tab};
-    case 11:
-    case 12:
-    case 30:
-    case 31:
-    case 2:
-    case 6:
-    case 10:
-        return {Action::refuse};
-    default:
-        return {Action::type, first};
-    }
-}
 
 FUZZING_UNTRACED int cellsBefore(const std::string &line, std::size_t index) {
     int cells = 0;
@@ -152,28 +82,15 @@ int linearOf(int row, int column) {
     return (row - 1) * screenColumns + (column - 1);
 }
 
-// One round of editing, from the prompt to Enter.
+// A line on the screen: what it holds, where its cursor stands, and where it starts, counting
+// cells from row 1, column 1.
 struct LineModel {
     std::string line;
-    std::size_t cursor = 0;
-    bool insertMode = false;
+    // Where the cursor stands in the line, when that is known.
+    std::optional<std::size_t> cursor;
     // The most cells the line has taken on the screen in this round.
     int reached = 0;
-    // Where the line starts, counting cells from row 1, column 1.
     int start = 0;
-
-    std::size_t lengthAfterTyping(std::size_t count) const {
-        return insertMode ? line.size() + count : std::max(line.size(), cursor + count);
-    }
-
-    void store(unsigned char character) {
-        if (insertMode || cursor == line.size()) {
-            line.insert(cursor, 1, static_cast<char>(character));
-        } else {
-            line[cursor] = static_cast<char>(character);
-        }
-        ++cursor;
-    }
 };
 
 // Where the cells a line has reached stand on the screen, and where the rows that were on the
@@ -226,30 +143,39 @@ private:
     int scrolls_ = 0;
 };
 
+// What a run starts from, taken from the input.
+struct Setting {
+    LineOptions options;
+    int startRow = 1;
+    int startColumn = 1;
+    std::optional<std::uint8_t> filling;
+    std::string prompt;
+};
+
 class EditorRun {
 public:
     explicit EditorRun(FuzzInput &input) {
         const std::uint8_t flags = input.byte();
-        options_.addQuestionMark = flags & 1;
-        options_.endLineAfter = flags & 2;
-        options_.singleField = flags & 4;
-        startRow_ = input.between(1, screenRows);
-        startColumn_ = input.between(1, screenColumns);
+        setting_.options.addQuestionMark = flags & 1;
+        setting_.options.endLineAfter = flags & 2;
+        setting_.options.singleField = flags & 4;
+        setting_.startRow = input.between(1, screenRows);
+        setting_.startColumn = input.between(1, screenColumns);
         if (flags & 8) {
-            fill(input.byte());
+            setting_.filling = input.byte();
         }
         switch ((flags >> 4) & 3) {
         case 0:
-            prompt_ = "Enter text: ";
+            setting_.prompt = "Enter text: ";
             break;
         case 1:
-            prompt_ = "Enter file name -> ";
+            setting_.prompt = "Enter file name -> ";
             break;
         case 2:
             break;
         default:
-            // Any bytes: the model takes the screen as the prompt leaves it.
-            prompt_ = input.bytes(input.byte());
+            // Any bytes: the checks take the screen as the prompt leaves it.
+            setting_.prompt = input.bytes(input.byte());
             break;
         }
         while (!input.empty()) {
@@ -267,192 +193,218 @@ public:
         }
         keys_.push_back({console::ordinaryKey(escape)});
         keys_.push_back({console::ordinaryKey(enter)});
-        for (const ScriptKey &key : keys_) {
-            if (key.isBreak) {
-                fixture_.terminal.typeBreak();
-            } else {
-                fixture_.terminal.type(key.text);
-            }
-        }
     }
 
     void run() {
-        fixture_.console.locate(startRow_, startColumn_);
+        ConsoleFixture fixture;
+        prepare(fixture);
+        for (const ScriptKey &key : keys_) {
+            if (key.isBreak) {
+                fixture.terminal.typeBreak();
+            } else {
+                fixture.terminal.type(key.text);
+            }
+        }
+        std::optional<std::string> line;
+        std::optional<int> exitStatus;
         try {
-            result_ = console::readLine(fixture_.console, prompt_, options_);
+            line = console::readLine(fixture.console, setting_.prompt, setting_.options);
         } catch (const ProgramExit &exit) {
-            exitStatus_ = exit.status();
+            exitStatus = exit.status();
         } catch (const ScriptExhausted &) {
             fail("readLine still waited after Esc and Enter");
         }
-        replay();
+
+        const std::vector<Screen> &screens = fixture.terminal.screensAtWaits();
+        check(!screens.empty() && screens.size() <= keys_.size(),
+              "readLine took more keys than there were, or none");
+        for (const Screen &shown : screens) {
+            checkCursorInRange(shown);
+            check(shown.cursor().visible, "the cursor is hidden while a key is awaited");
+        }
+        checkColoursInRange(screens.front());
+        checkFirstRound(screens);
+        if (exitStatus) {
+            check(*exitStatus == console::exitAfterBreak,
+                  "readLine ended the program without a break");
+            check(std::any_of(keys_.begin(),
+                              keys_.begin() + static_cast<std::ptrdiff_t>(screens.size()),
+                              isBreakKey),
+                  "the program ended without a break among the keys taken");
+            return;
+        }
+        check(line->size() <= lineLimit, "the line returned is longer than 255");
+        const Screen &atEnter = screens.back();
+        if (!setting_.options.singleField && staysInPlace(screens.front())) {
+            checkLineInPlace(screens.front(), atEnter, *line);
+        }
+        const console::Screen &after = fixture.console.screen();
+        checkCursorInRange(after);
+        checkColoursInRange(after);
+        check(!after.cursor().visible, "the cursor still shows after readLine");
+        if (setting_.options.endLineAfter) {
+            const int row = std::min(atEnter.cursor().row + 1, scrollWindowBottom);
+            check(after.cursor().row == row && after.cursor().column == 1,
+                  "no line step after Enter");
+        } else {
+            check(after.cursor().row == atEnter.cursor().row &&
+                      after.cursor().column == atEnter.cursor().column,
+                  "the cursor moved after Enter");
+        }
+        typeAgain(*line);
     }
 
 private:
-    void fill(std::uint8_t seed) {
-        fixture_.console.setColour(seed % 16, seed / 16 % 8, 0);
+    static bool isBreakKey(const ScriptKey &key) {
+        return key.isBreak || key.text == console::ordinaryKey(breakCode);
+    }
+
+    void prepare(ConsoleFixture &fixture) const {
+        if (setting_.filling) {
+            fill(fixture, *setting_.filling);
+        }
+        fixture.console.locate(setting_.startRow, setting_.startColumn);
+    }
+
+    static void fill(ConsoleFixture &fixture, std::uint8_t seed) {
+        fixture.console.setColour(seed % 16, seed / 16 % 8, 0);
         for (int row = 1; row <= screenRows; ++row) {
             std::string text;
             for (int column = 1; column <= screenColumns; ++column) {
                 text.push_back(static_cast<char>('a' + (row * 7 + column + seed) % 26));
             }
-            fixture_.console.locate(row, 1);
-            fixture_.console.printTextInRow(text);
+            fixture.console.locate(row, 1);
+            fixture.console.printTextInRow(text);
         }
-        fixture_.console.setColour(seed / 16 % 16, seed % 8, 0);
+        fixture.console.setColour(seed / 16 % 16, seed % 8, 0);
     }
 
-    // Walks the keys on the model beside the screens the keyboard saw, one for each key taken.
-    void replay() {
-        const std::vector<Screen> &screens = fixture_.terminal.screensAtWaits();
-        LineModel model;
-        bool roundStarts = true;
-        Screen before;
-        std::optional<std::string> accepted;
-        bool broken = false;
-        std::size_t taken = 0;
-        for (const ScriptKey &key : keys_) {
-            check(taken < screens.size(), "readLine ended before the key that ends it");
-            const Screen &shown = screens[taken++];
-            checkCursorInRange(shown);
-            if (roundStarts) {
-                roundStarts = false;
-                checkColoursInRange(shown);
-                model = LineModel{};
-                model.start = linearOf(shown.cursor().row, shown.cursor().column);
-                before = shown;
-                // The prompt is written by the character rule: each bell in it beeps.
-                tones_.insert(tones_.end(), std::count(prompt_.begin(), prompt_.end(), bell),
-                              beepPitch);
-            }
-            check(shown.cursor().visible, "the cursor is hidden while a key is awaited");
-            check(shown.cursor().shape ==
-                      (model.insertMode ? CursorShape::block : CursorShape::lowBar),
-                  "the cursor shape does not show the insert mode");
-            checkLineOnScreen(shown, before, model);
-            const KeyMeaning meaning = meaningOf(key);
-            if (meaning.action == Action::breakLine) {
-                broken = true;
-                break;
-            }
-            if (meaning.action == Action::enter) {
-                if (!options_.singleField) {
-                    accepted = model.line;
-                } else {
-                    accepted = console::singleField(model.line);
-                }
-                if (accepted) {
-                    cursorAtEnter_ = shown.cursor();
-                    break;
-                }
-                roundStarts = true;
-                continue;
-            }
-            apply(model, meaning);
-            model.reached = std::max(model.reached, static_cast<int>(glyphsOf(model.line).size()));
-            check(model.line.size() <= lineLimit, "the model's line grew past 255");
-        }
-        check(taken == screens.size(), "readLine took keys after the one that ended it");
+    // Whether no row of a line that starts where the cursor stands on the screen can scroll.
+    static bool staysInPlace(const Screen &first) {
+        return linearOf(first.cursor().row, first.cursor().column) + static_cast<int>(lineLimit) <
+               windowCells;
+    }
 
-        if (broken) {
-            check(exitStatus_ == console::exitAfterBreak, "the break did not end the program");
-            return;
+    // A line that cannot scroll, on a screen while a key is awaited: every cell outside the 255
+    // it may take shows what it showed before the line started, and the cursor stands among
+    // them. When the line is known, its glyphs stand from its start, the cursor among them, and
+    // each further cell shows a blank or what it showed before.
+    FUZZING_UNTRACED static void checkLineInPlace(const Screen &first, const Screen &shown,
+                                                  const std::optional<std::string> &line) {
+        const int start = linearOf(first.cursor().row, first.cursor().column);
+        const std::string glyphs = line ? glyphsOf(*line) : std::string();
+        const int glyphEnd = start + static_cast<int>(glyphs.size());
+        const int areaEnd = start + static_cast<int>(lineLimit);
+        for (int cell = 0; cell < screenRows * screenColumns; ++cell) {
+            const int row = cell / screenColumns + 1;
+            const int column = cell % screenColumns + 1;
+            const unsigned char now = shown.cell(row, column).character;
+            const unsigned char before = first.cell(row, column).character;
+            if (cell < start || cell > areaEnd) {
+                check(now == before, "a cell outside the line changed");
+            } else if (line && cell < glyphEnd) {
+                check(now == static_cast<unsigned char>(
+                                 glyphs[static_cast<std::size_t>(cell - start)]),
+                      "the screen does not show the line");
+            } else if (line) {
+                check(now == ' ' || now == before, "a cell after the line shows something else");
+            }
         }
-        check(!exitStatus_, "readLine ended the program without a break");
-        check(accepted.has_value(), "readLine returned without an Enter that ends it");
-        check(result_->size() <= lineLimit, "the line returned is longer than 255");
-        check(*result_ == *accepted, "readLine returned another line than the keys typed");
-        checkCursorInRange(fixture_.console.screen());
-        checkColoursInRange(fixture_.console.screen());
-        const console::Cursor &cursor = fixture_.console.screen().cursor();
-        check(!cursor.visible, "the cursor still shows after readLine");
-        if (options_.endLineAfter) {
-            const int row = std::min(cursorAtEnter_.row + 1, scrollWindowBottom);
-            check(cursor.row == row && cursor.column == 1, "no line step after Enter");
-        } else {
-            check(cursor.row == cursorAtEnter_.row && cursor.column == cursorAtEnter_.column,
-                  "the cursor moved after Enter");
+        const int cursor = linearOf(shown.cursor().row, shown.cursor().column);
+        check(cursor >= start && cursor <= (line ? glyphEnd : areaEnd),
+              "the cursor stands outside the line");
+    }
+
+    // The line the editor holds after the first keys (no Enter and no break among them): the
+    // same keys, then Enter, in a fresh editor over the same screen.
+    std::string lineAfter(std::size_t keys) const {
+        ConsoleFixture fixture;
+        prepare(fixture);
+        for (std::size_t index = 0; index < keys; ++index) {
+            fixture.terminal.type(keys_[index].text);
         }
-        fixture_.letTonesPlay();
+        fixture.terminal.type(console::ordinaryKey(enter));
+        LineOptions options = setting_.options;
+        options.singleField = false;
+        try {
+            return console::readLine(fixture.console, setting_.prompt, options);
+        } catch (const ProgramExit &) {
+            fail("keys without a break ended the program");
+        } catch (const ScriptExhausted &) {
+            fail("keys without Enter, then Enter, did not end the line");
+        }
+    }
+
+    // The screens of the first round of editing, up to its first Enter or break. While a key
+    // is awaited, the screen shows the line the editor holds then over the screen the line
+    // started on, scrolled as its rows demand, the cursor in the line; for lack of a model of
+    // the editing keys, the line after the first keys is the one the same keys and Enter give
+    // in a fresh editor. Past the first keys, a line that cannot scroll keeps to its cells.
+    void checkFirstRound(const std::vector<Screen> &screens) const {
+        std::size_t roundEnd = 0;
+        while (roundEnd < keys_.size() && !isBreakKey(keys_[roundEnd]) &&
+               keys_[roundEnd].text != console::ordinaryKey(enter)) {
+            ++roundEnd;
+        }
+        roundEnd = std::min(roundEnd, screens.size() - 1);
+        const std::size_t replayed = std::min(roundEnd, keysReplayed);
+        LineModel model;
+        model.start = linearOf(screens.front().cursor().row, screens.front().cursor().column);
+        for (std::size_t wait = 0; wait <= replayed; ++wait) {
+            model.line = lineAfter(wait);
+            model.reached = std::max(model.reached, static_cast<int>(glyphsOf(model.line).size()));
+            checkLineOnScreen(screens[wait], screens.front(), model);
+        }
+        if (staysInPlace(screens.front())) {
+            for (std::size_t wait = replayed + 1; wait <= roundEnd; ++wait) {
+                checkLineInPlace(screens.front(), screens[wait], std::nullopt);
+            }
+        }
+    }
+
+    // The round trip: the line typed key by key, then Enter, into a fresh editor over the same
+    // screen.
+    void typeAgain(const std::string &line) const {
+        ConsoleFixture fixture;
+        prepare(fixture);
+        for (const char character : line) {
+            fixture.terminal.type(console::ordinaryKey(static_cast<unsigned char>(character)));
+        }
+        fixture.terminal.type(console::ordinaryKey(enter));
+        LineOptions options = setting_.options;
+        options.singleField = false;
+        std::string again;
+        try {
+            again = console::readLine(fixture.console, setting_.prompt, options);
+        } catch (const ProgramExit &) {
+            fail("typing a line again ended the program");
+        } catch (const ScriptExhausted &) {
+            fail("typing a line again and Enter did not end it");
+        }
+        check(again == line, "a line typed again key by key came back otherwise");
+
+        const std::vector<Screen> &screens = fixture.terminal.screensAtWaits();
+        check(screens.size() == line.size() + 1, "a line typed again took another number of keys");
+        LineModel model;
+        model.start = linearOf(screens.front().cursor().row, screens.front().cursor().column);
+        for (std::size_t typed = 0; typed < screens.size(); ++typed) {
+            model.line = line.substr(0, typed);
+            model.cursor = typed;
+            model.reached = cellsBefore(model.line, typed);
+            check(screens[typed].cursor().shape == CursorShape::lowBar,
+                  "the cursor is no low bar in overwrite mode");
+            checkLineOnScreen(screens[typed], screens.front(), model);
+        }
+
+        fixture.letTonesPlay();
         std::vector<int> pitches;
-        for (const auto &sounded : fixture_.terminal.tones()) {
+        for (const auto &sounded : fixture.terminal.tones()) {
             pitches.push_back(sounded.tone.frequencyHz);
         }
-        check(pitches == tones_, "the tones are not those of the refused keys and bells");
-    }
-
-    void apply(LineModel &model, const KeyMeaning &meaning) {
-        switch (meaning.action) {
-        case Action::escape:
-            model.insertMode = false;
-            model.line.clear();
-            model.cursor = 0;
-            break;
-        case Action::ctrlEnd:
-            model.insertMode = false;
-            model.line.resize(model.cursor);
-            break;
-        case Action::end:
-            model.insertMode = false;
-            model.cursor = model.line.size();
-            break;
-        case Action::right:
-            model.insertMode = false;
-            model.cursor = std::min(model.cursor + 1, model.line.size());
-            break;
-        case Action::left:
-            model.insertMode = false;
-            model.cursor = model.cursor == 0 ? 0 : model.cursor - 1;
-            break;
-        case Action::backspace:
-            if (model.cursor > 0) {
-                --model.cursor;
-                model.line.erase(model.cursor, 1);
-            }
-            break;
-        case Action::del:
-            if (model.cursor < model.line.size()) {
-                model.line.erase(model.cursor, 1);
-            }
-            break;
-        case Action::insert:
-            model.insertMode = !model.insertMode;
-            break;
-        case Action::tab: {
-            const int column =
-                (model.start + cellsBefore(model.line, model.cursor)) % screenColumns + 1;
-            const auto blanks = static_cast<std::size_t>(tabStop - column % tabStop);
-            if (model.lengthAfterTyping(blanks) >= lineLimit) {
-                refuse();
-            } else {
-                for (std::size_t count = 0; count < blanks; ++count) {
-                    model.store(' ');
-                }
-            }
-            break;
-        }
-        case Action::refuse:
-            refuse();
-            break;
-        case Action::type:
-            if (model.lengthAfterTyping(1) > lineLimit) {
-                refuse();
-            } else {
-                model.store(meaning.character);
-                if (meaning.character == bell) {
-                    tones_.push_back(beepPitch);
-                }
-            }
-            break;
-        case Action::enter:
-        case Action::breakLine:
-            break;
-        }
-    }
-
-    void refuse() {
-        tones_.push_back(refusalHigh);
-        tones_.push_back(refusalLow);
+        const auto bells = std::count(setting_.prompt.begin(), setting_.prompt.end(), bell) +
+                           std::count(line.begin(), line.end(), bell);
+        check(pitches == std::vector<int>(static_cast<std::size_t>(bells), beepPitch),
+              "the tones of a line typed again are not those of its bells");
     }
 
     static void checkCursorInRange(const Screen &screen) {
@@ -500,21 +452,24 @@ private:
                 }
             }
         }
-        const auto [row, column] = placement.positionOf(cellsBefore(model.line, model.cursor));
-        check(shown.cursor().row == row && shown.cursor().column == column,
-              "the cursor does not stand at its place in the line");
+        if (model.cursor) {
+            const auto [row, column] = placement.positionOf(cellsBefore(model.line, *model.cursor));
+            check(shown.cursor().row == row && shown.cursor().column == column,
+                  "the cursor does not stand at its place in the line");
+            return;
+        }
+        const int cells = static_cast<int>(glyphs.size());
+        for (int cell = 0; cell <= cells; ++cell) {
+            const auto [row, column] = placement.positionOf(cell);
+            if (shown.cursor().row == row && shown.cursor().column == column) {
+                return;
+            }
+        }
+        fail("the cursor does not stand in the line");
     }
 
-    ConsoleFixture fixture_;
-    LineOptions options_;
-    std::string prompt_;
-    int startRow_ = 1;
-    int startColumn_ = 1;
+    Setting setting_;
     std::vector<ScriptKey> keys_;
-    std::optional<std::string> result_;
-    std::optional<int> exitStatus_;
-    std::vector<int> tones_;
-    console::Cursor cursorAtEnter_;
 };
 
 } // namespace

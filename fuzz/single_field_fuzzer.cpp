@@ -1,5 +1,7 @@
-// Any line through the field rule: the field is the line's text as the rule cuts it, never a
-// crash, and a field put back in double quotes reads as itself.
+// Any line through the field rule: never a crash, and what holds for every field whatever the
+// line: it is a piece of the line, it reads back as itself, alone and in double quotes, and
+// blanks before the line change nothing. The fields of particular lines are the table in
+// tests/unit/editor/FieldRuleTest.cpp.
 //
 // Input: the line, byte for byte.
 #include "FuzzInput.hpp"
@@ -16,59 +18,41 @@ using fuzzing::check;
 
 constexpr char quote = '"';
 constexpr char comma = ',';
+constexpr std::string_view blanks = " \t\n";
 
-bool isBlank(char character) {
-    return character == ' ' || character == '\t' || character == '\n';
-}
-
-std::size_t skipBlanks(std::string_view line, std::size_t from) {
-    while (from < line.size() && isBlank(line[from])) {
-        ++from;
-    }
-    return from;
-}
-
-bool onlyBlanksFrom(std::string_view line, std::size_t from) {
-    return skipBlanks(line, from) == line.size();
+bool startsQuoted(std::string_view line) {
+    const std::size_t first = line.find_first_not_of(blanks);
+    return first != std::string_view::npos && line[first] == quote;
 }
 
 void checkField(std::string_view line) {
     const std::optional<std::string> field = console::singleField(line);
-    const std::size_t start = skipBlanks(line, 0);
 
-    if (start < line.size() && line[start] == quote) {
-        const std::size_t closing = line.find(quote, start + 1);
-        const std::size_t end = closing == std::string_view::npos ? line.size() : closing;
-        const bool single = closing == std::string_view::npos || onlyBlanksFrom(line, closing + 1);
-        check(field.has_value() == single,
-              "a quoted field is refused, or one with text after its quote taken");
-        if (field) {
-            check(field->find(quote) == std::string::npos, "a quoted field holds a quote");
-            check(*field == line.substr(start + 1, end - start - 1),
-                  "a quoted field is not the text between its quotes");
-        }
-        return;
+    for (const char blank : blanks) {
+        check(console::singleField(std::string(1, blank) + std::string(line)) == field,
+              "a blank before the line changed its field");
     }
-
-    const bool single = line.find(comma, start) == std::string_view::npos;
-    check(field.has_value() == single, "an unquoted field is refused, or one with a comma taken");
+    if (!startsQuoted(line)) {
+        check(field.has_value() == (line.find(comma) == std::string_view::npos),
+              "an unquoted line is refused without a comma, or taken with one");
+    }
     if (!field) {
         return;
     }
-    check(field->find(comma) == std::string::npos, "an unquoted field holds a comma");
-    check(field->empty() || field->back() != ' ', "an unquoted field ends in a space");
-    check(field->empty() || !isBlank(field->front()), "an unquoted field starts with a blank");
-    check(line.substr(start, field->size()) == *field,
-          "an unquoted field is not the start of the line after its blanks");
-    check(line.substr(start + field->size()).find_first_not_of(' ') == std::string_view::npos,
-          "an unquoted field lost more than trailing spaces");
-
-    // Read again, a field is itself.
-    check(console::singleField(*field) == field, "an unquoted field read again changed");
+    check(line.find(*field) != std::string_view::npos, "the field is no piece of the line");
     if (field->find(quote) == std::string::npos) {
         const std::string quoted = std::string(1, quote) + *field + quote;
         check(console::singleField(quoted) == field, "a field in quotes did not read as itself");
     }
+    if (startsQuoted(line)) {
+        check(field->find(quote) == std::string::npos, "a quoted field holds a quote");
+        return;
+    }
+    check(field->empty() || field->back() != ' ', "an unquoted field ends in a space");
+    check(field->find_first_of(blanks) != 0, "an unquoted field starts with a blank");
+    check(console::singleField(*field) == field, "an unquoted field read again changed");
+    check(console::singleField(std::string(line) + "  ") == field,
+          "spaces after an unquoted field changed it");
 }
 
 } // namespace
