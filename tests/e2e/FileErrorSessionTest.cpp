@@ -71,8 +71,8 @@ TEST_P(FileErrorSessionTest, ReportStaysReadableAfterTheEndAndNoFileIsCreated) {
     EXPECT_FALSE(shown.alternateScreen);
     EXPECT_TRUE(shown.cursorVisible);
 
-    // The program's last screen stands on the main screen as text: the question, the blue
-    // row under it, the report, two blank rows and the name line, which was the bottom row.
+    // The program's last screen stands on the main screen: the question, the blue row under
+    // it, the report, two blank rows and the name line, which was the bottom row.
     const std::regex report(std::string(GetParam().message) +
                             " at address [0-9A-F]{4}:[0-9A-F]{4}");
     int reportRow = 0;

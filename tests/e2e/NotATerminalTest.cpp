@@ -156,15 +156,15 @@ TEST_P(UnusableTerminalTypeTest, IsRefusedInOneLineNamingItWithStatus1AndNothing
         type.terminfoDirectory = compiledLineTerminal();
     }
     const ProgramRun run = runProgram(true, true, type);
+    if (GetParam().compiled) {
+        std::filesystem::remove_all(type.terminfoDirectory);
+    }
     EXPECT_EQ(run.status, 1);
     const std::string quoted = std::string("\"") + GetParam().term + "\"";
     EXPECT_NE(run.standardError.find(quoted), std::string::npos) << run.standardError;
     ASSERT_FALSE(run.standardError.empty());
     EXPECT_EQ(run.standardError.find('\n'), run.standardError.size() - 1) << run.standardError;
     EXPECT_EQ(run.toTerminal, "");
-    if (GetParam().compiled) {
-        std::filesystem::remove_all(type.terminfoDirectory);
-    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, UnusableTerminalTypeTest,

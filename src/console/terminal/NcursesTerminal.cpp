@@ -131,8 +131,12 @@ NcursesTerminal::NcursesTerminal(const Clock &clock) : clock_(clock), decoder_(e
 
 // What curses would write on the way out, for a crash that leaves it no time to.
 std::string NcursesTerminal::crashRestoreBytes() const {
-    std::string bytes = stringCapability("sgr0") + shapeReset_ + stringCapability("cnorm") +
-                        stringCapability("rmkx") + stringCapability("rmcup");
+    // CAN first: the crash may have cut a sequence short, and the terminal drops what it holds
+    // of it.
+    constexpr std::string_view cancelSequence = "\x18";
+    std::string bytes = std::string(cancelSequence) + stringCapability("sgr0") + shapeReset_ +
+                        stringCapability("cnorm") + stringCapability("rmkx") +
+                        stringCapability("rmcup");
     if (linuxConsole_) {
         bytes += linuxBellReset;
     }
