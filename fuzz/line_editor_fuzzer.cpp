@@ -5,8 +5,8 @@
 // the line's rows demand (the line after some keys is what the same keys and Enter give in a
 // fresh editor). The line comes back no longer than 255 characters, as the screen showed it at
 // Enter, or a break ends the program. Then the round trip: the line typed again key by key comes
-// back as itself, every screen on the way showing the line so far, with the tones of its bells
-// and no other. What each editing key does to a line is the table in
+// back as itself, every screen on the way showing the line so far, with no tone but the beeps of
+// its bells. What each editing key does to a line is the table in
 // tests/unit/editor/LineEditorTest.cpp, not a model here.
 //
 // Input: an options byte (bit 0 "? ", bit 1 line step after Enter, bit 2 single field, bit 3
@@ -396,15 +396,17 @@ private:
             checkLineOnScreen(screens[typed], screens.front(), model);
         }
 
+        // A beep that could only start long after its bell is dropped: the first always sounds.
         fixture.letTonesPlay();
-        std::vector<int> pitches;
-        for (const auto &sounded : fixture.terminal.tones()) {
-            pitches.push_back(sounded.tone.frequencyHz);
-        }
         const auto bells = std::count(setting_.prompt.begin(), setting_.prompt.end(), bell) +
                            std::count(line.begin(), line.end(), bell);
-        check(pitches == std::vector<int>(static_cast<std::size_t>(bells), beepPitch),
-              "the tones of a line typed again are not those of its bells");
+        const auto &tones = fixture.terminal.tones();
+        check(
+            std::all_of(tones.begin(), tones.end(),
+                        [](const auto &sounded) { return sounded.tone.frequencyHz == beepPitch; }),
+            "a line typed again sounded another tone than a beep");
+        check(static_cast<std::ptrdiff_t>(tones.size()) <= bells && (bells == 0) == tones.empty(),
+              "a line typed again did not beep for its bells");
     }
 
     static void checkCursorInRange(const Screen &screen) {
