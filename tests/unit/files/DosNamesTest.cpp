@@ -237,26 +237,29 @@ TEST_F(DosDriveOnHost, NamesLeadToHostFilesInsideTheDrive) {
     }
 }
 
-TEST_F(DosDriveOnHost, OnlyRegularFilesAreFiles) {
+class SpecialEntryOnHostDrive
+    : public DosDriveOnHost,
+      public ::testing::WithParamInterface<testing_support::SpecialEntry> {};
+
+TEST_P(SpecialEntryOnHostDrive, IsNoFile) {
     using testing_support::SpecialEntry;
+    const SpecialEntry entry = GetParam();
     const DosDrive onDrive(fileSystem, root.string());
     fs::create_symlink("special", root / "SPECIAL.LNK");
-    for (const SpecialEntry entry :
-         {SpecialEntry::fifo, SpecialEntry::socket, SpecialEntry::nullDevice}) {
-        SCOPED_TRACE(nameOf(entry));
-        const fs::path path = root / "special";
-        if (!testing_support::makeSpecialEntry(path, entry)) {
-            ASSERT_EQ(entry, SpecialEntry::nullDevice) << "cannot be made here";
-            continue;
-        }
-        for (const char *name : {"SPECIAL", "special.lnk", "SPECIAL\\FILE"}) {
-            SCOPED_TRACE(name);
-            EXPECT_EQ(resolved(onDrive, name), Resolved(cannotCreate));
-        }
-        EXPECT_TRUE(testing_support::isSpecialEntry(path, entry));
-        fs::remove(path);
+    const fs::path path = root / "special";
+    if (!testing_support::makeSpecialEntry(path, entry)) {
+        ASSERT_EQ(entry, SpecialEntry::nullDevice) << "cannot be made here";
+        GTEST_SKIP() << testing_support::deviceNodeNeedsRoot;
     }
+    for (const char *name : {"SPECIAL", "special.lnk", "SPECIAL\\FILE"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(resolved(onDrive, name), Resolved(cannotCreate));
+    }
+    EXPECT_TRUE(testing_support::isSpecialEntry(path, entry));
 }
+
+INSTANTIATE_TEST_SUITE_P(OnlyRegularFilesAreFiles, SpecialEntryOnHostDrive,
+                         testing_support::everySpecialEntry, testing_support::testNameOf);
 
 TEST_F(DosDriveOnHost, TheRootMayBeGivenInAnySpelling) {
     const std::string spellings[] = {root.string() + "/", root.string() + "/DOS/..",

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstring>
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #include <sys/socket.h>
@@ -26,6 +29,31 @@ inline const char *nameOf(SpecialEntry entry) {
     }
     return "?";
 }
+
+inline void PrintTo(SpecialEntry entry, std::ostream *out) {
+    *out << nameOf(entry);
+}
+
+// Each entry as a test of its own: a case that cannot run here is reported as skipped, never
+// counted as passed.
+inline const auto everySpecialEntry =
+    ::testing::Values(SpecialEntry::fifo, SpecialEntry::socket, SpecialEntry::nullDevice);
+
+inline std::string testNameOf(const ::testing::TestParamInfo<SpecialEntry> &info) {
+    switch (info.param) {
+    case SpecialEntry::fifo:
+        return "Fifo";
+    case SpecialEntry::socket:
+        return "Socket";
+    case SpecialEntry::nullDevice:
+        return "NullDevice";
+    }
+    return "Unknown";
+}
+
+// Why the device case is skipped for a user without the privilege to make device nodes.
+inline constexpr const char *deviceNodeNeedsRoot =
+    "a device node cannot be made here: making one needs root (CAP_MKNOD)";
 
 // Makes the entry at the path; false when the host does not let it be made (a device node
 // needs privileges, a socket a short enough path).

@@ -704,8 +704,6 @@ TEST_F(TextFilesOnHostDisk, ALinkOutOfTheDriveIsNotFollowed) {
 }
 
 using testing_support::SpecialEntry;
-constexpr SpecialEntry specialEntries[] = {SpecialEntry::fifo, SpecialEntry::socket,
-                                           SpecialEntry::nullDevice};
 
 // A FIFO with a reader: what reaches the FIFO can be read back, and nothing blocks.
 class FifoReader {
@@ -734,74 +732,82 @@ private:
 
 // Such an entry would swallow the prompt, or make the program wait for a reader, while the
 // closing screen reported success: it is refused at once, like a directory.
-TEST(TextFilesOnSpecialEntries, AreRefusedAtOnceAndNeverWritten) {
-    for (const SpecialEntry entry : specialEntries) {
-        for (const bool withReader : {false, true}) {
-            for (const bool append : {false, true}) {
-                if (withReader && entry != SpecialEntry::fifo) {
-                    continue;
-                }
-                SCOPED_TRACE(std::string(nameOf(entry)) + (withReader ? " with a reader" : "") +
-                             (append ? ", append" : ", output"));
-                TemporaryDirectory drive;
-                const fs::path path = drive.path() / "TEST.BAT";
-                if (!testing_support::makeSpecialEntry(path, entry)) {
-                    ASSERT_EQ(entry, SpecialEntry::nullDevice) << "cannot be made here";
-                    continue;
-                }
-                const std::unique_ptr<FifoReader> reader =
-                    withReader ? std::make_unique<FifoReader>(path) : nullptr;
-                ASSERT_TRUE(!reader || reader->isOpen());
-                testing_support::ConsoleFixture screen;
-                console::PosixFileSystem disk;
-                TextFiles files(screen.console, disk, drive.path().string());
+class TextFilesOnSpecialEntry : public ::testing::TestWithParam<SpecialEntry> {};
 
-                const console::ProgramExit exit = exitOf([&] {
-                    if (append) {
-                        files.openAppend("test.bat");
-                    } else {
-                        files.openOutput("test.bat");
-                    }
-                });
-                EXPECT_EQ(exit.status(), console::exitAfterError);
-                const auto lines = screenLines(screen.console.screen());
-                ASSERT_EQ(lines.size(), 1u);
-                EXPECT_TRUE(isReport(lines[0], "Too many files")) << lines[0];
-                EXPECT_FALSE(files.hasOpenFile());
-                EXPECT_TRUE(testing_support::isSpecialEntry(path, entry));
-                EXPECT_TRUE(!reader || reader->receivedNothing());
-            }
-        }
-    }
-}
-
-// The check at the opening itself: an entry put in the place of a file after the name was
-// looked up is not written to either.
-TEST(PosixFileSystem, OpensNothingButRegularFiles) {
-    for (const SpecialEntry entry : specialEntries) {
-        for (const bool withReader : {false, true}) {
+TEST_P(TextFilesOnSpecialEntry, IsRefusedAtOnceAndNeverWritten) {
+    const SpecialEntry entry = GetParam();
+    for (const bool withReader : {false, true}) {
+        for (const bool append : {false, true}) {
             if (withReader && entry != SpecialEntry::fifo) {
                 continue;
             }
-            SCOPED_TRACE(std::string(nameOf(entry)) + (withReader ? " with a reader" : ""));
-            TemporaryDirectory directory;
-            const fs::path path = directory.path() / "ENTRY";
+            SCOPED_TRACE(std::string(nameOf(entry)) + (withReader ? " with a reader" : "") +
+                         (append ? ", append" : ", output"));
+            TemporaryDirectory drive;
+            const fs::path path = drive.path() / "TEST.BAT";
             if (!testing_support::makeSpecialEntry(path, entry)) {
                 ASSERT_EQ(entry, SpecialEntry::nullDevice) << "cannot be made here";
-                continue;
+                GTEST_SKIP() << testing_support::deviceNodeNeedsRoot;
             }
             const std::unique_ptr<FifoReader> reader =
                 withReader ? std::make_unique<FifoReader>(path) : nullptr;
+            ASSERT_TRUE(!reader || reader->isOpen());
+            testing_support::ConsoleFixture screen;
             console::PosixFileSystem disk;
-            console::FileSystem::Handle handle = -1;
-            EXPECT_EQ(disk.createFile(path.string(), handle), console::notARegularFile);
-            EXPECT_EQ(disk.openFile(path.string(), handle), console::notARegularFile);
-            EXPECT_EQ(handle, -1);
+            TextFiles files(screen.console, disk, drive.path().string());
+
+            const console::ProgramExit exit = exitOf([&] {
+                if (append) {
+                    files.openAppend("test.bat");
+                } else {
+                    files.openOutput("test.bat");
+                }
+            });
+            EXPECT_EQ(exit.status(), console::exitAfterError);
+            const auto lines = screenLines(screen.console.screen());
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_TRUE(isReport(lines[0], "Too many files")) << lines[0];
+            EXPECT_FALSE(files.hasOpenFile());
             EXPECT_TRUE(testing_support::isSpecialEntry(path, entry));
             EXPECT_TRUE(!reader || reader->receivedNothing());
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(AllSpecialEntries, TextFilesOnSpecialEntry,
+                         testing_support::everySpecialEntry, testing_support::testNameOf);
+
+// The check at the opening itself: an entry put in the place of a file after the name was
+// looked up is not written to either.
+class PosixFileSystemOnSpecialEntry : public ::testing::TestWithParam<SpecialEntry> {};
+
+TEST_P(PosixFileSystemOnSpecialEntry, OpensNothingButRegularFiles) {
+    const SpecialEntry entry = GetParam();
+    for (const bool withReader : {false, true}) {
+        if (withReader && entry != SpecialEntry::fifo) {
+            continue;
+        }
+        SCOPED_TRACE(std::string(nameOf(entry)) + (withReader ? " with a reader" : ""));
+        TemporaryDirectory directory;
+        const fs::path path = directory.path() / "ENTRY";
+        if (!testing_support::makeSpecialEntry(path, entry)) {
+            ASSERT_EQ(entry, SpecialEntry::nullDevice) << "cannot be made here";
+            GTEST_SKIP() << testing_support::deviceNodeNeedsRoot;
+        }
+        const std::unique_ptr<FifoReader> reader =
+            withReader ? std::make_unique<FifoReader>(path) : nullptr;
+        console::PosixFileSystem disk;
+        console::FileSystem::Handle handle = -1;
+        EXPECT_EQ(disk.createFile(path.string(), handle), console::notARegularFile);
+        EXPECT_EQ(disk.openFile(path.string(), handle), console::notARegularFile);
+        EXPECT_EQ(handle, -1);
+        EXPECT_TRUE(testing_support::isSpecialEntry(path, entry));
+        EXPECT_TRUE(!reader || reader->receivedNothing());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AllSpecialEntries, PosixFileSystemOnSpecialEntry,
+                         testing_support::everySpecialEntry, testing_support::testNameOf);
 
 TEST(PosixFileSystem, WritingToTheFullDeviceFindsNoRoom) {
     console::PosixFileSystem disk;
