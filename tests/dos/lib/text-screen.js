@@ -46,16 +46,20 @@ function paletteIndex(table, rgb) {
     return index;
 }
 
+const codesByMask = new WeakMap();
+
+// The first code of each glyph in the table, by its mask.
 function lookupMask(table) {
-    if (!table.byMask) {
-        table.byMask = new Map();
+    if (!codesByMask.has(table)) {
+        const byMask = new Map();
         table.masks.forEach((mask, code) => {
-            if (!table.byMask.has(mask)) {
-                table.byMask.set(mask, code);
+            if (!byMask.has(mask)) {
+                byMask.set(mask, code);
             }
         });
+        codesByMask.set(table, byMask);
     }
-    return table.byMask;
+    return codesByMask.get(table);
 }
 
 // The cell as { code, foreground, background }, or null when no glyph of the table fits.
@@ -94,8 +98,9 @@ function samePixels(a, b) {
 // Reads the screen from screenshots taken a moment apart. A cell that changes between them
 // only where the cursor is drawn is the cursor's, read from the shot that shows a glyph (the
 // cursor over a glyph never looks like another glyph). Returns { cells, cursor }: rows of
-// cells { code, foreground, background, pixels } (code null where no glyph fits) and the
-// cursor's { row, column } counted from 1, or null when it was not seen blinking.
+// cells { code, foreground, background, pixels } (code null where no glyph fits or the cell
+// changed otherwise) and the cursor's { row, column } counted from 1, or null when it was not
+// seen blinking.
 function readScreen(shots, table) {
     const cells = [];
     let cursor = null;
@@ -110,12 +115,14 @@ function readScreen(shots, table) {
                 }
             }
             let pixels = versions[0];
+            let steady = versions.length === 1;
             if (versions.length === 2 && differsOnlyUnderCursor(versions[0], versions[1])) {
                 cursor = { row: row + 1, column: column + 1 };
                 pixels = decodeCell(versions[0], table) ? versions[0] : versions[1];
+                steady = true;
             }
             const unreadable = { code: null, foreground: null, background: null };
-            const cell = (versions.length <= 2 && decodeCell(pixels, table)) || unreadable;
+            const cell = (steady && decodeCell(pixels, table)) || unreadable;
             line.push({ ...cell, pixels });
         }
         cells.push(line);
@@ -132,9 +139,9 @@ function renderCell(cell, table) {
 }
 
 // Where the screen read back differs from the expected one: a list of texts, one for each
-// cell that does not look as expected (cells compare as drawn, so a blank's foreground and a
-// full block's background do not count), and one for the cursor when it was seen elsewhere
-// or not seen at all where one is expected.
+// cell that does not look as expected or could not be read (cells compare as drawn, so a
+// blank's foreground and a full block's background do not count), and one for the cursor when
+// it was seen elsewhere or not seen at all where one is expected.
 function screenDifferences(expected, shown, table) {
     const describe = (cell) => {
         if (cell.code === null) {
@@ -154,7 +161,7 @@ function screenDifferences(expected, shown, table) {
         for (let column = 0; column < columns; ++column) {
             const want = expected.cells[row][column];
             const got = shown.cells[row][column];
-            if (!samePixels(renderCell(want, table), got.pixels)) {
+            if (got.code === null || !samePixels(renderCell(want, table), got.pixels)) {
                 differences.push(
                     `row ${row + 1}, column ${column + 1}: expected ${describe(want)}, ` +
                         `DOSBox-X shows ${describe(got)}`);
@@ -183,7 +190,6 @@ module.exports = {
     rows,
     cellPixels,
     maskOf,
-    decodeCell,
     readScreen,
     screenDifferences,
     screenText,
