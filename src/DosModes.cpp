@@ -7,6 +7,7 @@
 #include "console/terminal/NcursesTerminal.hpp"
 #include "dosprompt/DosClock.hpp"
 #include "dosprompt/Explanation.hpp"
+#include "dosprompt/PrintableText.hpp"
 #include "dosprompt/PromptPreview.hpp"
 
 #include <filesystem>

@@ -1,7 +1,7 @@
 #include "dosprompt/Explanation.hpp"
 
-#include "console/screen/Cp437.hpp"
 #include "dosprompt/DosCodes.hpp"
+#include "dosprompt/PrintableText.hpp"
 
 #include <algorithm>
 #include <optional>
@@ -13,9 +13,6 @@ namespace {
 constexpr char escapeCharacter = '\x1b';
 constexpr char escapeLetter = 'e';
 constexpr char controlSequenceIntroducer = '[';
-constexpr unsigned char firstPrintable = 0x20;
-constexpr unsigned char deleteCode = 0x7f;
-constexpr unsigned char caretOffset = 0x40;
 constexpr int screenRows = 25;
 constexpr int screenColumns = 80;
 constexpr int wrapMode = 7;
@@ -306,22 +303,6 @@ std::vector<ExplainedPart> explainPrompt(std::string_view promptText,
         at = next;
     }
     return parts;
-}
-
-std::string printable(std::string_view text) {
-    std::string shown;
-    for (const char character : text) {
-        const auto code = static_cast<unsigned char>(character);
-        if (code < firstPrintable || code == deleteCode) {
-            shown += '^';
-            shown += static_cast<char>(code ^ caretOffset);
-        } else if (code > deleteCode) {
-            console::appendUtf8(shown, console::cp437Glyph(code));
-        } else {
-            shown += character;
-        }
-    }
-    return shown;
 }
 
 std::string explanationText(const PromptLine &prompt, const builder::CodeCatalogue &catalogue) {

@@ -28,7 +28,4 @@ std::vector<ExplainedPart> explainPrompt(std::string_view promptText,
 // show as ^X, characters 128 to 255 as their code page glyphs in UTF-8.
 std::string explanationText(const PromptLine &prompt, const builder::CodeCatalogue &catalogue);
 
-// A text of code page characters made safe and readable on a UTF-8 terminal.
-std::string printable(std::string_view text);
-
 } // namespace dosprompt

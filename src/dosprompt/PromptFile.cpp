@@ -1,7 +1,7 @@
 #include "dosprompt/PromptFile.hpp"
 
 #include "console/files/DosNames.hpp"
-#include "dosprompt/Explanation.hpp"
+#include "dosprompt/PrintableText.hpp"
 
 #include <cerrno>
 #include <cstring>

@@ -1,0 +1,32 @@
+#include "dosprompt/PrintableText.hpp"
+
+#include "console/screen/Cp437.hpp"
+
+namespace dosprompt {
+
+namespace {
+
+constexpr unsigned char firstPrintable = 0x20;
+constexpr unsigned char deleteCode = 0x7f;
+// ^@ to ^_ and ^? name the control characters by the letter 64 places away.
+constexpr unsigned char caretOffset = 0x40;
+
+} // namespace
+
+std::string printable(std::string_view text) {
+    std::string shown;
+    for (const char character : text) {
+        const auto code = static_cast<unsigned char>(character);
+        if (code < firstPrintable || code == deleteCode) {
+            shown += '^';
+            shown += static_cast<char>(code ^ caretOffset);
+        } else if (code > deleteCode) {
+            console::appendUtf8(shown, console::cp437Glyph(code));
+        } else {
+            shown += character;
+        }
+    }
+    return shown;
+}
+
+} // namespace dosprompt
