@@ -52,7 +52,7 @@ constexpr std::array<Operation, 8> operations{
     Operation::create, Operation::open, Operation::length,   Operation::read,
     Operation::write,  Operation::sync, Operation::truncate, Operation::close,
 };
-constexpr std::array<console::HostError, 8> errors{ENOSPC, EDQUOT, EROFS, EACCES,
+constexpr std::array<console::HostError, 9> errors{ENOSPC, EDQUOT, EFBIG, EROFS, EACCES,
                                                    EIO,    ENXIO,  EBADF, EPERM};
 
 // The file as the record rules make it: the old file, appended to from its append point.

@@ -7,6 +7,7 @@
 #include "console/files/TextFiles.hpp"
 #include "console/terminal/NcursesTerminal.hpp"
 
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <optional>
@@ -42,6 +43,9 @@ int runDesigner(const std::string &driveRoot) {
     console::NcursesTerminal terminal(clock);
     console::Console console(terminal, clock);
     console::PosixFileSystem fileSystem;
+    // A write past the file-size limit (ulimit -f) then fails, and is reported as a full disk,
+    // instead of killing the program in the middle of a record.
+    std::signal(SIGXFSZ, SIG_IGN);
     console::TextFiles files(console, fileSystem, driveRoot);
     try {
         builder::Designer designer(console, files);

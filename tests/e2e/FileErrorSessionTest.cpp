@@ -6,8 +6,10 @@
 #include <fstream>
 #include <iterator>
 #include <regex>
+#include <stdexcept>
 #include <string>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace {
@@ -108,5 +110,86 @@ INSTANTIATE_TEST_SUITE_P(
                                    Beforehand::autoexec},
                       UnusableName{"Fifo", "TEST.BAT", Beforehand::fifo, "Too many files"}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// A file-size limit (ulimit -f) of this process while the program starts; the program keeps it.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        if (::getrlimit(RLIMIT_FSIZE, &saved_) != 0) {
+            throw std::runtime_error("getrlimit");
+        }
+        rlimit lowered = saved_;
+        lowered.rlim_cur = bytes;
+        if (::setrlimit(RLIMIT_FSIZE, &lowered) != 0) {
+            throw std::runtime_error("setrlimit");
+        }
+    }
+    ~FileSizeLimit() { ::setrlimit(RLIMIT_FSIZE, &saved_); }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+private:
+    rlimit saved_{};
+};
+
+struct LimitedSave {
+    const char *name;
+    rlim_t limit;
+    // AUTOEXEC.BAT before, appended to; empty: a new file TEST.BAT is saved.
+    std::string old;
+    std::string expected;
+};
+
+class FileSizeLimitSessionTest : public ::testing::TestWithParam<LimitedSave> {};
+
+// The limit stops the save in the middle of a record: a full disk, reported on a readable
+// screen, with the file as the records written before left it and no old byte lost.
+TEST_P(FileSizeLimitSessionTest, IsReportedAsAFullDisk) {
+    const LimitedSave &save = GetParam();
+    TerminalSession session;
+    const std::filesystem::path file =
+        session.directory() / (save.old.empty() ? "TEST.BAT" : "AUTOEXEC.BAT");
+    if (!save.old.empty()) {
+        std::ofstream(file, std::ios::binary) << save.old;
+    }
+    {
+        const FileSizeLimit limit(save.limit);
+        e2e::startAndWaitForStartScreen(session);
+    }
+    session.typeText("t");
+    ASSERT_TRUE(session.waitForText(15, 1, "Print path+"));
+    session.typeText("x");
+    ASSERT_TRUE(session.waitForText(24, 1, questionSecondLine)) << describeScreen(session.screen());
+    if (save.old.empty()) {
+        session.typeText("p");
+        ASSERT_TRUE(session.waitForText(25, 1, "Enter file name -> "))
+            << describeScreen(session.screen());
+        session.typeText("TEST.BAT");
+        ASSERT_TRUE(session.waitForText(25, 1, "Enter file name -> TEST.BAT"));
+    }
+    session.pressKey(Key::enter);
+
+    EXPECT_EQ(session.waitForExit(), 1);
+    EXPECT_TRUE(e2e::sameModes(session.modesNow(), session.modesBefore()));
+    const ScreenSnapshot shown = session.screen();
+    EXPECT_FALSE(shown.alternateScreen);
+    const std::regex report("Disk full at address [0-9A-F]{4}:[0-9A-F]{4}");
+    int reports = 0;
+    for (int row = 1; row <= shown.rows; ++row) {
+        reports += std::regex_match(shown.trimmed(row), report) ? 1 : 0;
+    }
+    EXPECT_EQ(reports, 1) << describeScreen(shown);
+    EXPECT_EQ(fileText(file), save.expected);
+}
+
+// An AUTOEXEC.BAT of 950 characters and its end-of-file byte: the limit cuts the record that
+// holds the end-of-file byte at byte 1000.
+const std::string oldLongAutoexec = std::string(950, 'E') + "\x1A";
+
+INSTANTIATE_TEST_SUITE_P(Saves, FileSizeLimitSessionTest,
+                         ::testing::Values(LimitedSave{"NewFile", 100, "", ""},
+                                           LimitedSave{"Autoexec", 1000, oldLongAutoexec,
+                                                       oldLongAutoexec}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -32,7 +32,8 @@ ErrorCode createFaultCode(HostError error) {
 }
 
 ErrorCode diskFaultCode(HostError error) {
-    if (error == ENOSPC || error == EDQUOT) {
+    // A file-size limit reached (ulimit -f, with SIGXFSZ ignored) is no room left for this file.
+    if (error == ENOSPC || error == EDQUOT || error == EFBIG) {
         return ErrorCode::diskFull;
     }
     return deviceFaultCode(error).value_or(ErrorCode::diskMediaError);

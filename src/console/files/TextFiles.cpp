@@ -4,6 +4,7 @@
 #include "console/files/HostFaults.hpp"
 
 #include <algorithm>
+#include <span>
 #include <utility>
 #include <variant>
 
@@ -127,6 +128,7 @@ void TextFiles::openExisting(const std::string &path) {
             abandon(handle, error, appendReadLocation);
         }
     }
+    file.recordOnDisk = file.recordBuffer;
     const AppendPoint point = appendPointOf(file.lengthOnDisk, file.recordBuffer);
     file.recordIndex = point.recordIndex;
     file.bufferPos = point.bufferPos;
@@ -151,11 +153,24 @@ void TextFiles::addByte(std::uint8_t byte, CodeLocation location) {
 void TextFiles::writeRecord(CodeLocation location) {
     const std::uint64_t offset = recordOffset(file_->recordIndex);
     if (const HostError error = fileSystem_.writeAt(file_->handle, offset, file_->recordBuffer)) {
-        // Part of the record may have reached the disk; the file keeps whole records only.
-        (void)fileSystem_.truncate(file_->handle, file_->lengthOnDisk);
+        putBack(offset);
         fail(diskFaultCode(error), location);
     }
     file_->lengthOnDisk = std::max(file_->lengthOnDisk, offset + recordSize);
+    file_->recordOnDisk = file_->recordBuffer;
+}
+
+// Part of a record that failed may have reached the disk, past the file's end or over the bytes
+// it held there (a file-size limit stops a write in mid-record). The file gets back its length
+// and those bytes: it keeps whole records only and loses no byte it had.
+void TextFiles::putBack(std::uint64_t offset) {
+    (void)fileSystem_.truncate(file_->handle, file_->lengthOnDisk);
+    if (file_->lengthOnDisk > offset) {
+        const auto held = static_cast<std::size_t>(
+            std::min<std::uint64_t>(file_->lengthOnDisk - offset, recordSize));
+        (void)fileSystem_.writeAt(file_->handle, offset,
+                                  std::span<const std::uint8_t>(file_->recordOnDisk).first(held));
+    }
 }
 
 void TextFiles::release() {

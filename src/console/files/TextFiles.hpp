@@ -21,8 +21,10 @@ struct OpenFile {
     std::uint64_t recordIndex = 0;
 
     FileSystem::Handle handle = -1;
-    // The file's length on the disk, kept when a record write fails half-way.
+    // The file's length on the disk, and the bytes it holds where record recordIndex goes (as
+    // far as it reaches there): what a record write that fails half-way puts back.
     std::uint64_t lengthOnDisk = 0;
+    Record recordOnDisk{};
     // The end-of-file byte is in recordBuffer; a second try at closing must not add another.
     bool endMarked = false;
 };
@@ -57,6 +59,7 @@ private:
     void opened(OpenFile file);
     void addByte(std::uint8_t byte, CodeLocation location);
     void writeRecord(CodeLocation location);
+    void putBack(std::uint64_t offset);
     void release();
     void forget();
     [[noreturn]] void abandon(FileSystem::Handle handle, HostError error, CodeLocation location);

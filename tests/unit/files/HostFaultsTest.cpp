@@ -20,6 +20,8 @@ TEST(HostFaults, MapToDosErrors) {
     const Case cases[] = {
         {ENOSPC, tooManyFiles, ErrorCode::diskFull},
         {EDQUOT, tooManyFiles, ErrorCode::diskFull},
+        {EFBIG, tooManyFiles, ErrorCode::diskFull},
+        {console::notARegularFile, tooManyFiles, ErrorCode::diskMediaError},
         {EROFS, ErrorCode::diskWriteProtect, ErrorCode::diskWriteProtect},
         {EACCES, ErrorCode::diskWriteProtect, ErrorCode::diskWriteProtect},
         {EPERM, ErrorCode::diskWriteProtect, ErrorCode::diskWriteProtect},

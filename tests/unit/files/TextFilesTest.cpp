@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -23,6 +24,8 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -372,11 +375,11 @@ TEST_F(TextFilesOnFakeDisk, WriteFaultsGiveTheirReports) {
         const char *message;
     };
     const Case cases[] = {
-        {ENOSPC, "Disk full"},         {EDQUOT, "Disk full"},
-        {EROFS, "Disk Write Protect"}, {EACCES, "Disk Write Protect"},
-        {EPERM, "Disk Write Protect"}, {ENXIO, "Disk not Ready"},
-        {ENODEV, "Disk not Ready"},    {EIO, "Disk Media Error"},
-        {EBADF, "Disk Media Error"},
+        {ENOSPC, "Disk full"},          {EDQUOT, "Disk full"},
+        {EFBIG, "Disk full"},           {EROFS, "Disk Write Protect"},
+        {EACCES, "Disk Write Protect"}, {EPERM, "Disk Write Protect"},
+        {ENXIO, "Disk not Ready"},      {ENODEV, "Disk not Ready"},
+        {EIO, "Disk Media Error"},      {EBADF, "Disk Media Error"},
     };
     for (const auto &[error, message] : cases) {
         SCOPED_TRACE(message);
@@ -428,9 +431,8 @@ TEST_F(TextFilesOnFakeDisk, DiskFullWhileAppendingLeavesTheOldText) {
     writePrompt(files);
 
     expectReport([&] { files.closeAll(); }, "Disk full");
-    const Bytes &after = disk.bytes(onDrive("AUTOEXEC.BAT"));
-    EXPECT_EQ(after.size(), old.size());
-    EXPECT_EQ(slice(after, 0, 299), slice(old, 0, 299));
+    // The part of the record that reached the disk covered the old end-of-file byte too.
+    EXPECT_EQ(disk.bytes(onDrive("AUTOEXEC.BAT")), old);
 }
 
 TEST_F(TextFilesOnFakeDisk, TheEndingRetriesAFailedClose) {
@@ -808,6 +810,82 @@ TEST_P(PosixFileSystemOnSpecialEntry, OpensNothingButRegularFiles) {
 
 INSTANTIATE_TEST_SUITE_P(AllSpecialEntries, PosixFileSystemOnSpecialEntry,
                          testing_support::everySpecialEntry, testing_support::testNameOf);
+
+// A file-size limit (ulimit -f) stops a write in mid-record. With SIGXFSZ ignored, as the
+// program has it, the write fails instead of the program, and that is a full disk.
+struct LimitCase {
+    const char *what;
+    Bytes old; // the AUTOEXEC.BAT there before, appended to; none: a new file
+    rlim_t limit;
+    Bytes text;
+    Bytes expected;
+};
+
+// Saves under the limit and tells through the result how it ended: 0 is one "Disk full" report
+// with the file closed.
+int saveUnderTheLimit(const fs::path &drive, const LimitCase &limitCase) {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) != 0) {
+        return 10;
+    }
+    limit.rlim_cur = limitCase.limit;
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+        return 11;
+    }
+    std::signal(SIGXFSZ, SIG_IGN);
+    testing_support::ConsoleFixture screen;
+    console::PosixFileSystem disk;
+    TextFiles files(screen.console, disk, drive.string());
+    try {
+        if (limitCase.old.empty()) {
+            files.openOutput("TEST.BAT");
+        } else {
+            files.openAppend("\\AUTOEXEC.BAT");
+        }
+        files.writeText(textOf(limitCase.text), false);
+        files.closeAll();
+        return 12;
+    } catch (const console::ProgramExit &exit) {
+        const auto lines = screenLines(screen.console.screen());
+        if (exit.status() != console::exitAfterError || lines.size() != 1) {
+            return 13;
+        }
+        if (!isReport(lines[0], "Disk full")) {
+            return 14;
+        }
+        return files.hasOpenFile() ? 15 : 0;
+    } catch (...) {
+        return 16;
+    }
+}
+
+TEST(TextFilesUnderAFileSizeLimit, AreFullDisksThatLoseNoOldByte) {
+    const Bytes old = letters(950) + Bytes{eof};
+    const LimitCase cases[] = {
+        // The record that holds the old end-of-file byte is cut at byte 1000; the byte is back.
+        {"appended", old, 1000, bytesOf("   \r\nPROMPT $p$g"), old},
+        {"new, limit inside the first record", {}, 100, letters(200), {}},
+        {"new, records written before stay", {}, 300, letters(400), letters(256)},
+    };
+    for (const LimitCase &limitCase : cases) {
+        SCOPED_TRACE(limitCase.what);
+        TemporaryDirectory drive;
+        const fs::path file = drive.path() / (limitCase.old.empty() ? "TEST.BAT" : "AUTOEXEC.BAT");
+        if (!limitCase.old.empty()) {
+            writeFile(file, limitCase.old);
+        }
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::_exit(saveUnderTheLimit(drive.path(), limitCase));
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        EXPECT_EQ(fileBytes(file), limitCase.expected);
+    }
+}
 
 TEST(PosixFileSystem, WritingToTheFullDeviceFindsNoRoom) {
     console::PosixFileSystem disk;
