@@ -91,6 +91,15 @@ TEST_F(InstallTest, PutsTheProgramTheGzippedManualTheChangelogAndTheLicenceInPla
               contentOf(sourceDirectory() / "LICENSE"));
 }
 
+// A new version needs its own entry at the top of the changelog.
+TEST(ChangelogTest, NewestEntryIsTheProgramsVersion) {
+    const std::string changelog = contentOf(sourceDirectory() / "doc" / "changelog");
+    const std::string firstLine = changelog.substr(0, changelog.find('\n'));
+    EXPECT_EQ(firstLine.rfind(std::string("prompt-designer (") + PROMPT_DESIGNER_VERSION + ") ", 0),
+              0u)
+        << firstLine;
+}
+
 // The Debian package that `make package` makes from this build, as Debian's own checker sees
 // it: no error and no warning (a missing description, changelog or copyright file, a manual
 // page that is not gzipped as Debian wants it).
