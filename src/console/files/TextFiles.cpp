@@ -129,6 +129,10 @@ void TextFiles::openExisting(const std::string &path) {
         }
     }
     file.recordOnDisk = file.recordBuffer;
+    if (file.lengthOnDisk > 0) {
+        file.appendOrigin =
+            AppendOrigin{file.lengthOnDisk, lastRecordOf(file.lengthOnDisk), file.recordBuffer};
+    }
     const AppendPoint point = appendPointOf(file.lengthOnDisk, file.recordBuffer);
     file.recordIndex = point.recordIndex;
     file.bufferPos = point.bufferPos;
@@ -164,13 +168,28 @@ void TextFiles::writeRecord(CodeLocation location) {
 // it held there (a file-size limit stops a write in mid-record). The file gets back its length
 // and those bytes: it keeps whole records only and loses no byte it had.
 void TextFiles::putBack(std::uint64_t offset) {
-    (void)fileSystem_.truncate(file_->handle, file_->lengthOnDisk);
-    if (file_->lengthOnDisk > offset) {
-        const auto held = static_cast<std::size_t>(
-            std::min<std::uint64_t>(file_->lengthOnDisk - offset, recordSize));
+    restoreTail(file_->lengthOnDisk, offset, file_->recordOnDisk);
+}
+
+// Cuts the file back to length and writes the bytes that record held below that length at
+// offset again. A failure here leaves nothing better to do: the fault is being reported.
+void TextFiles::restoreTail(std::uint64_t length, std::uint64_t offset, const Record &record) {
+    (void)fileSystem_.truncate(file_->handle, length);
+    if (length > offset) {
+        const auto held =
+            static_cast<std::size_t>(std::min<std::uint64_t>(length - offset, recordSize));
         (void)fileSystem_.writeAt(file_->handle, offset,
-                                  std::span<const std::uint8_t>(file_->recordOnDisk).first(held));
+                                  std::span<const std::uint8_t>(record).first(held));
     }
+}
+
+// An append that cannot be finished would leave a cut PROMPT line over the old end-of-file byte,
+// which DOS would then run at every start: the file gets back its old length and last record,
+// so that it holds exactly what it held before.
+void TextFiles::undoAppend() {
+    const AppendOrigin &origin = *file_->appendOrigin;
+    restoreTail(origin.length, recordOffset(origin.lastRecordIndex), origin.lastRecord);
+    (void)fileSystem_.sync(file_->handle);
 }
 
 void TextFiles::release() {
@@ -189,11 +208,15 @@ void TextFiles::abandon(FileSystem::Handle handle, HostError error, CodeLocation
     console_.reportError(diskFaultCode(error), location);
 }
 
-// "Disk full" closes the file before the report, losing the unwritten record. Any other disk
-// fault leaves it open, so that the ending's close tries once more; a fault on that second try
-// closes it too, so that the report comes once.
+// A failed append to an existing file is undone and the file closed. Otherwise "Disk full"
+// closes the file before the report, losing the unwritten record, and any other disk fault
+// leaves it open, so that the ending's close tries once more; a fault on that second try closes
+// it too, so that the report comes once.
 void TextFiles::fail(ErrorCode code, CodeLocation location) {
-    if (code == ErrorCode::diskFull || faultReported_) {
+    if (file_->appendOrigin) {
+        undoAppend();
+        release();
+    } else if (code == ErrorCode::diskFull || faultReported_) {
         release();
     } else {
         faultReported_ = true;

@@ -13,6 +13,13 @@
 
 namespace console {
 
+// An existing file as it was before text was appended to it: its length and its last record.
+struct AppendOrigin {
+    std::uint64_t length = 0;
+    std::uint64_t lastRecordIndex = 0;
+    Record lastRecord{};
+};
+
 // The one file open while saving.
 struct OpenFile {
     // The record being filled, written to the file as record recordIndex.
@@ -27,6 +34,8 @@ struct OpenFile {
     Record recordOnDisk{};
     // The end-of-file byte is in recordBuffer; a second try at closing must not add another.
     bool endMarked = false;
+    // Set while appending to a file that existed: what a failed append puts back.
+    std::optional<AppendOrigin> appendOrigin;
 };
 
 // DOS text files written in whole 128-byte records: CR LF line ends, one end-of-file byte 1A
@@ -60,6 +69,8 @@ private:
     void addByte(std::uint8_t byte, CodeLocation location);
     void writeRecord(CodeLocation location);
     void putBack(std::uint64_t offset);
+    void restoreTail(std::uint64_t length, std::uint64_t offset, const Record &record);
+    void undoAppend();
     void release();
     void forget();
     [[noreturn]] void abandon(FileSystem::Handle handle, HostError error, CodeLocation location);

@@ -435,6 +435,59 @@ TEST_F(TextFilesOnFakeDisk, DiskFullWhileAppendingLeavesTheOldText) {
     EXPECT_EQ(disk.bytes(onDrive("AUTOEXEC.BAT")), old);
 }
 
+// However far an append got, a fault that stops it leaves the old file exactly as it was: no
+// cut PROMPT line for DOS to run, and the old end-of-file byte back in its place.
+TEST_F(TextFilesOnFakeDisk, AFailedAppendLeavesTheFileAsItWas) {
+    struct FaultCase {
+        const char *what;
+        Operation operation;
+        FakeFileSystem::Fault fault;
+        const char *message;
+    };
+    const FaultCase cases[] = {
+        {"no room for the second record",
+         Operation::write,
+         {.error = ENOSPC, .first = 1, .times = 1, .partialBytes = 60},
+         "Disk full"},
+        {"a media error on the second record",
+         Operation::write,
+         {.error = EIO, .first = 1, .times = 1},
+         "Disk Media Error"},
+        {"write protection from the first record on",
+         Operation::write,
+         {.error = EROFS},
+         "Disk Write Protect"},
+        {"a drive gone at the flush",
+         Operation::sync,
+         {.error = ENXIO, .times = 1},
+         "Disk not Ready"},
+    };
+    const Bytes old = letters(200) + Bytes{eof} + zeros(55);
+    for (const FaultCase &faultCase : cases) {
+        SCOPED_TRACE(faultCase.what);
+        testing_support::ConsoleFixture console;
+        FakeFileSystem fakeDisk;
+        fakeDisk.addDirectory(drive);
+        fakeDisk.addFile(onDrive("AUTOEXEC.BAT"), old);
+        fakeDisk.plan(faultCase.operation, faultCase.fault);
+        TextFiles appender(console.console, fakeDisk, drive);
+
+        const console::ProgramExit exit = exitOf([&] {
+            appender.openAppend("\\AUTOEXEC.BAT");
+            appender.writeText("   ", true);
+            appender.writeText("PROMPT " + textOf(letters(300)), false);
+            appender.closeAll();
+        });
+        EXPECT_EQ(exit.status(), console::exitAfterError);
+        const auto lines = screenLines(console.console.screen());
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_TRUE(isReport(lines[0], faultCase.message)) << lines[0];
+        EXPECT_EQ(fakeDisk.bytes(onDrive("AUTOEXEC.BAT")), old);
+        EXPECT_EQ(fakeDisk.openHandles(), 0u);
+        EXPECT_FALSE(appender.hasOpenFile());
+    }
+}
+
 TEST_F(TextFilesOnFakeDisk, TheEndingRetriesAFailedClose) {
     disk.plan(Operation::write, {.error = EIO, .first = 0, .times = 1});
     files.openOutput("RETRY.TXT");
@@ -864,6 +917,9 @@ TEST(TextFilesUnderAFileSizeLimit, AreFullDisksThatLoseNoOldByte) {
     const LimitCase cases[] = {
         // The record that holds the old end-of-file byte is cut at byte 1000; the byte is back.
         {"appended", old, 1000, bytesOf("   \r\nPROMPT $p$g"), old},
+        // A whole record reaches the disk before the limit stops the next: the append is undone.
+        {"appended, a record written before the limit", old, 1100,
+         bytesOf("   \r\nPROMPT ") + letters(300), old},
         {"new, limit inside the first record", {}, 100, letters(200), {}},
         {"new, records written before stay", {}, 300, letters(400), letters(256)},
     };
