@@ -2,178 +2,347 @@
 
 #include "console/screen/Cp437.hpp"
 
-#include <array>
+#include <algorithm>
 #include <utility>
 
 namespace console {
 
 namespace {
 
-constexpr int nulCode = 0;
+constexpr unsigned char nulCode = 0;
 constexpr unsigned char backspaceCode = 8;
-constexpr unsigned char enterCode = 13;
-constexpr int escapeCode = 27;
-constexpr int deleteCode = 127;
-constexpr int firstCodePageCode = 128;
+constexpr unsigned char escapeCode = 27;
+constexpr unsigned char deleteCode = 127;
+constexpr unsigned char firstNonAscii = 0x80;
 
 // Ctrl-2 (Ctrl-@) types NUL, which the PC reports as the extended key 3.
 constexpr unsigned char ctrlAtScanCode = 3;
 
-struct NamedKey {
-    std::string_view name;
-    unsigned char scanCode;
+// ECMA-48's byte classes inside an escape sequence.
+constexpr unsigned char firstIntermediate = 0x20;
+constexpr unsigned char lastIntermediate = 0x2F;
+constexpr unsigned char firstParameter = 0x30;
+constexpr unsigned char lastParameter = 0x3F;
+constexpr unsigned char lastFinal = 0x7E;
+
+// No key sends more; a longer sequence is still read to its end, as one key.
+constexpr std::size_t longestKeptSequence = 64;
+
+// rxvt ends its shifted editing keys with '$' (`CSI 2 $` for Shift-Ins), which ECMA-48 counts
+// as an intermediate byte: after plain numbers it ends the sequence.
+constexpr char rxvtShiftFinal = '$';
+
+bool isIntermediate(unsigned char byte) {
+    return byte >= firstIntermediate && byte <= lastIntermediate;
+}
+bool isParameter(unsigned char byte) {
+    return byte >= firstParameter && byte <= lastParameter;
+}
+
+bool plainNumbers(std::string_view parameters) {
+    return !parameters.empty() && std::all_of(parameters.begin(), parameters.end(),
+                                              [](char c) { return c >= '0' && c <= '9'; });
+}
+
+struct Utf8Start {
+    int continuationBytes;
+    unsigned char lowestNext;  // the range of the first continuation byte that makes the
+    unsigned char highestNext; // character neither overlong, a surrogate nor past U+10FFFF
+    char32_t bits;
 };
 
-constexpr std::array<NamedKey, 29> extendedKeys{{
-    {"KEY_F(1)", 59},   {"KEY_F(2)", 60},   {"KEY_F(3)", 61}, {"KEY_F(4)", 62}, {"KEY_F(5)", 63},
-    {"KEY_F(6)", 64},   {"KEY_F(7)", 65},   {"KEY_F(8)", 66}, {"KEY_F(9)", 67}, {"KEY_F(10)", 68},
-    {"KEY_F(11)", 133}, {"KEY_F(12)", 134}, {"KEY_HOME", 71}, {"KEY_UP", 72},   {"KEY_PPAGE", 73},
-    {"KEY_LEFT", 75},   {"KEY_RIGHT", 77},  {"KEY_END", 79},  {"KEY_DOWN", 80}, {"KEY_NPAGE", 81},
-    {"KEY_IC", 82},     {"KEY_DC", 83},     {"KEY_BTAB", 15}, {"kLFT5", 115},   {"kRIT5", 116},
-    {"kEND5", 117},     {"kNXT5", 118},     {"kHOM5", 119},   {"kPRV5", 132},
-}};
-
-// Other names the same keys go by: the keypad's corner keys, and Find and Select, which
-// vt220-style keyboards send for Home and End.
-constexpr std::array<NamedKey, 6> extendedKeyAliases{{
-    {"KEY_A1", 71},
-    {"KEY_FIND", 71},
-    {"KEY_A3", 73},
-    {"KEY_C1", 79},
-    {"KEY_SELECT", 79},
-    {"KEY_C3", 81},
-}};
-
-constexpr std::array<NamedKey, 2> characterKeys{{
-    {"KEY_BACKSPACE", backspaceCode},
-    {"KEY_ENTER", enterCode},
-}};
-
-// The rows of the PC keyboard with the scan code of each row's first key.
-struct KeyRow {
-    std::string_view keys;
-    unsigned char firstScanCode;
-};
-constexpr std::array<KeyRow, 3> letterRows{{
-    {"QWERTYUIOP", 16},
-    {"ASDFGHJKL", 30},
-    {"ZXCVBNM", 44},
-}};
-// Alt with the digits 1 to 9, 0 and the two keys after them.
-constexpr KeyRow altDigitRow{"1234567890-=", 120};
-
-std::optional<unsigned char> scanCodeInRow(const KeyRow &row, char key) {
-    const auto position = row.keys.find(key);
-    if (position == std::string_view::npos) {
-        return std::nullopt;
+std::optional<Utf8Start> utf8Start(unsigned char byte) {
+    if (byte >= 0xC2 && byte <= 0xDF) {
+        return Utf8Start{1, 0x80, 0xBF, static_cast<char32_t>(byte & 0x1F)};
     }
-    return static_cast<unsigned char>(row.firstScanCode + position);
-}
-
-template <std::size_t n>
-std::optional<unsigned char> lookUp(const std::array<NamedKey, n> &table, std::string_view name) {
-    for (const NamedKey &key : table) {
-        if (key.name == name) {
-            return key.scanCode;
-        }
+    if (byte >= 0xE0 && byte <= 0xEF) {
+        const unsigned char lowest = byte == 0xE0 ? 0xA0 : 0x80;
+        const unsigned char highest = byte == 0xED ? 0x9F : 0xBF;
+        return Utf8Start{2, lowest, highest, static_cast<char32_t>(byte & 0x0F)};
     }
-    return std::nullopt;
-}
-
-// Esc followed by a character: the Alt or Ctrl-Alt combination it stands for, if any.
-std::optional<DecodedKey> altKey(const TerminalKey &key) {
-    if (key.isKeyCode) {
-        return std::nullopt;
-    }
-    if (key.code == ctrlCCode) {
-        return DecodedKey::breakKey();
-    }
-    if (key.code <= 0 || key.code >= firstCodePageCode) {
-        return std::nullopt;
-    }
-    char c = static_cast<char>(key.code);
-    if (c >= 'a' && c <= 'z') {
-        c = static_cast<char>(c - 'a' + 'A');
-    }
-    for (const KeyRow &row : letterRows) {
-        if (auto scanCode = scanCodeInRow(row, c)) {
-            return DecodedKey{extendedKey(*scanCode)};
-        }
-    }
-    if (auto scanCode = scanCodeInRow(altDigitRow, c)) {
-        return DecodedKey{extendedKey(*scanCode)};
-    }
-    return std::nullopt;
-}
-
-std::optional<DecodedKey> characterKey(int code) {
-    if (code == nulCode) {
-        return DecodedKey{extendedKey(ctrlAtScanCode)};
-    }
-    if (code == deleteCode) {
-        return DecodedKey{ordinaryKey(backspaceCode)};
-    }
-    if (code > 0 && code < firstCodePageCode) {
-        return DecodedKey{ordinaryKey(static_cast<unsigned char>(code))};
-    }
-    if (code >= firstCodePageCode) {
-        if (auto pcCode = cp437Code(static_cast<char32_t>(code))) {
-            return DecodedKey{ordinaryKey(*pcCode)};
-        }
+    if (byte >= 0xF0 && byte <= 0xF4) {
+        const unsigned char lowest = byte == 0xF0 ? 0x90 : 0x80;
+        const unsigned char highest = byte == 0xF4 ? 0x8F : 0xBF;
+        return Utf8Start{3, lowest, highest, static_cast<char32_t>(byte & 0x07)};
     }
     return std::nullopt;
 }
 
 } // namespace
 
-std::optional<KeyText> keyForName(std::string_view name) {
-    if (auto code = lookUp(characterKeys, name)) {
-        return ordinaryKey(*code);
+KeyDecoder::KeyDecoder(Duration escapeWait, std::vector<TerminalKeyString> terminalKeys)
+    : escapeWait_(escapeWait) {
+    // Only escape sequences are looked up: a description's single control characters (a
+    // Backspace of ^H, a cursor key of ^J) are the characters themselves here.
+    for (TerminalKeyString &key : terminalKeys) {
+        if (key.sequence.size() >= 2 && key.sequence.front() == escapeCode) {
+            terminalKeys_.push_back(std::move(key));
+        }
     }
-    if (auto scanCode = lookUp(extendedKeys, name)) {
-        return extendedKey(*scanCode);
-    }
-    if (auto scanCode = lookUp(extendedKeyAliases, name)) {
-        return extendedKey(*scanCode);
-    }
-    return std::nullopt;
 }
 
-std::vector<DecodedKey> KeyDecoder::decode(const TerminalKey &key, TimePoint now) {
-    std::vector<DecodedKey> keys = expire(now);
-    if (escapeSince_) {
-        escapeSince_.reset();
-        if (auto combination = altKey(key)) {
-            keys.push_back(std::move(*combination));
-            return keys;
-        }
-        keys.push_back(DecodedKey{ordinaryKey(escapeCode)});
+std::vector<DecodedKey> KeyDecoder::decode(std::string_view bytes, TimePoint now) {
+    out_ = expire(now);
+    for (const char byte : bytes) {
+        take(static_cast<unsigned char>(byte));
     }
-    if (key.isKeyCode) {
-        if (auto text = keyForName(key.name)) {
-            keys.push_back(DecodedKey{std::move(*text)});
-        }
-    } else if (key.code == escapeCode) {
-        escapeSince_ = now;
-    } else if (auto decoded = characterKey(key.code)) {
-        keys.push_back(std::move(*decoded));
+    if (!bytes.empty()) {
+        lastByteAt_ = now;
     }
-    return keys;
+    return std::exchange(out_, {});
 }
 
 std::vector<DecodedKey> KeyDecoder::expire(TimePoint now) {
-    if (escapeSince_ && now - *escapeSince_ >= escapeWait_) {
-        escapeSince_.reset();
-        return {DecodedKey{ordinaryKey(escapeCode)}};
+    std::vector<DecodedKey> given = std::exchange(out_, {});
+    if (state_ != State::ground && now - lastByteAt_ >= escapeWait_) {
+        flush();
+        given.insert(given.end(), out_.begin(), out_.end());
+        out_.clear();
     }
-    return {};
+    return given;
 }
 
 std::optional<TimePoint> KeyDecoder::deadline() const {
-    if (!escapeSince_) {
+    if (state_ == State::ground) {
         return std::nullopt;
     }
-    return *escapeSince_ + escapeWait_;
+    return lastByteAt_ + escapeWait_;
+}
+
+void KeyDecoder::take(unsigned char byte) {
+    switch (state_) {
+    case State::ground:
+        takeInGround(byte);
+        break;
+    case State::escape:
+        takeAfterEscape(byte);
+        break;
+    case State::escapeEscape:
+        takeAfterTwoEscapes(byte);
+        break;
+    case State::sequence:
+        takeInSequence(byte);
+        break;
+    case State::character:
+        takeInCharacter(byte);
+        break;
+    }
+}
+
+void KeyDecoder::takeInGround(unsigned char byte) {
+    if (byte == escapeCode) {
+        state_ = State::escape;
+        return;
+    }
+    if (byte == nulCode) {
+        give(extendedKey(ctrlAtScanCode));
+        return;
+    }
+    if (byte == deleteCode) {
+        give(ordinaryKey(backspaceCode));
+        return;
+    }
+    if (byte < firstNonAscii) {
+        give(ordinaryKey(byte));
+        return;
+    }
+    const auto start = utf8Start(byte);
+    if (!start) {
+        give(keyWithoutPcCode());
+        return;
+    }
+    state_ = State::character;
+    continuationBytesLeft_ = start->continuationBytes;
+    lowestNext_ = start->lowestNext;
+    highestNext_ = start->highestNext;
+    character_ = start->bits;
+}
+
+void KeyDecoder::takeInCharacter(unsigned char byte) {
+    if (byte < lowestNext_ || byte > highestNext_) {
+        // The character ends here unfinished; the byte that ended it counts on its own.
+        flush();
+        take(byte);
+        return;
+    }
+    character_ = character_ << 6 | (byte & 0x3F);
+    lowestNext_ = 0x80;
+    highestNext_ = 0xBF;
+    if (--continuationBytesLeft_ == 0) {
+        state_ = State::ground;
+        giveCharacter(character_);
+    }
+}
+
+void KeyDecoder::takeAfterEscape(unsigned char byte) {
+    if (byte == '[') {
+        startSequence(Introducer::csi, false);
+    } else if (byte == 'O') {
+        startSequence(Introducer::ss3, false);
+    } else if (byte == escapeCode) {
+        state_ = State::escapeEscape;
+    } else if (const auto alt = altKey(byte)) {
+        state_ = State::ground;
+        give(*alt);
+    } else if (byte == ctrlCCode) {
+        // Ctrl-Alt-C: the break key as ever.
+        state_ = State::ground;
+        give(ordinaryKey(ctrlCCode));
+    } else if (byte >= firstIntermediate && byte <= lastFinal) {
+        // Alt with a key the PC gives no Alt code for. ECMA-48 lets intermediate bytes follow
+        // (ESC ( B), but no keyboard sends such sequences, and Alt with a symbol must not
+        // swallow the key typed after it.
+        state_ = State::ground;
+        give(keyWithoutPcCode());
+    } else {
+        // A control character or the start of a character that has no Alt form: the Esc
+        // was a key of its own.
+        state_ = State::ground;
+        give(ordinaryKey(escapeCode));
+        take(byte);
+    }
+}
+
+void KeyDecoder::takeAfterTwoEscapes(unsigned char byte) {
+    if (byte == '[') {
+        startSequence(Introducer::csi, true);
+    } else if (byte == 'O') {
+        startSequence(Introducer::ss3, true);
+    } else {
+        give(ordinaryKey(escapeCode));
+        state_ = State::escape;
+        takeAfterEscape(byte);
+    }
+}
+
+void KeyDecoder::startSequence(Introducer introducer, bool alt) {
+    state_ = State::sequence;
+    sequence_ = EscapeSequence{introducer, alt, {}, {}, 0};
+    sequenceBytes_.assign(1, static_cast<char>(escapeCode));
+    sequenceBytes_.push_back(introducer == Introducer::csi ? '[' : 'O');
+    sequenceTooLong_ = false;
+}
+
+void KeyDecoder::takeInSequence(unsigned char byte) {
+    if (byte < firstIntermediate || byte > lastFinal) {
+        // A control character, Delete or a byte of a character: not part of any sequence.
+        // The sequence ends unfinished and the byte counts on its own.
+        flush();
+        take(byte);
+        return;
+    }
+    if (sequenceBytes_.size() < longestKeptSequence) {
+        sequenceBytes_.push_back(static_cast<char>(byte));
+    } else {
+        sequenceTooLong_ = true;
+    }
+    switch (sequence_.introducer) {
+    case Introducer::csi:
+        if (isParameter(byte)) {
+            if (!sequence_.intermediates.empty()) {
+                // A parameter after an intermediate: malformed, read on to the final byte.
+                sequenceTooLong_ = true;
+            } else if (sequence_.parameters.size() < longestKeptSequence) {
+                sequence_.parameters.push_back(static_cast<char>(byte));
+            } else {
+                sequenceTooLong_ = true;
+            }
+        } else if (isIntermediate(byte)) {
+            const bool rxvtShift = byte == rxvtShiftFinal && sequence_.intermediates.empty() &&
+                                   plainNumbers(sequence_.parameters);
+            if (rxvtShift) {
+                finishSequence(static_cast<char>(byte));
+                return;
+            }
+            if (sequence_.intermediates.size() < longestKeptSequence) {
+                sequence_.intermediates.push_back(static_cast<char>(byte));
+            }
+        } else if (byte == '[' && sequenceBytes_.size() == 3) {
+            sequence_.introducer = Introducer::linuxFunction;
+        } else {
+            finishSequence(static_cast<char>(byte));
+        }
+        break;
+    case Introducer::ss3:
+        if (!isParameter(byte)) {
+            finishSequence(static_cast<char>(byte));
+        } else if (sequence_.parameters.size() < longestKeptSequence) {
+            sequence_.parameters.push_back(static_cast<char>(byte));
+        } else {
+            sequenceTooLong_ = true;
+        }
+        break;
+    case Introducer::linuxFunction:
+        finishSequence(static_cast<char>(byte));
+        break;
+    }
+}
+
+void KeyDecoder::finishSequence(char finalByte) {
+    state_ = State::ground;
+    sequence_.finalByte = finalByte;
+    if (sequenceTooLong_) {
+        give(keyWithoutPcCode());
+        return;
+    }
+    if (!isKeypadSequence(sequence_)) {
+        for (const TerminalKeyString &key : terminalKeys_) {
+            if (key.sequence == sequenceBytes_) {
+                Modifiers modifiers = key.modifiers;
+                modifiers.alt = modifiers.alt || sequence_.alt;
+                give(pcKey(key.key, modifiers).value_or(keyWithoutPcCode()));
+                return;
+            }
+        }
+    }
+    give(keyForSequence(sequence_));
+}
+
+void KeyDecoder::flush() {
+    const State state = std::exchange(state_, State::ground);
+    switch (state) {
+    case State::ground:
+        break;
+    case State::escape:
+        give(ordinaryKey(escapeCode));
+        break;
+    case State::escapeEscape:
+        give(ordinaryKey(escapeCode));
+        give(ordinaryKey(escapeCode));
+        break;
+    case State::character:
+        give(keyWithoutPcCode());
+        break;
+    case State::sequence:
+        // Only the sequence's first byte after the Esc: the Alt key it stands for.
+        if (sequenceBytes_.size() == 2 && !sequenceTooLong_) {
+            if (sequence_.alt) {
+                give(ordinaryKey(escapeCode));
+            }
+            give(
+                altKey(static_cast<unsigned char>(sequenceBytes_[1])).value_or(keyWithoutPcCode()));
+        } else {
+            give(keyWithoutPcCode());
+        }
+        break;
+    }
+}
+
+void KeyDecoder::give(KeyText key) {
+    if (key == ordinaryKey(ctrlCCode)) {
+        out_.push_back(DecodedKey::breakKey());
+        return;
+    }
+    out_.push_back(DecodedKey{std::move(key)});
+}
+
+void KeyDecoder::giveCharacter(char32_t character) {
+    if (const auto code = cp437Code(character)) {
+        // A code page glyph typed as a character is that character, never the break key.
+        out_.push_back(DecodedKey{ordinaryKey(*code)});
+    } else {
+        give(keyWithoutPcCode());
+    }
 }
 
 void deliver(const std::vector<DecodedKey> &keys, KeyQueue &queue) {

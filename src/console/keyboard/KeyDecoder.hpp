@@ -1,25 +1,17 @@
 #pragma once
 
 #include "console/Clock.hpp"
+#include "console/keyboard/EscapeSequence.hpp"
 #include "console/keyboard/Keys.hpp"
+#include "console/keyboard/PcKeys.hpp"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace console {
-
-// One input event as the terminal library reports it: a character, or a key code together
-// with the library's name for it (for example "KEY_LEFT", "KEY_F(1)" or "kLFT5").
-struct TerminalKey {
-    bool isKeyCode = false;
-    int code = 0; // the character's Unicode code point, or the key code
-    std::string name;
-
-    static TerminalKey character(char32_t c) { return {false, static_cast<int>(c), {}}; }
-    static TerminalKey keyCode(int code, std::string name) { return {true, code, std::move(name)}; }
-};
 
 // A key as the PC keyboard gives it, or the break key.
 struct DecodedKey {
@@ -30,26 +22,67 @@ struct DecodedKey {
     bool operator==(const DecodedKey &) const = default;
 };
 
-// The PC key for a key name: an extended key (NUL and its scan code), or the character of a
-// key the library reports by name, such as Backspace; nothing for keys the PC lacks.
-std::optional<KeyText> keyForName(std::string_view name);
+// A key string of the terminal's description: the escape sequence its key sends.
+struct TerminalKeyString {
+    std::string sequence;
+    NamedKey key;
+    Modifiers modifiers;
+};
 
-// Turns terminal input into PC keys. Alt and Ctrl-Alt combinations arrive as Esc followed by
-// the key, so an Esc is held back until the next event or until the wait after it is over;
-// only then is it a key of its own.
+// Turns the bytes a terminal sends into PC keys: UTF-8 characters become their code page
+// characters, escape sequences their keys, and Ctrl-C is the break key. Every byte counts:
+// one that is no character is a key of its own (the key without a PC code), and nothing
+// after it is lost. The keys come out the same however the bytes are split into reads.
+//
+// An Esc, an unfinished escape sequence or an unfinished character is held until the next
+// byte tells what it is, or until no byte has come for the Esc wait: then a lone Esc is the
+// Esc key, Esc with the start of a sequence is Alt with that key, and an unfinished character
+// is no character.
 class KeyDecoder {
 public:
-    explicit KeyDecoder(Duration escapeWait) : escapeWait_(escapeWait) {}
+    explicit KeyDecoder(Duration escapeWait, std::vector<TerminalKeyString> terminalKeys = {});
 
-    std::vector<DecodedKey> decode(const TerminalKey &key, TimePoint now);
-    // Gives the held Esc once its wait is over.
+    std::vector<DecodedKey> decode(std::string_view bytes, TimePoint now);
+    // Gives what is held once its wait is over.
     std::vector<DecodedKey> expire(TimePoint now);
-    // When a held Esc becomes a key of its own, if one is held.
+    // When what is held is given as it stands, if anything is held.
     std::optional<TimePoint> deadline() const;
 
 private:
+    enum class State : std::uint8_t {
+        ground,
+        escape,       // after an Esc
+        escapeEscape, // after two: Esc, or Alt with a sequence
+        sequence,     // inside an escape sequence
+        character,    // inside a UTF-8 character
+    };
+
+    void take(unsigned char byte);
+    void takeInGround(unsigned char byte);
+    void takeAfterEscape(unsigned char byte);
+    void takeAfterTwoEscapes(unsigned char byte);
+    void takeInSequence(unsigned char byte);
+    void takeInCharacter(unsigned char byte);
+    void startSequence(Introducer introducer, bool alt);
+    void finishSequence(char finalByte);
+    // Gives what is held as it stands and goes back to the ground state.
+    void flush();
+    void give(KeyText key);
+    void giveCharacter(char32_t character);
+
     Duration escapeWait_;
-    std::optional<TimePoint> escapeSince_;
+    std::vector<TerminalKeyString> terminalKeys_;
+    std::vector<DecodedKey> out_;
+
+    State state_ = State::ground;
+    TimePoint lastByteAt_{};
+    EscapeSequence sequence_;
+    std::string sequenceBytes_; // the sequence as sent, without an Alt's Esc
+    bool sequenceTooLong_ = false;
+    char32_t character_ = 0;
+    int continuationBytesLeft_ = 0;
+    unsigned char lowestNext_ = 0;
+    unsigned char highestNext_ = 0;
 };
 
 void deliver(const std::vector<DecodedKey> &keys, KeyQueue &queue);

@@ -24,49 +24,62 @@ using namespace std::chrono_literals;
 using console::DecodedKey;
 using console::extendedKey;
 using console::KeyDecoder;
+using console::Modifiers;
+using console::NamedKey;
 using console::ordinaryKey;
-using console::TerminalKey;
+using console::TerminalKeyString;
 using console::TimePoint;
 
 constexpr auto escapeWait = 25ms;
 const TimePoint start{std::chrono::seconds(100)};
 
-DecodedKey key(const console::KeyText &text) {
-    return DecodedKey{text};
-}
 DecodedKey plain(int code) {
-    return key(ordinaryKey(static_cast<unsigned char>(code)));
+    return DecodedKey{ordinaryKey(static_cast<unsigned char>(code))};
 }
 DecodedKey extended(int scanCode) {
-    return key(extendedKey(static_cast<unsigned char>(scanCode)));
+    return DecodedKey{extendedKey(static_cast<unsigned char>(scanCode))};
+}
+const DecodedKey breakKey = DecodedKey::breakKey();
+const DecodedKey noPcKey{console::keyWithoutPcCode()};
+
+std::vector<DecodedKey> plainText(std::string_view text) {
+    std::vector<DecodedKey> keys;
+    for (const char c : text) {
+        keys.push_back(plain(static_cast<unsigned char>(c)));
+    }
+    return keys;
 }
 
-TerminalKey character(char32_t c) {
-    return TerminalKey::character(c);
-}
-// The key code itself does not matter to the decoder: it goes by the name.
-TerminalKey named(const char *name) {
-    return TerminalKey::keyCode(0x1FF, name);
+void append(std::vector<DecodedKey> &keys, const std::vector<DecodedKey> &more) {
+    keys.insert(keys.end(), more.begin(), more.end());
 }
 
-// Feeds the events one millisecond apart, then lets any held Esc run out.
-std::vector<DecodedKey> decodeAll(const std::vector<TerminalKey> &events) {
-    KeyDecoder decoder(escapeWait);
+// All the bytes in one read, then the wait runs out.
+std::vector<DecodedKey> decodeAtOnce(std::string_view bytes,
+                                     std::vector<TerminalKeyString> terminalKeys = {}) {
+    KeyDecoder decoder(escapeWait, std::move(terminalKeys));
+    std::vector<DecodedKey> keys = decoder.decode(bytes, start);
+    append(keys, decoder.expire(start + escapeWait));
+    return keys;
+}
+
+// One read for each byte, a millisecond apart, then the wait runs out.
+std::vector<DecodedKey> decodeByteByByte(std::string_view bytes,
+                                         std::vector<TerminalKeyString> terminalKeys = {}) {
+    KeyDecoder decoder(escapeWait, std::move(terminalKeys));
     std::vector<DecodedKey> keys;
     TimePoint now = start;
-    for (const TerminalKey &event : events) {
-        auto decoded = decoder.decode(event, now);
-        keys.insert(keys.end(), decoded.begin(), decoded.end());
+    for (const char byte : bytes) {
+        append(keys, decoder.decode(std::string_view(&byte, 1), now));
         now += 1ms;
     }
-    auto rest = decoder.expire(now + escapeWait);
-    keys.insert(keys.end(), rest.begin(), rest.end());
+    append(keys, decoder.expire(now + escapeWait));
     return keys;
 }
 
 struct DecodeCase {
     const char *name;
-    std::vector<TerminalKey> input;
+    std::string bytes;
     std::vector<DecodedKey> keys;
 };
 
@@ -80,115 +93,263 @@ std::string caseName(const ::testing::TestParamInfo<DecodeCase> &info) {
 
 class KeyDecoderTableTest : public ::testing::TestWithParam<DecodeCase> {};
 
-TEST_P(KeyDecoderTableTest, GivesThePcKeys) {
-    EXPECT_EQ(decodeAll(GetParam().input), GetParam().keys);
+TEST_P(KeyDecoderTableTest, GivesThePcKeysInOneReadAndByteByByte) {
+    EXPECT_EQ(decodeAtOnce(GetParam().bytes), GetParam().keys);
+    EXPECT_EQ(decodeByteByByte(GetParam().bytes), GetParam().keys);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Characters, KeyDecoderTableTest,
-    ::testing::Values(DecodeCase{"Letter", {character(U'a')}, {plain('a')}},
-                      DecodeCase{"Blank", {character(U' ')}, {plain(' ')}},
-                      DecodeCase{"Tilde", {character(U'~')}, {plain('~')}},
-                      DecodeCase{"Enter", {character(U'\r')}, {plain(13)}},
-                      DecodeCase{"CtrlEnter", {character(U'\n')}, {plain(10)}},
-                      DecodeCase{"Tab", {character(U'\t')}, {plain(9)}},
-                      DecodeCase{"BackspaceAsDel", {character(U'\x7F')}, {plain(8)}},
-                      DecodeCase{"BackspaceAsCtrlH", {character(U'\b')}, {plain(8)}},
-                      DecodeCase{"CtrlA", {character(U'\x01')}, {plain(1)}},
-                      DecodeCase{"CtrlCAlone", {character(U'\x03')}, {plain(3)}},
-                      DecodeCase{"CtrlS", {character(U'\x13')}, {plain(19)}},
-                      DecodeCase{"CtrlQ", {character(U'\x11')}, {plain(17)}},
-                      DecodeCase{"CtrlZ", {character(U'\x1A')}, {plain(26)}},
-                      DecodeCase{"CtrlBackslash", {character(U'\x1C')}, {plain(28)}},
-                      DecodeCase{"CtrlAtIsExtendedThree", {character(U'\0')}, {extended(3)}},
-                      DecodeCase{"EAcute", {character(U'é')}, {plain(130)}},
-                      DecodeCase{"BoxUpTee", {character(U'┴')}, {plain(193)}},
-                      DecodeCase{"FullBlock", {character(U'█')}, {plain(219)}},
-                      DecodeCase{"SmileyTypesCodeOne", {character(U'☺')}, {plain(1)}},
-                      DecodeCase{"NoBreakSpace", {character(U'\u00A0')}, {plain(255)}},
-                      DecodeCase{"EuroSignIgnored", {character(U'€')}, {}},
-                      DecodeCase{"CjkIgnored", {character(U'中')}, {}},
-                      DecodeCase{"C1ControlIgnored", {character(U'\u0085')}, {}},
-                      DecodeCase{"EmojiIgnored", {character(U'\U0001F600')}, {}},
-                      DecodeCase{"IgnoredBetweenKeys",
-                                 {character(U'x'), character(U'€'), character(U'y')},
-                                 {plain('x'), plain('y')}}),
+    ::testing::Values(
+        DecodeCase{"Letter", "a", {plain('a')}}, DecodeCase{"Blank", " ", {plain(' ')}},
+        DecodeCase{"Tilde", "~", {plain('~')}}, DecodeCase{"Enter", "\r", {plain(13)}},
+        DecodeCase{"CtrlEnter", "\n", {plain(10)}}, DecodeCase{"Tab", "\t", {plain(9)}},
+        DecodeCase{"BackspaceAsDel", "\x7F", {plain(8)}},
+        DecodeCase{"BackspaceAsCtrlH", "\b", {plain(8)}}, DecodeCase{"CtrlA", "\x01", {plain(1)}},
+        DecodeCase{"CtrlS", "\x13", {plain(19)}}, DecodeCase{"CtrlZ", "\x1A", {plain(26)}},
+        DecodeCase{"CtrlBackslash", "\x1C", {plain(28)}},
+        DecodeCase{"CtrlAtIsExtendedThree", std::string(1, '\0'), {extended(3)}},
+        DecodeCase{"EAcute", "\xC3\xA9", {plain(130)}},
+        DecodeCase{"BoxUpTee", "\xE2\x94\xB4", {plain(193)}},
+        DecodeCase{"SmileyTypesCodeOne", "\xE2\x98\xBA", {plain(1)}},
+        DecodeCase{"NoBreakSpace", "\xC2\xA0", {plain(255)}},
+        DecodeCase{"WordInOneRead", "dir", plainText("dir")}),
+    caseName);
+
+// A byte that is no character, or a character the code page lacks, is one key without a PC
+// code; every other key in the same read counts.
+INSTANTIATE_TEST_SUITE_P(
+    NotCharacters, KeyDecoderTableTest,
+    ::testing::Values(
+        DecodeCase{"EuroSign", "\xE2\x82\xAC", {noPcKey}},
+        DecodeCase{"Cjk", "\xE4\xB8\xAD", {noPcKey}},
+        DecodeCase{"Emoji", "\xF0\x9F\x98\x80", {noPcKey}},
+        DecodeCase{"C1Control", "\xC2\x85", {noPcKey}},
+        DecodeCase{
+            "LatinOneByteAmongLetters",
+            "ttt\xE9ttt",
+            {plain('t'), plain('t'), plain('t'), noPcKey, plain('t'), plain('t'), plain('t')}},
+        DecodeCase{"FileNameThenEnter",
+                   "\xE9T\xE9.BAT\r",
+                   {noPcKey, plain('T'), noPcKey, plain('.'), plain('B'), plain('A'), plain('T'),
+                    plain(13)}},
+        DecodeCase{"LoneContinuationByte", "a\x80z", {plain('a'), noPcKey, plain('z')}},
+        DecodeCase{"StartByteThatNeverStarts", "\xFF\xC0", {noPcKey, noPcKey}},
+        DecodeCase{"OverlongSlash", "\xC0\xAF", {noPcKey, noPcKey}},
+        DecodeCase{"OverlongThreeBytes", "\xE0\x80\xAF", {noPcKey, noPcKey, noPcKey}},
+        DecodeCase{"Surrogate", "\xED\xA0\x80", {noPcKey, noPcKey, noPcKey}},
+        DecodeCase{
+            "PastTheLastCharacter", "\xF4\x90\x80\x80", {noPcKey, noPcKey, noPcKey, noPcKey}},
+        DecodeCase{"CharacterCutByEnter", "\xE2\x94\r", {noPcKey, plain(13)}},
+        DecodeCase{"CharacterCutByEsc", "\xC3\x1B[A", {noPcKey, extended(72)}},
+        DecodeCase{"UnfinishedAtTheEnd", "ab\xE2\x94", {plain('a'), plain('b'), noPcKey}}),
     caseName);
 
 INSTANTIATE_TEST_SUITE_P(
-    KeyNames, KeyDecoderTableTest,
-    ::testing::Values(DecodeCase{"F1", {named("KEY_F(1)")}, {extended(59)}},
-                      DecodeCase{"F5", {named("KEY_F(5)")}, {extended(63)}},
-                      DecodeCase{"F10", {named("KEY_F(10)")}, {extended(68)}},
-                      DecodeCase{"F11", {named("KEY_F(11)")}, {extended(133)}},
-                      DecodeCase{"F12", {named("KEY_F(12)")}, {extended(134)}},
-                      DecodeCase{"ShiftF1Unknown", {named("KEY_F(13)")}, {}},
-                      DecodeCase{"Home", {named("KEY_HOME")}, {extended(71)}},
-                      DecodeCase{"Up", {named("KEY_UP")}, {extended(72)}},
-                      DecodeCase{"PgUp", {named("KEY_PPAGE")}, {extended(73)}},
-                      DecodeCase{"Left", {named("KEY_LEFT")}, {extended(75)}},
-                      DecodeCase{"Right", {named("KEY_RIGHT")}, {extended(77)}},
-                      DecodeCase{"End", {named("KEY_END")}, {extended(79)}},
-                      DecodeCase{"Down", {named("KEY_DOWN")}, {extended(80)}},
-                      DecodeCase{"PgDn", {named("KEY_NPAGE")}, {extended(81)}},
-                      DecodeCase{"Ins", {named("KEY_IC")}, {extended(82)}},
-                      DecodeCase{"Del", {named("KEY_DC")}, {extended(83)}},
-                      DecodeCase{"ShiftTab", {named("KEY_BTAB")}, {extended(15)}},
-                      DecodeCase{"CtrlLeft", {named("kLFT5")}, {extended(115)}},
-                      DecodeCase{"CtrlRight", {named("kRIT5")}, {extended(116)}},
-                      DecodeCase{"CtrlEnd", {named("kEND5")}, {extended(117)}},
-                      DecodeCase{"CtrlPgDn", {named("kNXT5")}, {extended(118)}},
-                      DecodeCase{"CtrlHome", {named("kHOM5")}, {extended(119)}},
-                      DecodeCase{"CtrlPgUp", {named("kPRV5")}, {extended(132)}},
-                      DecodeCase{"ShiftLeftUnknown", {named("KEY_SLEFT")}, {}},
-                      DecodeCase{"AltLeftUnknown", {named("kLFT3")}, {}},
-                      DecodeCase{"KeypadHome", {named("KEY_A1")}, {extended(71)}},
-                      DecodeCase{"KeypadPgUp", {named("KEY_A3")}, {extended(73)}},
-                      DecodeCase{"KeypadEnd", {named("KEY_C1")}, {extended(79)}},
-                      DecodeCase{"KeypadPgDn", {named("KEY_C3")}, {extended(81)}},
-                      DecodeCase{"FindIsHome", {named("KEY_FIND")}, {extended(71)}},
-                      DecodeCase{"SelectIsEnd", {named("KEY_SELECT")}, {extended(79)}},
-                      DecodeCase{"BackspaceKey", {named("KEY_BACKSPACE")}, {plain(8)}},
-                      DecodeCase{"KeypadEnter", {named("KEY_ENTER")}, {plain(13)}},
-                      DecodeCase{"MouseIgnored", {named("KEY_MOUSE")}, {}},
-                      DecodeCase{"NamelessIgnored", {named("")}, {}}),
+    BreakKey, KeyDecoderTableTest,
+    ::testing::Values(DecodeCase{"CtrlC", "\x03", {breakKey}},
+                      DecodeCase{"CtrlCAmongLetters", "a\x03z", {plain('a'), breakKey, plain('z')}},
+                      DecodeCase{"EscThenCtrlC", "\x1B\x03", {breakKey}},
+                      DecodeCase{
+                          "CtrlCEndsAnUnfinishedSequence", "\x1B[1\x03", {noPcKey, breakKey}},
+                      DecodeCase{"CtrlCAsModifiedCharacter", "\x1B[99;5u", {breakKey}},
+                      DecodeCase{"HeartGlyphIsNoBreak", "\xE2\x99\xA5", {plain(3)}}),
     caseName);
 
 INSTANTIATE_TEST_SUITE_P(
     EscapeAndAlt, KeyDecoderTableTest,
-    ::testing::Values(
-        DecodeCase{"LoneEsc", {character(U'\x1B')}, {plain(27)}},
-        DecodeCase{"AltQ", {character(U'\x1B'), character(U'q')}, {extended(16)}},
-        DecodeCase{"AltP", {character(U'\x1B'), character(U'p')}, {extended(25)}},
-        DecodeCase{"AltA", {character(U'\x1B'), character(U'a')}, {extended(30)}},
-        DecodeCase{"AltL", {character(U'\x1B'), character(U'l')}, {extended(38)}},
-        DecodeCase{"AltZ", {character(U'\x1B'), character(U'z')}, {extended(44)}},
-        DecodeCase{"AltM", {character(U'\x1B'), character(U'm')}, {extended(50)}},
-        DecodeCase{"AltShiftXLikeAltX", {character(U'\x1B'), character(U'X')}, {extended(45)}},
-        DecodeCase{"Alt1", {character(U'\x1B'), character(U'1')}, {extended(120)}},
-        DecodeCase{"Alt9", {character(U'\x1B'), character(U'9')}, {extended(128)}},
-        DecodeCase{"Alt0", {character(U'\x1B'), character(U'0')}, {extended(129)}},
-        DecodeCase{
-            "CtrlAltCIsBreak", {character(U'\x1B'), character(U'\x03')}, {DecodedKey::breakKey()}},
-        DecodeCase{"EscThenEnter", {character(U'\x1B'), character(U'\r')}, {plain(27), plain(13)}},
-        DecodeCase{"EscThenSymbol", {character(U'\x1B'), character(U'[')}, {plain(27), plain('[')}},
-        DecodeCase{
-            "EscThenUnicode", {character(U'\x1B'), character(U'é')}, {plain(27), plain(130)}},
-        DecodeCase{"EscThenIgnoredCharacter", {character(U'\x1B'), character(U'€')}, {plain(27)}},
-        DecodeCase{
-            "EscThenKey", {character(U'\x1B'), named("KEY_LEFT")}, {plain(27), extended(75)}},
-        DecodeCase{"TwoEscs", {character(U'\x1B'), character(U'\x1B')}, {plain(27), plain(27)}},
-        DecodeCase{"EscEscLetterIsEscThenAlt",
-                   {character(U'\x1B'), character(U'\x1B'), character(U'q')},
-                   {plain(27), extended(16)}},
-        DecodeCase{"AltKeepsOrder",
-                   {character(U'a'), character(U'\x1B'), character(U'q'), character(U'b')},
-                   {plain('a'), extended(16), plain('b')}}),
+    ::testing::Values(DecodeCase{"LoneEsc", "\x1B", {plain(27)}},
+                      DecodeCase{"AltQ", "\x1Bq", {extended(16)}},
+                      DecodeCase{"AltP", "\x1Bp", {extended(25)}},
+                      DecodeCase{"AltA",
+                                 "\x1B"
+                                 "a",
+                                 {extended(30)}},
+                      DecodeCase{"AltM", "\x1Bm", {extended(50)}},
+                      DecodeCase{"AltShiftXLikeAltX", "\x1BX", {extended(45)}},
+                      DecodeCase{"Alt1",
+                                 "\x1B"
+                                 "1",
+                                 {extended(120)}},
+                      DecodeCase{"Alt0",
+                                 "\x1B"
+                                 "0",
+                                 {extended(129)}},
+                      DecodeCase{"AltEquals", "\x1B=", {extended(131)}},
+                      DecodeCase{"AltComma", "\x1B,", {extended(51)}},
+                      DecodeCase{"AltShiftOneLikeAltOne", "\x1B!", {extended(120)}},
+                      DecodeCase{"AltBracketAlone", "\x1B[", {extended(26)}},
+                      DecodeCase{"AltOAlone", "\x1BO", {extended(24)}},
+                      DecodeCase{"AltEnter", "\x1B\r", {extended(28)}},
+                      DecodeCase{"AltBackspace", "\x1B\x7F", {extended(14)}},
+                      DecodeCase{"AltCtrlH", "\x1B\b", {extended(14)}},
+                      DecodeCase{"AltTab", "\x1B\t", {extended(165)}},
+                      DecodeCase{"AltSpaceIsNoBlank", "\x1B ", {noPcKey}},
+                      DecodeCase{"AltMinusThenLetter", "\x1B-c", {extended(130), plain('c')}},
+                      DecodeCase{"AltCommaThenLetter", "\x1B,c", {extended(51), plain('c')}},
+                      DecodeCase{"EscThenCtrlEnter", "\x1B\n", {plain(27), plain(10)}},
+                      DecodeCase{"EscThenCharacter", "\x1B\xC3\xA9", {plain(27), plain(130)}},
+                      DecodeCase{"TwoEscs", "\x1B\x1B", {plain(27), plain(27)}},
+                      DecodeCase{"EscThenAltQ", "\x1B\x1Bq", {plain(27), extended(16)}},
+                      DecodeCase{
+                          "AltKeepsOrder", "a\x1Bqb", {plain('a'), extended(16), plain('b')}}),
     caseName);
+
+// Each key in the forms terminals send it: xterm and its kin after CSI and SS3, the vt220
+// numbers, rxvt's and the Linux console's own.
+INSTANTIATE_TEST_SUITE_P(
+    CursorAndFunctionKeys, KeyDecoderTableTest,
+    ::testing::Values(
+        DecodeCase{"Up", "\x1B[A", {extended(72)}}, DecodeCase{"UpSs3", "\x1BOA", {extended(72)}},
+        DecodeCase{"Down", "\x1B[B", {extended(80)}}, DecodeCase{"Right", "\x1B[C", {extended(77)}},
+        DecodeCase{"Left", "\x1BOD", {extended(75)}}, DecodeCase{"Home", "\x1B[H", {extended(71)}},
+        DecodeCase{"HomeSs3", "\x1BOH", {extended(71)}},
+        DecodeCase{"HomeVt220", "\x1B[1~", {extended(71)}},
+        DecodeCase{"HomeRxvt", "\x1B[7~", {extended(71)}},
+        DecodeCase{"End", "\x1B[F", {extended(79)}},
+        DecodeCase{"EndVt220", "\x1B[4~", {extended(79)}},
+        DecodeCase{"EndRxvt", "\x1B[8~", {extended(79)}},
+        DecodeCase{"Ins", "\x1B[2~", {extended(82)}}, DecodeCase{"Del", "\x1B[3~", {extended(83)}},
+        DecodeCase{"PgUp", "\x1B[5~", {extended(73)}},
+        DecodeCase{"PgDn", "\x1B[6~", {extended(81)}},
+        DecodeCase{"ShiftTab", "\x1B[Z", {extended(15)}},
+        DecodeCase{"KeypadMiddleWithoutNumLock", "\x1B[E", {extended(76)}},
+        DecodeCase{"F1", "\x1BOP", {extended(59)}},
+        DecodeCase{"F1Vt220", "\x1B[11~", {extended(59)}},
+        DecodeCase{"F1Linux", "\x1B[[A", {extended(59)}},
+        DecodeCase{"F4", "\x1BOS", {extended(62)}}, DecodeCase{"F5", "\x1B[15~", {extended(63)}},
+        DecodeCase{"F5Linux", "\x1B[[E", {extended(63)}},
+        DecodeCase{"F6", "\x1B[17~", {extended(64)}}, DecodeCase{"F10", "\x1B[21~", {extended(68)}},
+        DecodeCase{"F11", "\x1B[23~", {extended(133)}},
+        DecodeCase{"F12", "\x1B[24~", {extended(134)}},
+        DecodeCase{"KeysInARow", "\x1B[A\x1B[Bx", {extended(72), extended(80), plain('x')}}),
+    caseName);
+
+// The PC's own codes for keys with Shift, Ctrl and Alt; a shifted cursor or editing key is
+// the key itself.
+INSTANTIATE_TEST_SUITE_P(
+    ModifiedKeys, KeyDecoderTableTest,
+    ::testing::Values(DecodeCase{"ShiftF1", "\x1B[1;2P", {extended(84)}},
+                      DecodeCase{"ShiftF1ModifierAlone", "\x1BO2P", {extended(84)}},
+                      DecodeCase{"ShiftF10", "\x1B[21;2~", {extended(93)}},
+                      DecodeCase{"CtrlF1", "\x1B[1;5P", {extended(94)}},
+                      DecodeCase{"CtrlF5", "\x1B[15;5~", {extended(98)}},
+                      DecodeCase{"CtrlF10", "\x1B[21;5~", {extended(103)}},
+                      DecodeCase{"AltF1", "\x1B[1;3P", {extended(104)}},
+                      DecodeCase{"AltF10", "\x1B[21;3~", {extended(113)}},
+                      DecodeCase{"ShiftF11", "\x1B[23;2~", {extended(135)}},
+                      DecodeCase{"ShiftF12", "\x1B[24;2~", {extended(136)}},
+                      DecodeCase{"CtrlF11", "\x1B[23;5~", {extended(137)}},
+                      DecodeCase{"CtrlF12", "\x1B[24;5~", {extended(138)}},
+                      DecodeCase{"AltF11", "\x1B[23;3~", {extended(139)}},
+                      DecodeCase{"AltF12", "\x1B[24;3~", {extended(140)}},
+                      DecodeCase{"CtrlUp", "\x1B[1;5A", {extended(141)}},
+                      DecodeCase{"CtrlDown", "\x1B[1;5B", {extended(145)}},
+                      DecodeCase{"CtrlLeft", "\x1B[1;5D", {extended(115)}},
+                      DecodeCase{"CtrlRight", "\x1B[1;5C", {extended(116)}},
+                      DecodeCase{"CtrlHome", "\x1B[1;5H", {extended(119)}},
+                      DecodeCase{"CtrlEnd", "\x1B[1;5F", {extended(117)}},
+                      DecodeCase{"CtrlPgUp", "\x1B[5;5~", {extended(132)}},
+                      DecodeCase{"CtrlPgDn", "\x1B[6;5~", {extended(118)}},
+                      DecodeCase{"CtrlIns", "\x1B[2;5~", {extended(146)}},
+                      DecodeCase{"CtrlDel", "\x1B[3;5~", {extended(147)}},
+                      DecodeCase{"CtrlTabModifyOtherKeys", "\x1B[27;5;9~", {extended(148)}},
+                      DecodeCase{"CtrlTabCsiU", "\x1B[9;5u", {extended(148)}},
+                      DecodeCase{"AltHome", "\x1B[1;3H", {extended(151)}},
+                      DecodeCase{"AltUp", "\x1B[1;3A", {extended(152)}},
+                      DecodeCase{"AltUpAfterEsc", "\x1B\x1B[A", {extended(152)}},
+                      DecodeCase{"AltPgUp", "\x1B[5;3~", {extended(153)}},
+                      DecodeCase{"AltLeft", "\x1B[1;3D", {extended(155)}},
+                      DecodeCase{"AltRight", "\x1B[1;3C", {extended(157)}},
+                      DecodeCase{"AltEnd", "\x1B[1;3F", {extended(159)}},
+                      DecodeCase{"AltDown", "\x1B[1;3B", {extended(160)}},
+                      DecodeCase{"AltPgDn", "\x1B[6;3~", {extended(161)}},
+                      DecodeCase{"AltIns", "\x1B[2;3~", {extended(162)}},
+                      DecodeCase{"AltDel", "\x1B[3;3~", {extended(163)}},
+                      DecodeCase{"AltEnterCsiU", "\x1B[13;3u", {extended(28)}},
+                      DecodeCase{"AltBackspaceCsiU", "\x1B[127;3u", {extended(14)}},
+                      DecodeCase{"CtrlAltDelCountsAlt", "\x1B[3;7~", {extended(163)}},
+                      DecodeCase{"CtrlShiftUpCountsCtrl", "\x1B[1;6A", {extended(141)}},
+                      DecodeCase{"ShiftLeft", "\x1B[1;2D", {extended(75)}},
+                      DecodeCase{"ShiftHome", "\x1B[1;2H", {extended(71)}},
+                      DecodeCase{"ShiftEnd", "\x1B[1;2F", {extended(79)}},
+                      DecodeCase{"ShiftPgUp", "\x1B[5;2~", {extended(73)}},
+                      DecodeCase{"ShiftIns", "\x1B[2;2~", {extended(82)}},
+                      DecodeCase{"ShiftDel", "\x1B[3;2~", {extended(83)}},
+                      DecodeCase{"ShiftUpRxvt", "\x1B[a", {extended(72)}},
+                      DecodeCase{"ShiftDelRxvt", "\x1B[3$", {extended(83)}},
+                      DecodeCase{"CtrlLeftRxvt", "\x1BOd", {extended(115)}},
+                      DecodeCase{"CtrlPgUpRxvt", "\x1B[5^", {extended(132)}},
+                      DecodeCase{"CtrlShiftF1Rxvt", "\x1B[11@", {extended(94)}},
+                      DecodeCase{"AltF1Linux", "\x1B\x1B[[A", {extended(104)}},
+                      DecodeCase{"MetaUpHasNoPcCode", "\x1B[1;9A", {noPcKey}},
+                      DecodeCase{"AltMiddleHasNoPcCode", "\x1B[1;3E", {noPcKey}}),
+    caseName);
+
+// With NumLock on the PC keypad gives digits, the symbols and Enter, whatever the terminal
+// says of its keypad.
+INSTANTIATE_TEST_SUITE_P(
+    Keypad, KeyDecoderTableTest,
+    ::testing::Values(DecodeCase{"Digits", "\x1BOp\x1BOq\x1BOu\x1BOy", plainText("0159")},
+                      DecodeCase{"Symbols", "\x1BOj\x1BOk\x1BOm\x1BOn\x1BOo", plainText("*+-./")},
+                      DecodeCase{"Comma", "\x1BOl", plainText(",")},
+                      DecodeCase{"Equals", "\x1BOX", plainText("=")},
+                      DecodeCase{"Enter", "\x1BOM", {plain(13)}},
+                      DecodeCase{"ShiftedDigit", "\x1BO2r", plainText("2")},
+                      DecodeCase{"CsiDigit", "\x1B[1;2q", plainText("1")},
+                      DecodeCase{"CsiEnter", "\x1B[M", {plain(13)}},
+                      DecodeCase{"CtrlDigitHasNoPcCode", "\x1BO5r", {noPcKey}},
+                      DecodeCase{"AltEnterHasNoPcCode", "\x1B\x1BOM", {noPcKey}}),
+    caseName);
+
+// Every other complete escape sequence is one key, never Alt and letters.
+INSTANTIATE_TEST_SUITE_P(
+    UnknownSequences, KeyDecoderTableTest,
+    ::testing::Values(DecodeCase{"UnknownNumberWithCtrl", "\x1B[99;5~", {noPcKey}},
+                      DecodeCase{"UnknownFinal", "\x1B[5z", {noPcKey}},
+                      DecodeCase{"UnknownSs3", "\x1BOz", {noPcKey}},
+                      DecodeCase{"F13", "\x1B[25~", {noPcKey}},
+                      DecodeCase{"PrivateMarker", "\x1B[?1;2c", {noPcKey}},
+                      DecodeCase{"SgrMouse", "\x1B[<0;12;5M", {noPcKey}},
+                      DecodeCase{"Intermediate", "\x1B[1 q", {noPcKey}},
+                      DecodeCase{"ParameterAfterIntermediate", "\x1B[1 2q", {noPcKey}},
+                      DecodeCase{"FocusIn", "\x1B[I", {noPcKey}},
+                      DecodeCase{
+                          "PasteMarks", "\x1B[200~x\x1B[201~", {noPcKey, plain('x'), noPcKey}},
+                      DecodeCase{"LetterAfterCsiU", "\x1B[97u", {noPcKey}},
+                      DecodeCase{"SubParameters", "\x1B[97:65;2u", {noPcKey}},
+                      DecodeCase{"HugeNumber", "\x1B[99999999999999999999;5~", {noPcKey}},
+                      DecodeCase{"LongSequence", "\x1B[" + std::string(500, '1') + "A", {noPcKey}},
+                      DecodeCase{"UnfinishedThenLetters", "\x1B[1;", {noPcKey}},
+                      DecodeCase{"CutByAnotherSequence", "\x1B[1;5\x1B[A", {noPcKey, extended(72)}},
+                      DecodeCase{"CutByCharacter", "\x1BO\xC3\xA9", {extended(24), plain(130)}}),
+    caseName);
+
+// The description's key strings name the sequences that no shape tells.
+TEST(KeyDecoderTest, TerminalDescriptionNamesItsOwnSequences) {
+    const std::vector<TerminalKeyString> described{
+        {"\x1B[2$", NamedKey::insert, Modifiers{true, false, false, false}},
+        {"\x1B[7~", NamedKey::end, Modifiers{}},
+        {"\x1B[M", NamedKey::f1, Modifiers{}},
+        {"\x1B[Zq", NamedKey::f2, Modifiers{}},
+        {"\x08", NamedKey::left, Modifiers{}},
+    };
+    const std::vector<DecodedKey> expected{
+        extended(82),              // as the description says
+        extended(79),              // the description over the usual meaning
+        plain(13),                 // ... but never over the keypad's
+        extended(15),  plain('q'), // a string no terminal could send as one key is not read
+        plain(8),                  // a single control character stays itself
+        extended(159),             // Alt with a described key
+    };
+    const std::string bytes = "\x1B[2$\x1B[7~\x1B[M\x1B[Zq\x08\x1B\x1B[7~";
+    EXPECT_EQ(decodeAtOnce(bytes, described), expected);
+    EXPECT_EQ(decodeByteByByte(bytes, described), expected);
+}
 
 TEST(KeyDecoderTest, EscIsHeldUntilItsWaitIsOver) {
     KeyDecoder decoder(escapeWait);
-    EXPECT_TRUE(decoder.decode(character(U'\x1B'), start).empty());
+    EXPECT_TRUE(decoder.decode("\x1B", start).empty());
     EXPECT_EQ(decoder.deadline(), start + escapeWait);
     EXPECT_TRUE(decoder.expire(start + escapeWait - 1ms).empty());
     EXPECT_EQ(decoder.expire(start + escapeWait), std::vector<DecodedKey>{plain(27)});
@@ -198,30 +359,56 @@ TEST(KeyDecoderTest, EscIsHeldUntilItsWaitIsOver) {
 
 TEST(KeyDecoderTest, LetterAfterTheWaitIsNoAltKey) {
     KeyDecoder decoder(escapeWait);
-    EXPECT_TRUE(decoder.decode(character(U'\x1B'), start).empty());
-    EXPECT_EQ(decoder.decode(character(U'q'), start + escapeWait),
+    EXPECT_TRUE(decoder.decode("\x1B", start).empty());
+    EXPECT_EQ(decoder.decode("q", start + escapeWait),
               (std::vector<DecodedKey>{plain(27), plain('q')}));
 }
 
 TEST(KeyDecoderTest, LetterJustInsideTheWaitIsAnAltKey) {
     KeyDecoder decoder(escapeWait);
-    EXPECT_TRUE(decoder.decode(character(U'\x1B'), start).empty());
-    EXPECT_EQ(decoder.decode(character(U'q'), start + escapeWait - 1ms),
-              std::vector<DecodedKey>{extended(16)});
+    EXPECT_TRUE(decoder.decode("\x1B", start).empty());
+    EXPECT_EQ(decoder.decode("q", start + escapeWait - 1ms), std::vector<DecodedKey>{extended(16)});
+}
+
+// The wait runs from the last byte, so a sequence that trickles in byte by byte, each within
+// the wait, is still one key.
+TEST(KeyDecoderTest, WaitRunsFromTheLastByte) {
+    KeyDecoder decoder(escapeWait);
+    const std::string sequence = "\x1B[15;5~";
+    TimePoint now = start;
+    for (std::size_t i = 0; i + 1 < sequence.size(); ++i) {
+        EXPECT_TRUE(decoder.decode(sequence.substr(i, 1), now).empty());
+        EXPECT_EQ(decoder.deadline(), now + escapeWait);
+        now += escapeWait - 1ms;
+    }
+    EXPECT_EQ(decoder.decode("~", now), std::vector<DecodedKey>{extended(98)});
+}
+
+TEST(KeyDecoderTest, UnfinishedSequenceAfterTheWaitIsOneKeyAndTheRestIsTyped) {
+    KeyDecoder decoder(escapeWait);
+    EXPECT_TRUE(decoder.decode("\x1B[1;", start).empty());
+    EXPECT_EQ(decoder.decode("5A", start + escapeWait),
+              (std::vector<DecodedKey>{noPcKey, plain('5'), plain('A')}));
+}
+
+TEST(KeyDecoderTest, UnfinishedCharacterAfterTheWaitIsNoCharacter) {
+    KeyDecoder decoder(escapeWait);
+    EXPECT_TRUE(decoder.decode("\xC3", start).empty());
+    EXPECT_EQ(decoder.deadline(), start + escapeWait);
+    EXPECT_EQ(decoder.decode("\xA9", start + escapeWait),
+              (std::vector<DecodedKey>{noPcKey, noPcKey}));
 }
 
 TEST(KeyDecoderTest, NothingHeldWithoutEsc) {
     KeyDecoder decoder(escapeWait);
-    EXPECT_EQ(decoder.decode(character(U'a'), start), std::vector<DecodedKey>{plain('a')});
+    EXPECT_EQ(decoder.decode("a", start), std::vector<DecodedKey>{plain('a')});
     EXPECT_EQ(decoder.deadline(), std::nullopt);
 }
 
 TEST(KeyDecoderTest, BreakKeyReachesTheQueueAsCtrlCAndExtendedZeroWithTheBreakFlag) {
     KeyDecoder decoder(escapeWait);
     console::KeyQueue queue;
-    console::deliver(decoder.decode(character(U'a'), start), queue);
-    console::deliver(decoder.decode(character(U'\x1B'), start), queue);
-    console::deliver(decoder.decode(character(U'\x03'), start), queue);
+    console::deliver(decoder.decode("a\x03", start), queue);
     EXPECT_TRUE(queue.breakPending());
     EXPECT_EQ(queue.pop(), "a");
     EXPECT_EQ(queue.pop(), "\x03");
@@ -230,23 +417,33 @@ TEST(KeyDecoderTest, BreakKeyReachesTheQueueAsCtrlCAndExtendedZeroWithTheBreakFl
     EXPECT_TRUE(queue.empty());
 }
 
-TEST(KeyDecoderTest, CtrlCAloneCarriesNoBreakFlag) {
-    KeyDecoder decoder(escapeWait);
-    console::KeyQueue queue;
-    console::deliver(decoder.decode(character(U'\x03'), start), queue);
-    EXPECT_FALSE(queue.breakPending());
-    EXPECT_EQ(queue.size(), 1u);
-    EXPECT_EQ(queue.pop(), "\x03");
-}
-
 TEST(KeyDecoderTest, EveryAltLetterHasTheScanCodeOfItsKey) {
     // The scan codes of the PC keyboard's letter keys, A to Z.
     const int scanCodes[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
                                49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
     for (char letter = 'a'; letter <= 'z'; ++letter) {
-        EXPECT_EQ(decodeAll({character(U'\x1B'), character(static_cast<char32_t>(letter))}),
+        EXPECT_EQ(decodeAtOnce(std::string("\x1B") + letter),
                   std::vector<DecodedKey>{extended(scanCodes[letter - 'a'])})
             << "Alt-" << letter;
+    }
+}
+
+TEST(KeyDecoderTest, EveryFunctionKeyWithEachModifierHasItsPcCode) {
+    // xterm's numbers for F1 to F12 after CSI, and the PC codes plain, with Shift, Ctrl, Alt.
+    const int numbers[12] = {11, 12, 13, 14, 15, 17, 18, 19, 20, 21, 23, 24};
+    const int codes[12][4] = {
+        {59, 84, 94, 104},  {60, 85, 95, 105},  {61, 86, 96, 106},    {62, 87, 97, 107},
+        {63, 88, 98, 108},  {64, 89, 99, 109},  {65, 90, 100, 110},   {66, 91, 101, 111},
+        {67, 92, 102, 112}, {68, 93, 103, 113}, {133, 135, 137, 139}, {134, 136, 138, 140},
+    };
+    const int modifiers[4] = {1, 2, 5, 3};
+    for (int key = 0; key < 12; ++key) {
+        for (int modifier = 0; modifier < 4; ++modifier) {
+            const std::string bytes = "\x1B[" + std::to_string(numbers[key]) + ";" +
+                                      std::to_string(modifiers[modifier]) + "~";
+            EXPECT_EQ(decodeAtOnce(bytes), std::vector<DecodedKey>{extended(codes[key][modifier])})
+                << "F" << key + 1 << " with modifier " << modifiers[modifier];
+        }
     }
 }
 
