@@ -25,12 +25,13 @@ Keys:
   W           type a line of your own text (at most 68 characters are kept)
   X           save: P for a new file, any other key appends to \AUTOEXEC.BAT;
               with nothing chosen, X quits at once
-  Ctrl-Alt-C  the break key (Esc, then Ctrl-C): ends the program with *Break*
-              while a line is typed and wherever its key would beep (the menu,
-              the colour chooser); Ctrl-C alone is an ordinary key
+  Ctrl-C      the break key (so is Ctrl-Alt-C, or Esc, then Ctrl-C): ends the
+              program with *Break* wherever a key is awaited; nothing is saved
+              unless the closing screen is already showing
   While a line is typed: Enter accepts, Esc clears, Left and Right move, End
   goes to the end, Ctrl-End clears to the end, Backspace and Del delete, Ins
-  toggles insert mode.
+  toggles insert mode. The keypad types its digits, symbols and Enter. Keys the
+  PC has no code for, and bytes that are no character, beep (or are refused).
 
 Files:
   The DOS drive C: is the directory the program starts in, or DIR with
@@ -50,7 +51,7 @@ Exit status:
          --preview also a missing file, a bad name or a file without a PROMPT
          line
   2      an unknown argument, or a --drive DIR that is not a directory
-  130    the break key
+  130    the break key (Ctrl-C)
   128+n  ended by signal n (SIGHUP 129, SIGINT 130, SIGTERM 143); a terminal
          that goes away ends the program as a hang-up does, with 129
 

@@ -132,6 +132,10 @@ KeyText Console::pollKey() {
         present();
         return {};
     }
+    // The break key ends the program wherever it is fetched, also where any key would do.
+    if (keys_.nextIsBreak()) {
+        breakProgram();
+    }
     return keys_.pop();
 }
 

@@ -50,7 +50,8 @@ public:
     // Puts up a whole screen drawn elsewhere, in place of the one the console holds.
     void display(const Screen &screen);
 
-    // The next key as text, or empty text when none is waiting; never waits.
+    // The next key as text, or empty text when none is waiting; never waits. The break key
+    // is never given: fetching it ends the program with "*Break*".
     KeyText pollKey();
     // Waits for the next key; gives its first character only (code 0 for an extended key).
     KeyText waitKey();

@@ -44,10 +44,10 @@ TEST(CommandLineTest, HelpPrintsTheUsageOnStandardOutputAndExitsZero) {
                                  "       prompt-designer --help | --version\n"))
         << help;
     // What the program does, its keys, where files go, the break key, the exit statuses.
-    for (const char *part :
-         {"DOS PROMPT line", "\\AUTOEXEC.BAT", "A to U", "V  ", "W  ", "X  ", "Ctrl-Alt-C",
-          "Esc, then Ctrl-C", "drive C: is the directory", "starts in", "Exit status:", "128+n",
-          "--version", "--drive DIR", "--explain [NAME]", "--preview [NAME]"}) {
+    for (const char *part : {"DOS PROMPT line", "\\AUTOEXEC.BAT", "A to U", "V  ", "W  ", "X  ",
+                             "Ctrl-C      the break key", "Esc, then Ctrl-C",
+                             "drive C: is the directory", "starts in", "Exit status:", "128+n",
+                             "--version", "--drive DIR", "--explain [NAME]", "--preview [NAME]"}) {
         EXPECT_TRUE(contains(help, part)) << part;
     }
     std::istringstream lines(help);

@@ -80,12 +80,16 @@ BeepingKey typed(const char *name, const char *text, int modifiers = modifier::n
 BeepingKey pressed(const char *name, Key key, int modifiers = modifier::none) {
     return {name, [=](TerminalSession &session) { session.pressKey(key, modifiers); }};
 }
-BeepingKey function(const char *name, int number) {
-    return {name, [=](TerminalSession &session) { session.pressFunctionKey(number); }};
+BeepingKey function(const char *name, int number, int modifiers = modifier::none) {
+    return {name, [=](TerminalSession &session) { session.pressFunctionKey(number, modifiers); }};
+}
+BeepingKey sent(const char *name, const char *bytes) {
+    return {name, [=](TerminalSession &session) { session.sendBytes(bytes); }};
 }
 
-// Keys that are no menu letter: each must beep once and change nothing. Ctrl-C, Ctrl-Z,
-// Ctrl-\, Ctrl-S and Ctrl-Q must arrive as keys, not as signals or flow control.
+// Keys that are no menu letter: each must beep once and change nothing. Ctrl-Z, Ctrl-\,
+// Ctrl-S and Ctrl-Q must arrive as keys, not as signals or flow control. A key with
+// modifiers, the keypad in application mode and a sequence no key has are each one key.
 const std::vector<BeepingKey> beepingKeys{
     typed("Y", "Y"),
     typed("z", "z"),
@@ -108,13 +112,28 @@ const std::vector<BeepingKey> beepingKeys{
     function("F12", 12),
     typed("AltQ", "q", modifier::alt),
     typed("Alt1", "1", modifier::alt),
-    typed("CtrlC", "c", modifier::ctrl),
     typed("CtrlZ", "z", modifier::ctrl),
     typed("CtrlBackslash", "\\", modifier::ctrl),
     typed("CtrlS", "s", modifier::ctrl),
     typed("CtrlQ", "q", modifier::ctrl),
     typed("EAcuteIsCode130", "é"),
     typed("FullBlockIsCode219", "█"),
+    function("ShiftF1", 1, modifier::shift),
+    function("CtrlF5", 5, modifier::ctrl),
+    function("AltF12", 12, modifier::alt),
+    pressed("CtrlUp", Key::up, modifier::ctrl),
+    pressed("AltUp", Key::up, modifier::alt),
+    pressed("ShiftLeft", Key::left, modifier::shift),
+    pressed("ShiftHome", Key::home, modifier::shift),
+    pressed("CtrlDelete", Key::del, modifier::ctrl),
+    pressed("AltEnter", Key::enter, modifier::alt),
+    pressed("AltBackspace", Key::backspace, modifier::alt),
+    sent("UnknownSequenceWithCtrl", "\x1b[99;5~"),
+    sent("KeypadFive", "\x1bOu"),
+    sent("KeypadEnter", "\x1bOM"),
+    sent("KeypadTimes", "\x1bOj"),
+    sent("EuroSign", "€"),
+    sent("ByteThatIsNoCharacter", "\xe9"),
 };
 
 TEST_F(KeyEchoTest, EveryOtherKeyBeepsOnceAndChangesNothing) {
@@ -133,13 +152,15 @@ TEST_F(KeyEchoTest, EveryOtherKeyBeepsOnceAndChangesNothing) {
     EXPECT_TRUE(session.waitForText(15, 1, "Print time+"));
 }
 
-TEST_F(KeyEchoTest, CharactersWithNoCodePageGlyphAreIgnored) {
-    session.typeText("€中");
-    session.typeText("k");
-    ASSERT_TRUE(session.waitForText(15, 1, "Print date+"));
+// A character the code page lacks, or a byte that is no character, is one key that is no
+// letter; the keys around it in the same read all count.
+TEST_F(KeyEchoTest, ByteThatIsNoCharacterIsOneKeyAndTheRestOfTheReadCounts) {
+    session.sendBytes("t\xe9t€中k");
+    ASSERT_TRUE(session.waitForText(15, 1, "Print path+Print path+Print date+"));
+    ASSERT_TRUE(session.waitForBells(3));
     session.settle();
-    EXPECT_EQ(session.bells(), 0);
-    EXPECT_EQ(session.screen().trimmed(15), "Print date+");
+    EXPECT_EQ(session.bells(), 3);
+    EXPECT_EQ(session.screen().trimmed(15), "Print path+Print path+Print date+");
 }
 
 } // namespace

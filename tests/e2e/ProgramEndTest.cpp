@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
+#include <string>
 #include <sys/resource.h>
+#include <vector>
 
 namespace {
 
@@ -73,14 +76,50 @@ TEST(ProgramEndTest, BreakKeyEndsWithStatus130AndLeavesBreakReadable) {
     EXPECT_EQ(shown.trimmed(breakRow + 10), e2e::titleBanner.substr(0, 79));
 }
 
-TEST(ProgramEndTest, CtrlCAloneDoesNotEndTheProgram) {
+// How to reach a screen that waits for a key: the keys typed on the way, then the text that
+// shows the screen is there.
+struct WaitingScreen {
+    const char *name;
+    std::vector<std::string> keys;
+    int row;
+    int column;
+    const char *shown;
+};
+
+void PrintTo(const WaitingScreen &screen, std::ostream *out) {
+    *out << screen.name;
+}
+
+const std::vector<WaitingScreen> waitingScreens{
+    {"Menu", {}, 25, 1, " KTV"},
+    {"ColourChooser", {"v"}, 10, 49, "R -- White  background"},
+    {"ColourAcknowledgement", {"v", "a", "k"}, 13, 32, "(Hit any key)"},
+    {"TextEntry", {"w"}, 1, 1, "Enter text: "},
+    {"SaveQuestion", {"t", "x"}, 24, 1, "any other key to add this"},
+    {"FileName", {"t", "x", "p"}, 25, 1, "Enter file name -> "},
+    {"ClosingScreen", {"t", "x", "p", "T.BAT\r"}, 12, 32, "Your filename was"},
+};
+
+class CtrlCTest : public ::testing::TestWithParam<WaitingScreen> {};
+
+// Ctrl-C is the break key: wherever the program waits for a key it ends the program with
+// "*Break*" and status 130, the screen kept.
+TEST_P(CtrlCTest, EndsTheProgramWithBreak) {
     TerminalSession session;
     e2e::startAndWaitForStartScreen(session);
+    for (const std::string &key : GetParam().keys) {
+        session.typeText(key);
+        session.settle(std::chrono::milliseconds(100));
+    }
+    ASSERT_TRUE(session.waitForText(GetParam().row, GetParam().column, GetParam().shown))
+        << e2e::describeScreen(session.screen());
     session.typeText("c", modifier::ctrl);
-    ASSERT_TRUE(session.waitForBells(1));
-    session.settle();
-    EXPECT_TRUE(session.running());
+    EXPECT_EQ(session.waitForExit(), 130);
+    EXPECT_TRUE(session.screen().contains("*Break*")) << e2e::describeScreen(session.screen());
 }
+
+INSTANTIATE_TEST_SUITE_P(Screens, CtrlCTest, ::testing::ValuesIn(waitingScreens),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 struct SignalCase {
     const char *name;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -32,6 +33,7 @@ const std::vector<TerminalCase> terminals{
     {"Xterm256Colours", "xterm-256color", "start-screen.txt", true},
     {"Xterm8Colours", "xterm", "start-screen-8-colours.txt", false},
     {"Screen", "screen", "start-screen-8-colours.txt", false},
+    {"Screen256Colours", "screen-256color", "start-screen.txt", true},
     {"Tmux256Colours", "tmux-256color", "start-screen.txt", true},
     {"LinuxConsole", "linux", "start-screen-8-colours.txt", false},
 };
@@ -255,6 +257,62 @@ TEST_P(TerminalsTest, EveryKeyTheDescriptionDefinesDecodesToItsPcKey) {
     ASSERT_TRUE(session.waitForText(15, 1, "\"ok\"+"));
     session.settle();
     EXPECT_EQ(session.bells(), bells);
+}
+
+// What the terminal sends whatever its description lists: the keypad in application mode,
+// keys with modifiers, sequences no PC key has, bytes that are no character. Each is one key.
+struct SentKeys {
+    const char *name;
+    std::string bytes;
+    std::string line; // the text entry's line after them
+    int refusals;
+};
+
+const std::vector<SentKeys> sentKeys{
+    {"KeypadDigitsAndSymbols",
+     "ab\x1bOp\x1bOq\x1bOr\x1bOs\x1bOt\x1bOu\x1bOv\x1bOw\x1bOx\x1bOy\x1bOj\x1bOk\x1bOm\x1bOn\x1bOo",
+     "ab0123456789*+-./", 0},
+    {"ModifiedKeysAreRefused",
+     "\x1b[1;2P\x1b[15;5~\x1b[1;5A\x1b[1;3A\x1b[3;5~\x1b[99;5~\x1b\r\x1b\x7f\x1b[1;2H",
+     "ab0123456789*+-./", 9},
+    {"ShiftLeftIsLeft", "\x1b[1;2DX", "ab0123456789*+-.X", 0},
+    {"ByteThatIsNoCharacterAmongLetters", "ttt\xe9ttt", "ab0123456789*+-.Xtttttt", 1},
+};
+
+TEST_P(TerminalsTest, KeysAsTheTerminalSendsThemAreOnePcKeyEach) {
+    e2e::startAndWaitForStartScreen(session);
+    session.typeText("w");
+    ASSERT_TRUE(session.waitFor([](const ScreenSnapshot &shown) {
+        return shown.trimmed(1) == "Enter text:" && shown.cursorVisible;
+    }));
+    int bells = 0;
+    for (const SentKeys &keys : sentKeys) {
+        SCOPED_TRACE(keys.name);
+        session.sendBytes(keys.bytes);
+        bells += 2 * keys.refusals;
+        ASSERT_TRUE(session.waitForText(1, 1, "Enter text: " + keys.line))
+            << e2e::describeScreen(session.screen());
+        ASSERT_TRUE(session.waitForBells(bells));
+        session.settle();
+        EXPECT_EQ(session.bells(), bells);
+    }
+
+    // The keypad's Enter accepts the line.
+    session.sendBytes("\x1bOM");
+    ASSERT_TRUE(session.waitForText(15, 1, "\"ab0123456789*+-.Xtttttt\"+"))
+        << e2e::describeScreen(session.screen());
+
+    // Bytes that are no character in a file name, and Enter in the same read: the name is
+    // what is left, and Enter saves it.
+    session.typeText("xp");
+    ASSERT_TRUE(session.waitForText(25, 1, "Enter file name -> "));
+    session.sendBytes("\xe9T\xe9.BAT\r");
+    ASSERT_TRUE(session.waitForText(12, 32, "Your filename was"))
+        << e2e::describeScreen(session.screen());
+    ASSERT_TRUE(session.waitForText(16, 35, "T.BAT"));
+    session.typeText(" ");
+    EXPECT_EQ(session.waitForExit(), 0);
+    EXPECT_TRUE(std::filesystem::exists(session.directory() / "T.BAT"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Descriptions, TerminalsTest, ::testing::ValuesIn(terminals),

@@ -46,6 +46,8 @@ public:
     std::size_t size() const { return keys_.size(); }
     // Whether a key of the break key is still waiting.
     bool breakPending() const { return breakKeys_ > 0; }
+    // Whether the next key to come out is the break key's.
+    bool nextIsBreak() const { return !keys_.empty() && keys_.front().fromBreak; }
     KeyText pop();
 
 private:

@@ -1,5 +1,6 @@
 #include "console/terminal/NcursesTerminal.hpp"
 
+#include "console/keyboard/KeyCapabilities.hpp"
 #include "console/screen/Cp437.hpp"
 #include "console/terminal/Capabilities.hpp"
 #include "console/terminal/ScreenLeftBehind.hpp"
@@ -26,9 +27,13 @@ namespace console {
 namespace {
 
 // Esc is followed at once by the rest of a key's sequence; a short wait tells a lone Esc
-// apart, unless the user has chosen a wait of their own.
-constexpr int escapeDelayMs = 25;
-constexpr auto escapeWait = std::chrono::milliseconds(escapeDelayMs);
+// apart, unless the user has chosen a wait of their own (ESCDELAY, in milliseconds, as for
+// every curses program).
+constexpr auto defaultEscapeWait = std::chrono::milliseconds(25);
+constexpr auto longestEscapeWait = std::chrono::milliseconds(10000);
+
+// What one read takes from the terminal at most; the rest waits for the next.
+constexpr std::size_t inputChunk = 4096;
 
 constexpr std::string_view tooSmallNotice = "Please enlarge the window to 80 by 25";
 // Without a value, the Linux console takes its own bell pitch and length again.
@@ -76,6 +81,31 @@ void useUtf8Locale() {
     }
 }
 
+Duration escapeWait() {
+    const char *chosen = std::getenv("ESCDELAY");
+    if (chosen == nullptr || *chosen == '\0') {
+        return defaultEscapeWait;
+    }
+    char *end = nullptr;
+    const long ms = std::strtol(chosen, &end, 10);
+    if (*end != '\0' || ms < 0) {
+        return defaultEscapeWait;
+    }
+    return std::min<Duration>(std::chrono::milliseconds(ms), longestEscapeWait);
+}
+
+// The escape sequences the terminal's description gives for its keys.
+std::vector<TerminalKeyString> describedKeyStrings() {
+    std::vector<TerminalKeyString> keys;
+    for (const KeyCapability &described : keyCapabilities) {
+        std::string sequence = stringCapability(described.name);
+        if (!sequence.empty()) {
+            keys.push_back({std::move(sequence), described.key, described.modifiers});
+        }
+    }
+    return keys;
+}
+
 int timeoutMs(std::optional<TimePoint> deadline, TimePoint now) {
     if (!deadline) {
         return -1;
@@ -90,7 +120,7 @@ int timeoutMs(std::optional<TimePoint> deadline, TimePoint now) {
 
 } // namespace
 
-NcursesTerminal::NcursesTerminal(const Clock &clock) : clock_(clock), decoder_(escapeWait) {
+NcursesTerminal::NcursesTerminal(const Clock &clock) : clock_(clock), decoder_(defaultEscapeWait) {
     useUtf8Locale();
     // The window's size comes from the terminal, also after every resize; sizes fixed in the
     // environment would hide it.
@@ -102,15 +132,14 @@ NcursesTerminal::NcursesTerminal(const Clock &clock) : clock_(clock), decoder_(e
         throw std::runtime_error("cannot use the terminal type \"" + terminalType() + "\"");
     }
     active_ = true;
-    if (std::getenv("ESCDELAY") == nullptr) {
-        set_escdelay(escapeDelayMs);
-    }
+    // The keys are read from the terminal as bytes and decoded here, the same on every
+    // terminal; curses only draws. The keypad stays as the terminal has it (numeric, as a
+    // rule), and its application-mode sequences are decoded too.
+    decoder_ = KeyDecoder(escapeWait(), describedKeyStrings());
     raw();
     noecho();
     nonl();
     intrflush(stdscr, FALSE);
-    keypad(stdscr, TRUE);
-    nodelay(stdscr, TRUE);
     // A refresh must always finish, also while keys are waiting: a key that changes nothing
     // would otherwise leave the screen half drawn.
     typeahead(-1);
@@ -346,26 +375,31 @@ void NcursesTerminal::actOnSignals() {
 }
 
 void NcursesTerminal::readInput() {
-    const auto take = [this](std::vector<DecodedKey> keys) {
-        arrived_.insert(arrived_.end(), keys.begin(), keys.end());
-    };
-    wint_t input;
-    int kind;
-    while ((kind = wget_wch(stdscr, &input)) != ERR) {
-        const TimePoint now = clock_.now();
-        if (kind == KEY_CODE_YES) {
-            const int code = static_cast<int>(input);
-            if (code == KEY_RESIZE) {
-                resizeToWindow();
-                continue;
-            }
-            const char *name = keyname(code);
-            take(decoder_.decode(TerminalKey::keyCode(code, name ? name : ""), now));
-        } else {
-            take(decoder_.decode(TerminalKey::character(static_cast<char32_t>(input)), now));
+    char bytes[inputChunk];
+    while (!ending_) {
+        pollfd input{STDIN_FILENO, POLLIN, 0};
+        const int ready = poll(&input, 1, 0);
+        if (ready < 0 && errno == EINTR) {
+            continue;
         }
+        if (ready <= 0 || !(input.revents & (POLLIN | POLLHUP | POLLERR))) {
+            break;
+        }
+        const ssize_t count = read(STDIN_FILENO, bytes, sizeof bytes);
+        if (count < 0 && (errno == EINTR || errno == EAGAIN)) {
+            continue;
+        }
+        if (count <= 0) {
+            // The terminal has gone away: a hang-up, also when no SIGHUP comes with it.
+            ending_ = SIGHUP;
+            break;
+        }
+        const auto keys =
+            decoder_.decode(std::string_view(bytes, static_cast<std::size_t>(count)), clock_.now());
+        arrived_.insert(arrived_.end(), keys.begin(), keys.end());
     }
-    take(decoder_.expire(clock_.now()));
+    const auto held = decoder_.expire(clock_.now());
+    arrived_.insert(arrived_.end(), held.begin(), held.end());
 }
 
 void NcursesTerminal::takeKeys(KeyQueue &queue) {

@@ -96,6 +96,20 @@ TEST_F(ClosingScreenTest, KeyTypedAheadEndsAtOnce) {
     EXPECT_EQ(terminal.waits(), 0);
 }
 
+TEST_F(ClosingScreenTest, BreakKeyEndsWithBreakAndKeepsTheScreen) {
+    builder::DesignerState closing = state();
+    closing.fileName = "TEST.BAT";
+    terminal.typeBreak();
+    const auto exit = exitOf([&] { builder::runClosingScreen(closing); });
+    EXPECT_EQ(exit.status(), console::exitAfterBreak);
+    EXPECT_TRUE(exit.keepScreen());
+    // The line steps before and after "*Break*", from the credit line on row 25, scroll the
+    // rows above it up by two.
+    EXPECT_EQ(trimmedRow(screen(), 10), "                               Your filename was");
+    EXPECT_EQ(trimmedRow(screen(), 14), "                                  TEST.BAT");
+    EXPECT_EQ(trimmedRow(screen(), 23), "*Break*");
+}
+
 TEST(CreditLineTest, IsExactly71CharactersNamingTheProgram) {
     EXPECT_EQ(builder::creditLine().size(), 71u);
     EXPECT_TRUE(builder::creditLine().starts_with("prompt-designer "));

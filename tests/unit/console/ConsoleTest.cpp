@@ -327,10 +327,23 @@ TEST_F(ConsoleTest, BreakPendingWhenAToneStartsEndsTheProgram) {
     EXPECT_TRUE(terminal.tones().empty());
 }
 
-TEST_F(ConsoleTest, FetchedBreakIsAnOrdinaryKey) {
+TEST_F(ConsoleTest, FetchedBreakEndsTheProgram) {
+    console.locate(5, 1);
+    console.printText("keep me");
+    terminal.typeAhead("a");
     terminal.typeAheadBreak();
+    EXPECT_EQ(console.pollKey(), "a");
+    const auto exit = exitOf([&] { console.waitKey(); });
+    EXPECT_EQ(exit.status(), console::exitAfterBreak);
+    EXPECT_TRUE(exit.keepScreen());
+    EXPECT_EQ(trimmedRow(console.screen(), 5), "keep me");
+    EXPECT_EQ(trimmedRow(console.screen(), 6), "*Break*");
+}
+
+// Code 3 typed as a character (the code page's heart glyph) is no break.
+TEST_F(ConsoleTest, CodeThreeTypedAsACharacterIsAnOrdinaryKey) {
+    terminal.typeAhead("\x03");
     EXPECT_EQ(console.pollKey(), "\x03");
-    EXPECT_EQ(console.pollKey(), console::extendedKey(0));
     console.beep();
     EXPECT_EQ(terminal.tones().size(), 1u);
 }
