@@ -1,8 +1,14 @@
-// Terminal input events, in any order and at any pace, through the key decoder: every key that
-// comes out is a PC key text, a held Esc is never lost or doubled, and its wait is kept.
+// The terminal's bytes through the key decoder to PC key texts. Whatever the bytes: every key
+// is one character or NUL and a nonzero scan code; every byte is consumed (once the wait is
+// over nothing is held, and a key typed after comes out as itself); the keys are the same
+// whether the bytes come in one read, one byte a read, or in reads of any size a little
+// apart. For a stream of escape sequences in the shapes terminals send, between characters
+// that are no letters: each sequence is exactly one key, and no letter ever comes out.
 //
-// Input: the first byte picks the Esc wait; then each byte below 0xF0 (and from 0xF7 on) is a
-// character of that code, and 0xF0 to 0xF6 are the other events (see `step`).
+// Input: the first byte picks the Esc wait (bits 0 and 1) and the mode (bit 7: shaped, else
+// raw); the second seeds the read sizes and the pauses between reads. In raw mode the rest
+// are the terminal's bytes. In shaped mode the rest is a list of pieces, each a byte that
+// picks the kind (see `ShapedStream`) followed by the bytes that fill it in.
 #include "FuzzInput.hpp"
 
 #include "console/keyboard/KeyDecoder.hpp"
@@ -18,40 +24,31 @@ namespace {
 using console::DecodedKey;
 using console::Duration;
 using console::KeyDecoder;
-using console::TerminalKey;
+using console::Modifiers;
+using console::NamedKey;
+using console::TerminalKeyString;
 using console::TimePoint;
 using fuzzing::check;
 using fuzzing::FuzzInput;
 using namespace std::chrono_literals;
 
-constexpr int escapeCode = 27;
+constexpr std::array<Duration, 4> escapeWaits{1ms, 25ms, 100ms, 1s};
+constexpr std::uint8_t shapedModeBit = 0x80;
+constexpr char escape = '\x1b';
+const TimePoint start{std::chrono::seconds(1000)};
 
-constexpr std::array<Duration, 4> escapeWaits{0ms, 1ms, 50ms, 1s};
+// Key strings as descriptions give them: rxvt's Shift-Ins and End, the Linux console's F1,
+// and a keypad key that must stay the keypad's.
+std::vector<TerminalKeyString> describedKeys() {
+    return {
+        {"\x1b[2$", NamedKey::insert, Modifiers{true, false, false, false}},
+        {"\x1b[8~", NamedKey::end, Modifiers{}},
+        {"\x1b[[A", NamedKey::f1, Modifiers{}},
+        {"\x1bOw", NamedKey::home, Modifiers{}},
+    };
+}
 
-// The names the terminal library gives keys: those of the PC keyboard and some it lacks.
-constexpr std::array<std::string_view, 50> keyNames{
-    "KEY_F(1)",  "KEY_F(2)",      "KEY_F(3)",  "KEY_F(4)",   "KEY_F(5)",  "KEY_F(6)",
-    "KEY_F(7)",  "KEY_F(8)",      "KEY_F(9)",  "KEY_F(10)",  "KEY_F(11)", "KEY_F(12)",
-    "KEY_F(13)", "KEY_F(0)",      "KEY_F(63)", "KEY_HOME",   "KEY_UP",    "KEY_PPAGE",
-    "KEY_LEFT",  "KEY_RIGHT",     "KEY_END",   "KEY_DOWN",   "KEY_NPAGE", "KEY_IC",
-    "KEY_DC",    "KEY_BTAB",      "kLFT5",     "kRIT5",      "kEND5",     "kNXT5",
-    "kHOM5",     "kPRV5",         "kUP5",      "kDN5",       "kDC5",      "KEY_A1",
-    "KEY_FIND",  "KEY_A3",        "KEY_C1",    "KEY_SELECT", "KEY_C3",    "KEY_B2",
-    "KEY_ENTER", "KEY_BACKSPACE", "KEY_MOUSE", "KEY_RESIZE", "KEY_SLEFT", "KEY_EVENT",
-    "",          "UNKNOWN KEY",
-};
-
-enum Command : std::uint8_t {
-    wideCharacter = 0xF0,  // the next four bytes are the code
-    basicCharacter = 0xF1, // the next two bytes are the code
-    namedKey = 0xF2,       // the next byte picks a name of keyNames
-    otherNamedKey = 0xF3,  // the next byte is a length, then the name's bytes
-    timePasses = 0xF4,     // the next byte, in 32nds of the Esc wait
-    expireNow = 0xF5,      // asks for a held Esc at the current time
-    waitIsOver = 0xF6,     // exactly the Esc wait passes
-};
-
-bool isPcKey(const DecodedKey &key) {
+bool isPcKey(const DecodedKey &key) FUZZING_UNTRACED {
     if (key.isBreak) {
         return key.text.empty();
     }
@@ -62,143 +59,183 @@ bool isPcKey(const DecodedKey &key) {
     return key.text.size() == 2 && key.text[0] == '\0' && key.text[1] != '\0';
 }
 
-bool isEscape(const DecodedKey &key) {
-    return !key.isBreak && key.text == std::string(1, static_cast<char>(escapeCode));
+bool isLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-class DecoderRun {
+bool isLetterKey(const DecodedKey &key) {
+    return !key.isBreak && key.text.size() == 1 && isLetter(key.text[0]);
+}
+
+void append(std::vector<DecodedKey> &keys, const std::vector<DecodedKey> &more) {
+    keys.insert(keys.end(), more.begin(), more.end());
+}
+
+// Decodes the bytes in reads of the given sizes (cycled), each read `pause` after the last,
+// then lets the wait run out; checks that nothing is held after it.
+std::vector<DecodedKey> decodeInReads(std::string_view bytes, Duration wait,
+                                      const std::vector<std::size_t> &readSizes,
+                                      const std::vector<Duration> &pauses) {
+    KeyDecoder decoder(wait, describedKeys());
+    std::vector<DecodedKey> keys;
+    TimePoint now = start;
+    std::size_t read = 0;
+    for (std::size_t done = 0; done < bytes.size(); ++read) {
+        const std::size_t size = std::min(readSizes[read % readSizes.size()], bytes.size() - done);
+        append(keys, decoder.decode(bytes.substr(done, size), now));
+        done += size;
+        now += pauses[read % pauses.size()];
+    }
+    now += wait;
+    append(keys, decoder.expire(now));
+    check(!decoder.deadline(), "something is still held after the wait");
+    // Nothing left behind: a key typed afterwards is that key alone.
+    const std::vector<DecodedKey> after = decoder.decode("\r", now + wait);
+    check(after.size() == 1 && after.front().text == "\r", "bytes were left in the decoder");
+    return keys;
+}
+
+std::vector<DecodedKey> decodeEveryWay(std::string_view bytes, Duration wait, std::uint8_t seed) {
+    const std::vector<DecodedKey> atOnce = decodeInReads(bytes, wait, {bytes.size() + 1}, {0ms});
+    for (const DecodedKey &key : atOnce) {
+        check(isPcKey(key), "a key text that is neither one character nor NUL and a scan code");
+    }
+    check(atOnce.size() <= bytes.size(), "more keys than bytes");
+    check(bytes.empty() || !atOnce.empty(), "bytes gave no key at all");
+
+    check(decodeInReads(bytes, wait, {1}, {0ms}) == atOnce,
+          "one byte a read decodes differently from one read");
+
+    // Reads of 1 to 16 bytes, each under the wait after the one before.
+    std::vector<std::size_t> sizes;
+    std::vector<Duration> pauses;
+    std::uint32_t state = seed * 2654435761u + 1;
+    for (int i = 0; i < 7; ++i) {
+        state = state * 1103515245u + 12345u;
+        sizes.push_back(1 + (state >> 16) % 16);
+        pauses.push_back(wait * static_cast<int>((state >> 8) % 255) / 256);
+    }
+    check(decodeInReads(bytes, wait, sizes, pauses) == atOnce,
+          "reads of other sizes, a little apart, decode differently");
+    return atOnce;
+}
+
+// Builds a stream of pieces from the input: whole escape sequences and single characters
+// that are no letters, counting the pieces.
+class ShapedStream {
 public:
-    explicit DecoderRun(Duration escapeWait) : wait_(escapeWait), decoder_(escapeWait) {}
-
-    bool step(FuzzInput &input) {
-        const std::uint8_t command = input.byte();
-        switch (command) {
-        case wideCharacter:
-            decode(TerminalKey::character(static_cast<char32_t>(input.word())));
-            break;
-        case basicCharacter: {
-            const auto high = static_cast<char32_t>(input.byte());
-            decode(TerminalKey::character(high << 8 | input.byte()));
-            break;
+    explicit ShapedStream(FuzzInput &input) : input_(input) {
+        while (!input_.empty()) {
+            addPiece();
         }
-        case namedKey: {
-            const std::size_t index = input.below(keyNames.size());
-            decode(TerminalKey::keyCode(static_cast<int>(0x101 + index),
-                                        std::string(keyNames[index])));
-            break;
-        }
-        case otherNamedKey: {
-            const std::size_t length = input.byte();
-            decode(TerminalKey::keyCode(0x1FF, input.bytes(length)));
-            break;
-        }
-        case timePasses:
-            now_ += wait_ * input.byte() / 32;
-            break;
-        case expireNow:
-            expire();
-            break;
-        case waitIsOver:
-            now_ += wait_;
-            break;
-        default:
-            decode(TerminalKey::character(command));
-            break;
-        }
-        return !input.empty();
     }
 
-    // Lets any held Esc come out, then checks the counts over the whole run.
-    void finish() {
-        now_ += wait_;
-        expire();
-        check(!decoder_.deadline(), "an Esc is still held after its wait");
-        check(escapes_ <= keys_.size(), "an Esc was lost");
-        check(keys_.size() <= events_, "more keys than events");
-
-        console::KeyQueue queue;
-        console::deliver(keys_, queue);
-        std::size_t expected = 0;
-        bool anyBreak = false;
-        for (const DecodedKey &key : keys_) {
-            expected += key.isBreak ? 2 : 1;
-            anyBreak = anyBreak || key.isBreak;
-        }
-        check(queue.size() == expected, "deliver queued a wrong number of keys");
-        check(queue.breakPending() == anyBreak, "deliver lost or invented a break");
-    }
+    const std::string &bytes() const { return bytes_; }
+    std::size_t pieces() const { return pieces_; }
 
 private:
-    void decode(const TerminalKey &key) {
-        const std::optional<TimePoint> heldUntil = decoder_.deadline();
-        const bool held = heldUntil.has_value();
-        const bool expired = held && now_ >= *heldUntil;
-        const std::vector<DecodedKey> keys = decoder_.decode(key, now_);
-        ++events_;
-        const bool isEscapeEvent = !key.isKeyCode && key.code == escapeCode;
-        escapes_ += isEscapeEvent ? 1 : 0;
+    enum Piece : std::uint8_t {
+        character,   // one byte that is no letter and no Esc
+        csi,         // ESC [ parameters, intermediates, final byte
+        ss3,         // ESC O parameters, final byte
+        altSequence, // ESC, then a CSI or SS3 sequence
+        altKey,      // ESC and a printable character (other than [ and O)
+        linuxKey,    // ESC [ [ and a final byte
+        pieceKinds,
+    };
 
-        takeKeys(keys);
-        check(keys.size() <= 2, "one event gave more than two keys");
-        check(!held || !keys.empty(), "a held Esc vanished at the next event");
-        check(keys.size() < 2 || isEscape(keys.front()), "two keys that do not start with Esc");
-        if (expired) {
-            check(!keys.empty() && isEscape(keys.front()), "an expired Esc did not come first");
+    void addPiece() {
+        ++pieces_;
+        switch (input_.below(pieceKinds)) {
+        case character:
+            bytes_.push_back(nonLetter());
+            break;
+        case csi:
+            addCsi();
+            break;
+        case ss3:
+            addSs3();
+            break;
+        case altSequence:
+            bytes_.push_back(escape);
+            input_.byte() % 2 ? addCsi() : addSs3();
+            break;
+        case altKey: {
+            char c = static_cast<char>(input_.between(0x20, 0x7e));
+            bytes_ += {escape, c == '[' || c == 'O' ? '!' : c};
+            break;
         }
-        if (isEscapeEvent) {
-            check(decoder_.deadline() == now_ + wait_, "an Esc is not held for its wait");
-        } else {
-            check(!decoder_.deadline(), "a key other than Esc is held");
-        }
-        const bool printable = !key.isKeyCode && key.code >= ' ' && key.code < 127;
-        if (printable && !held) {
-            check(keys.size() == 1 && keys.front().text == std::string(1, char(key.code)),
-                  "a printable character did not give its own key");
-        }
-        if (printable && held && !expired) {
-            const bool separate = keys.size() == 2 && keys.back().text.size() == 1 &&
-                                  keys.back().text[0] == char(key.code);
-            const bool combined = keys.size() == 1 && keys.front().text.size() == 2;
-            check(separate || combined || keys.front().isBreak,
-                  "Esc and a character gave neither the two keys nor a combination");
+        default:
+            bytes_ += "\x1b[[";
+            bytes_.push_back(finalByte());
+            break;
         }
     }
 
-    void expire() {
-        const std::optional<TimePoint> heldUntil = decoder_.deadline();
-        const std::vector<DecodedKey> keys = decoder_.expire(now_);
-        takeKeys(keys);
-        if (heldUntil && now_ >= *heldUntil) {
-            check(keys.size() == 1 && isEscape(keys.front()), "the wait ended without the Esc");
-            check(!decoder_.deadline(), "the Esc is still held after its wait");
-        } else {
-            check(keys.empty(), "a key came out before the Esc wait was over");
-            check(decoder_.deadline() == heldUntil, "asking early changed the Esc's wait");
+    void addCsi() {
+        bytes_ += "\x1b[";
+        const std::string parameters = parameterBytes("0123456789;:<=>?");
+        bytes_ += parameters;
+        // '$' is left out: rxvt ends a sequence with it after a number.
+        constexpr std::string_view intermediates = " !\"#%&'()*+,-./";
+        const std::size_t count = input_.below(3);
+        for (std::size_t i = 0; i < count; ++i) {
+            bytes_.push_back(intermediates[input_.below(intermediates.size())]);
         }
+        char last = finalByte();
+        // ESC [ [ is the start of the Linux console's own form, which takes one byte more.
+        if (last == '[' && parameters.empty() && count == 0) {
+            last = '@';
+        }
+        bytes_.push_back(last);
     }
 
-    void takeKeys(const std::vector<DecodedKey> &keys) {
-        for (const DecodedKey &key : keys) {
-            check(isPcKey(key), "a key text that is neither one character nor NUL and a scan code");
-            keys_.push_back(key);
-        }
+    void addSs3() {
+        bytes_ += "\x1bO";
+        bytes_ += parameterBytes("0123456789;");
+        bytes_.push_back(finalByte());
     }
 
-    Duration wait_;
-    KeyDecoder decoder_;
-    TimePoint now_{std::chrono::seconds(1000)};
-    std::vector<DecodedKey> keys_;
-    std::size_t events_ = 0;
-    std::size_t escapes_ = 0;
+    std::string parameterBytes(std::string_view allowed) {
+        std::string parameters;
+        const std::size_t count = input_.below(8);
+        for (std::size_t i = 0; i < count; ++i) {
+            parameters.push_back(allowed[input_.below(allowed.size())]);
+        }
+        return parameters;
+    }
+
+    char finalByte() { return static_cast<char>(input_.between(0x40, 0x7e)); }
+
+    char nonLetter() {
+        const char c = static_cast<char>(input_.byte() & 0x7f);
+        if (isLetter(c)) {
+            return static_cast<char>(c & 0x1f); // the letter's control character
+        }
+        return c == escape ? '\0' : c;
+    }
+
+    FuzzInput &input_;
+    std::string bytes_;
+    std::size_t pieces_ = 0;
 };
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     FuzzInput input(data, size);
-    DecoderRun run(escapeWaits[input.below(escapeWaits.size())]);
-    while (run.step(input)) {
+    const std::uint8_t settings = input.byte();
+    const std::uint8_t seed = input.byte();
+    const Duration wait = escapeWaits[settings % escapeWaits.size()];
+    if (!(settings & shapedModeBit)) {
+        decodeEveryWay(input.rest(), wait, seed);
+        return 0;
     }
-    run.finish();
+    const ShapedStream stream(input);
+    const std::vector<DecodedKey> keys = decodeEveryWay(stream.bytes(), wait, seed);
+    check(keys.size() == stream.pieces(), "an escape sequence did not give exactly one key");
+    for (const DecodedKey &key : keys) {
+        check(!isLetterKey(key), "an escape sequence gave a letter");
+    }
     return 0;
 }

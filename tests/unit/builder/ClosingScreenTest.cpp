@@ -102,7 +102,7 @@ TEST_F(ClosingScreenTest, BreakKeyEndsWithBreakAndKeepsTheScreen) {
     terminal.typeBreak();
     const auto exit = exitOf([&] { builder::runClosingScreen(closing); });
     EXPECT_EQ(exit.status(), console::exitAfterBreak);
-    EXPECT_TRUE(exit.keepScreen());
+    EXPECT_EQ(exit.finalScreen(), console::FinalScreen::keep);
     // The line steps before and after "*Break*", from the credit line on row 25, scroll the
     // rows above it up by two.
     EXPECT_EQ(trimmedRow(screen(), 10), "                               Your filename was");

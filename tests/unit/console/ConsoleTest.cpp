@@ -335,7 +335,7 @@ TEST_F(ConsoleTest, FetchedBreakEndsTheProgram) {
     EXPECT_EQ(console.pollKey(), "a");
     const auto exit = exitOf([&] { console.waitKey(); });
     EXPECT_EQ(exit.status(), console::exitAfterBreak);
-    EXPECT_TRUE(exit.keepScreen());
+    EXPECT_EQ(exit.finalScreen(), console::FinalScreen::keep);
     EXPECT_EQ(trimmedRow(console.screen(), 5), "keep me");
     EXPECT_EQ(trimmedRow(console.screen(), 6), "*Break*");
 }
