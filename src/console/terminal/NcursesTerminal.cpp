@@ -133,13 +133,15 @@ NcursesTerminal::NcursesTerminal(const Clock &clock) : clock_(clock), decoder_(d
     }
     active_ = true;
     // The keys are read from the terminal as bytes and decoded here, the same on every
-    // terminal; curses only draws. The keypad stays as the terminal has it (numeric, as a
-    // rule), and its application-mode sequences are decoded too.
+    // terminal; curses only draws. It still switches the keypad to application mode (and
+    // back at the end): then every keypad key has a sequence of its own, Enter too, which
+    // some terminals (tmux) send as a line feed in numeric mode.
     decoder_ = KeyDecoder(escapeWait(), describedKeyStrings());
     raw();
     noecho();
     nonl();
     intrflush(stdscr, FALSE);
+    keypad(stdscr, TRUE);
     // A refresh must always finish, also while keys are waiting: a key that changes nothing
     // would otherwise leave the screen half drawn.
     typeahead(-1);
