@@ -376,6 +376,7 @@ void NcursesTerminal::actOnSignals() {
     }
 }
 
+// One read at most: the keys of a long paste come in as the program takes them.
 void NcursesTerminal::readInput() {
     char bytes[inputChunk];
     while (!ending_) {
@@ -396,9 +397,10 @@ void NcursesTerminal::readInput() {
             ending_ = SIGHUP;
             break;
         }
-        const auto keys =
-            decoder_.decode(std::string_view(bytes, static_cast<std::size_t>(count)), clock_.now());
+        const auto keys = decoder_.decode(std::string_view(bytes, static_cast<std::size_t>(count)),
+                                          clock_.now());
         arrived_.insert(arrived_.end(), keys.begin(), keys.end());
+        break;
     }
     const auto held = decoder_.expire(clock_.now());
     arrived_.insert(arrived_.end(), held.begin(), held.end());
