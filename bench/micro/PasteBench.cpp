@@ -1,18 +1,15 @@
 // A paste: a long run of keys typed faster than the program takes them. Each run is one paste
 // handled by the whole program, from start-up to its end; the time per key (items per second)
 // must stay the same however long the paste is.
+#include "DesignerRun.hpp"
 #include "DrawingBench.hpp"
 #include "PtyDisplay.hpp"
 
-#include "builder/Designer.hpp"
 #include "console/Console.hpp"
-#include "console/files/FileSystem.hpp"
-#include "console/files/TextFiles.hpp"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
 
 namespace bench {
@@ -54,14 +51,8 @@ private:
 
 // The program from start-up on the terminal until it ends or the paste has been taken.
 void runProgram(console::Terminal &terminal) {
-    console::SystemClock clock;
-    console::Console console(terminal, clock);
-    console::PosixFileSystem fileSystem;
-    console::TextFiles files(console, fileSystem, std::filesystem::temp_directory_path().string());
-    builder::Designer designer(console, files);
     try {
-        designer.run();
-    } catch (const console::ProgramExit &) {
+        runDesigner(terminal);
     } catch (const PasteTaken &) {
     }
 }

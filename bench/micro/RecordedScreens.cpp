@@ -1,12 +1,8 @@
 #include "RecordedScreens.hpp"
 
-#include "builder/Designer.hpp"
-#include "console/Console.hpp"
-#include "console/files/FileSystem.hpp"
-#include "console/files/TextFiles.hpp"
+#include "DesignerRun.hpp"
 
 #include <deque>
-#include <filesystem>
 
 namespace bench {
 
@@ -47,14 +43,9 @@ private:
 } // namespace
 
 std::vector<console::Screen> recordScreens(const std::vector<console::KeyText> &keys) {
-    console::SystemClock clock;
     RecordingTerminal terminal(keys);
-    console::Console console(terminal, clock);
-    console::PosixFileSystem fileSystem;
-    console::TextFiles files(console, fileSystem, std::filesystem::temp_directory_path().string());
-    builder::Designer designer(console, files);
     try {
-        designer.run();
+        runDesigner(terminal);
     } catch (const ScriptEnded &) {
     }
     return terminal.shown;

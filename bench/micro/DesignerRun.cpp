@@ -1,0 +1,24 @@
+#include "DesignerRun.hpp"
+
+#include "builder/Designer.hpp"
+#include "console/Console.hpp"
+#include "console/files/FileSystem.hpp"
+#include "console/files/TextFiles.hpp"
+
+#include <filesystem>
+
+namespace bench {
+
+void runDesigner(console::Terminal &terminal) {
+    console::SystemClock clock;
+    console::Console console(terminal, clock);
+    console::PosixFileSystem fileSystem;
+    console::TextFiles files(console, fileSystem, std::filesystem::temp_directory_path().string());
+    builder::Designer designer(console, files);
+    try {
+        designer.run();
+    } catch (const console::ProgramExit &) {
+    }
+}
+
+} // namespace bench
