@@ -22,21 +22,21 @@ const table = loadGlyphTable();
 describe('saved files in DOSBox-X', { concurrency: true }, () => {
     for (const { session, batch } of cases) {
         it(`${session}: ${batch} as saved`, async (t) => {
-        if (!savedRoot) {
-            throw new Error('DOS_SAVED_FILES names no folder of saved sessions');
-        }
-        const drive = path.join(savedRoot, session);
-        const files = fs.readdirSync(drive).map((name) => ({
-            name: name.toUpperCase(),
-            bytes: [...fs.readFileSync(path.join(drive, name))],
-        }));
-        const expectedFile = path.join(__dirname, 'expected', `${session}.txt`);
-        const expected = parseScreen(fs.readFileSync(expectedFile, 'utf8'), expectedFile);
-        const { screen, log, starts } = await showPrompt(files, batch, await table);
+            if (!savedRoot) {
+                throw new Error('DOS_SAVED_FILES names no folder of saved sessions');
+            }
+            const drive = path.join(savedRoot, session);
+            const files = fs.readdirSync(drive).map((name) => ({
+                name: name.toUpperCase(),
+                bytes: [...fs.readFileSync(path.join(drive, name))],
+            }));
+            const expectedFile = path.join(__dirname, 'expected', `${session}.txt`);
+            const expected = parseScreen(fs.readFileSync(expectedFile, 'utf8'), expectedFile);
+            const { screen, log, starts } = await showPrompt(files, batch, await table);
             t.diagnostic(`DOSBox-X started ${starts} time(s)`);
-        assertNoCommandError(log, batch);
-        assertNoCommandError(screenText(screen).join('\n'), batch);
-        assertScreen(screen, expected, await table, batch);
+            assertNoCommandError(log, batch);
+            assertNoCommandError(screenText(screen).join('\n'), batch);
+            assertScreen(screen, expected, await table, batch);
         });
     }
 });
