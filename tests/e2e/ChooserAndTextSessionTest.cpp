@@ -1,3 +1,4 @@
+#include "FileBytes.hpp"
 #include "ProgramScreens.hpp"
 
 #include <gtest/gtest.h>
@@ -14,14 +15,10 @@ using e2e::expectedScreen;
 using e2e::Key;
 using e2e::ScreenSnapshot;
 using e2e::TerminalSession;
+using testing_support::fileBytes;
 
 // Prompt metacharacters and double quotes, all of which must reach the file untouched.
 constexpr std::string_view typedText = R"(say "$p$g" $$)";
-
-std::string fileBytes(const std::filesystem::path &path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
 
 // Every row but the given one shows what the other snapshot shows, cell for cell.
 void expectRowsAsIn(const ScreenSnapshot &shown, const ScreenSnapshot &other, int exceptRow) {

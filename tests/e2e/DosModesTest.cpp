@@ -1,4 +1,5 @@
 #include "../support/TemporaryDirectory.hpp"
+#include "FileBytes.hpp"
 #include "ProgramRun.hpp"
 #include "ProgramScreens.hpp"
 #include "TerminalSession.hpp"
@@ -24,17 +25,9 @@ using e2e::runProgram;
 using e2e::ScreenSnapshot;
 using e2e::SessionOptions;
 using e2e::TerminalSession;
+using testing_support::fileBytes;
 using testing_support::TemporaryDirectory;
-
-void writeFile(const std::filesystem::path &path, const std::string &bytes) {
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string fileBytes(const std::filesystem::path &path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
+using testing_support::writeFile;
 
 const std::string autoexec = "@ECHO OFF\r\nPROMPT $n$g\r\nPATH C:\\DOS\r\n"
                              "PROMPT $e[32;40m$P$G\r\n\x1a";

@@ -1,3 +1,4 @@
+#include "FileBytes.hpp"
 #include "ProgramScreens.hpp"
 
 #include <gtest/gtest.h>
@@ -13,8 +14,7 @@ using e2e::ScreenSnapshot;
 using e2e::TerminalSession;
 
 std::string fileIn(const TerminalSession &session, const std::string &name) {
-    std::ifstream file(session.directory() / name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    return testing_support::fileBytes(session.directory() / name);
 }
 
 // A saved PROMPT line as the file holds it: the line and the end-of-file byte in whole

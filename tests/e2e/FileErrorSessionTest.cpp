@@ -1,3 +1,4 @@
+#include "FileBytes.hpp"
 #include "ProgramScreens.hpp"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@ using e2e::Key;
 using e2e::ScreenSnapshot;
 using e2e::SessionOptions;
 using e2e::TerminalSession;
+using testing_support::fileBytes;
 
 constexpr std::string_view questionSecondLine =
     "any other key to add this to your AUTOEXEC.BAT file";
@@ -34,11 +36,6 @@ struct UnusableName {
     Beforehand beforehand = Beforehand::nothing;
     const char *message = "Bad file number";
 };
-
-std::string fileText(const std::filesystem::path &path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 class FileErrorSessionTest : public ::testing::TestWithParam<UnusableName> {};
 
@@ -92,7 +89,7 @@ TEST_P(FileErrorSessionTest, ReportStaysReadableAfterTheEndAndNoFileIsCreated) {
     EXPECT_EQ(shown.trimmed(reportRow + 3), typedLine) << describeScreen(shown);
 
     if (GetParam().beforehand == Beforehand::autoexec) {
-        EXPECT_EQ(fileText(autoexec), oldAutoexec);
+        EXPECT_EQ(fileBytes(autoexec), oldAutoexec);
         std::filesystem::remove(autoexec);
     }
     if (GetParam().beforehand == Beforehand::fifo) {
@@ -179,7 +176,7 @@ TEST_P(FileSizeLimitSessionTest, IsReportedAsAFullDisk) {
         reports += std::regex_match(shown.trimmed(row), report) ? 1 : 0;
     }
     EXPECT_EQ(reports, 1) << describeScreen(shown);
-    EXPECT_EQ(fileText(file), save.expected);
+    EXPECT_EQ(fileBytes(file), save.expected);
 }
 
 // An AUTOEXEC.BAT of 950 characters and its end-of-file byte: the limit cuts the record that

@@ -1,3 +1,4 @@
+#include "FileBytes.hpp"
 #include "ProgramScreens.hpp"
 
 #include <gtest/gtest.h>
@@ -36,8 +37,7 @@ bool asksToEnlarge(const ScreenSnapshot &shown) {
 }
 
 std::string fileIn(const TerminalSession &session, const std::string &name) {
-    std::ifstream file(session.directory() / name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    return testing_support::fileBytes(session.directory() / name);
 }
 
 // A saved PROMPT line as the file holds it: the line, the end-of-file byte, filler to a whole

@@ -1,3 +1,4 @@
+#include "FileBytes.hpp"
 #include "ProgramScreens.hpp"
 
 #include <gtest/gtest.h>
@@ -18,16 +19,12 @@ using e2e::Key;
 using e2e::ScreenSnapshot;
 using e2e::SessionOptions;
 using e2e::TerminalSession;
+using testing_support::fileBytes;
 
 constexpr std::string_view questionFirstLine = "Hit 'P' for a new PROMPT file or";
 constexpr std::string_view questionSecondLine =
     "any other key to add this to your AUTOEXEC.BAT file";
 constexpr std::string_view namePrompt = "Enter file name -> ";
-
-std::string fileBytes(const std::filesystem::path &path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
 
 std::vector<std::string> entryNames(const std::filesystem::path &directory) {
     std::vector<std::string> names;

@@ -1,6 +1,7 @@
 // Designer sessions whose saved files the DOS tests then run in DOSBox-X. Each session's
 // drive (its working directory) is copied to a folder of the session's name under
 // $DOS_SAVED_FILES when that is set.
+#include "FileBytes.hpp"
 #include "ProgramScreens.hpp"
 
 #include <gtest/gtest.h>
@@ -17,11 +18,7 @@ using e2e::describeScreen;
 using e2e::Key;
 using e2e::ScreenSnapshot;
 using e2e::TerminalSession;
-
-std::string fileBytes(const std::filesystem::path &path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
+using testing_support::fileBytes;
 
 void keepDriveForDos(const TerminalSession &session, const std::string &name) {
     const char *root = std::getenv("DOS_SAVED_FILES");

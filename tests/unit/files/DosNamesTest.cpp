@@ -1,5 +1,6 @@
 #include "console/files/DosNames.hpp"
 #include "FakeFileSystem.hpp"
+#include "FileBytes.hpp"
 #include "SpecialEntries.hpp"
 #include "TemporaryDirectory.hpp"
 
@@ -23,10 +24,7 @@ using console::parseDosName;
 namespace fs = std::filesystem;
 
 using testing_support::TemporaryDirectory;
-
-void writeFile(const fs::path &path, const std::string &text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
+using testing_support::writeFile;
 
 std::string joinedParts(const DosPath &parts) {
     std::string joined;
