@@ -7,19 +7,19 @@ namespace dosprompt {
 
 namespace {
 
+using console::bellCode;
+using console::carriageReturnCode;
+using console::lineFeedCode;
 using console::screenColumns;
 using console::screenRows;
+using console::tabCode;
+using console::tabWidth;
 
 constexpr std::uint8_t escapeCode = 0x1b;
 constexpr std::uint8_t controlSequenceIntroducer = '[';
-constexpr std::uint8_t bellCode = 7;
 constexpr std::uint8_t backspaceCode = 8;
-constexpr std::uint8_t tabCode = 9;
-constexpr std::uint8_t lineFeedCode = 10;
-constexpr std::uint8_t carriageReturnCode = 13;
 constexpr std::uint8_t firstCountedCode = 0x20;
 constexpr std::uint8_t deleteCode = 0x7f;
-constexpr int tabWidth = 8;
 
 // The attribute byte of a text screen: foreground in bits 0 to 3 (bit 3 the bright half),
 // background in bits 4 to 6, blink in bit 7.

@@ -1,5 +1,6 @@
 #include "dosprompt/Explanation.hpp"
 
+#include "console/screen/Screen.hpp"
 #include "dosprompt/DosCodes.hpp"
 #include "dosprompt/PrintableText.hpp"
 
@@ -13,8 +14,9 @@ namespace {
 constexpr char escapeCharacter = '\x1b';
 constexpr char escapeLetter = 'e';
 constexpr char controlSequenceIntroducer = '[';
-constexpr int screenRows = 25;
-constexpr int screenColumns = 80;
+using console::screenColumns;
+using console::screenRows;
+
 constexpr int wrapMode = 7;
 constexpr int decimalBase = 10;
 constexpr int byteValues = 256;

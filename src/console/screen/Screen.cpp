@@ -6,13 +6,9 @@ namespace console {
 
 namespace {
 
-constexpr std::uint8_t tabCode = 9;
-constexpr std::uint8_t lineFeedCode = 10;
 constexpr std::uint8_t formFeedCode = 12;
-constexpr std::uint8_t carriageReturnCode = 13;
 constexpr std::uint8_t cursorRightCode = 28;
 constexpr std::uint8_t cursorLeftCode = 29;
-constexpr int tabWidth = 8;
 
 } // namespace
 

@@ -68,6 +68,12 @@ struct Cursor {
 
 // The character that sounds the beep instead of taking a cell.
 inline constexpr std::uint8_t bellCode = 7;
+// The control characters that move the cursor instead of taking a cell.
+inline constexpr std::uint8_t tabCode = 9;
+inline constexpr std::uint8_t lineFeedCode = 10;
+inline constexpr std::uint8_t carriageReturnCode = 13;
+// A tab moves to the next column after a multiple of this many.
+inline constexpr int tabWidth = 8;
 
 // What writing one character asks of the console beyond the screen.
 enum class CharacterEffect { none, bell };
