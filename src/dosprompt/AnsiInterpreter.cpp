@@ -1,5 +1,7 @@
 #include "dosprompt/AnsiInterpreter.hpp"
 
+#include "dosprompt/DosCodes.hpp"
+
 #include <algorithm>
 #include <array>
 
@@ -15,8 +17,6 @@ using console::screenRows;
 using console::tabCode;
 using console::tabWidth;
 
-constexpr std::uint8_t escapeCode = 0x1b;
-constexpr std::uint8_t controlSequenceIntroducer = '[';
 constexpr std::uint8_t backspaceCode = 8;
 constexpr std::uint8_t firstCountedCode = 0x20;
 constexpr std::uint8_t deleteCode = 0x7f;
@@ -50,7 +50,6 @@ constexpr int decimalBase = 10;
 // Screen modes 2 and 3 are 80x25 text: setting one clears the screen.
 constexpr int firstTextMode = 2;
 constexpr int lastTextMode = 3;
-constexpr int wrapMode = 7;
 
 bool isDigit(std::uint8_t code) {
     return code >= '0' && code <= '9';
@@ -91,7 +90,7 @@ void AnsiInterpreter::kernelOutput(std::uint8_t code) {
 void AnsiInterpreter::driverOutput(std::uint8_t code) {
     switch (state_) {
     case State::text:
-        if (code == escapeCode) {
+        if (code == escapeCharacter) {
             state_ = State::escape;
         } else {
             characterOut(code);

@@ -8,6 +8,11 @@
 
 namespace dosprompt {
 
+// After the escape, the character that starts a control sequence of the driver.
+inline constexpr char controlSequenceIntroducer = '[';
+// The screen mode that "h" switches on and "l" off: going on at the next row past column 80.
+inline constexpr int wrapMode = 7;
+
 // What DOS 6.22 with its ANSI console driver makes of characters written to the console,
 // carried out on the 80x25 screen model: the kernel expands tabs, the driver carries out its
 // escape sequences (colours and attributes, cursor position, moves, save and restore, clear

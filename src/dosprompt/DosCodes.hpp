@@ -6,6 +6,8 @@ namespace dosprompt {
 
 // The character that starts a code in a PROMPT text.
 inline constexpr char codeMark = '$';
+// The character $E stands for: the one that starts an ANSI escape sequence.
+inline constexpr char escapeCharacter = '\x1b';
 
 // The codes the DOS 6.22 command interpreter expands in a PROMPT text, after the "$".
 enum class DosCode {

@@ -1,6 +1,7 @@
 #include "dosprompt/Explanation.hpp"
 
 #include "console/screen/Screen.hpp"
+#include "dosprompt/AnsiInterpreter.hpp"
 #include "dosprompt/DosCodes.hpp"
 #include "dosprompt/PrintableText.hpp"
 
@@ -11,13 +12,13 @@ namespace dosprompt {
 
 namespace {
 
-constexpr char escapeCharacter = '\x1b';
 constexpr char escapeLetter = 'e';
-constexpr char controlSequenceIntroducer = '[';
+// Where literal text ends: at the next code or escape.
+constexpr char partStartCharacters[] = {codeMark, escapeCharacter};
+constexpr std::string_view partStarts(partStartCharacters, sizeof partStartCharacters);
 using console::screenColumns;
 using console::screenRows;
 
-constexpr int wrapMode = 7;
 constexpr int decimalBase = 10;
 constexpr int byteValues = 256;
 constexpr std::size_t widestPartColumn = 20;
@@ -298,7 +299,7 @@ std::vector<ExplainedPart> explainPrompt(std::string_view promptText,
         } else if (promptText[at] == escapeCharacter) {
             parts.push_back(escapePart(promptText, at, at + 1, catalogue, next));
         } else {
-            next = std::min(promptText.find_first_of("$\x1b", at), promptText.size());
+            next = std::min(promptText.find_first_of(partStarts, at), promptText.size());
             const std::string text(promptText.substr(at, next - at));
             parts.push_back({text, "Text", true});
         }

@@ -9,7 +9,6 @@ namespace dosprompt {
 
 namespace {
 
-constexpr char escapeCharacter = '\x1b';
 // $H takes the character before it away: back, a blank over it, back again.
 constexpr std::string_view erasePrevious = "\b \b";
 constexpr std::string_view lineBreak = "\r\n";
