@@ -12,8 +12,6 @@ namespace dosprompt {
 
 namespace {
 
-constexpr char endOfFile = '\x1a';
-
 std::string shownName(std::string_view dosName) {
     return "\"" + printable(dosName) + "\"";
 }
@@ -29,13 +27,12 @@ PromptFileProblem nameProblem(console::ErrorCode code, std::string_view dosName)
     }
 }
 
-// The file's text up to its first end-of-file byte.
 bool readText(const std::string &path, std::string &text) {
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         return false;
     }
-    std::getline(file, text, endOfFile);
+    text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     return !file.bad();
 }
 

@@ -1,12 +1,13 @@
 #include "dosprompt/PromptLine.hpp"
 
+#include "console/files/TextRecords.hpp"
+
 #include <algorithm>
 
 namespace dosprompt {
 
 namespace {
 
-constexpr char endOfFile = '\x1a';
 constexpr char echoOff = '@';
 constexpr std::string_view promptCommand = "PROMPT";
 constexpr std::string_view setCommand = "SET";
@@ -76,7 +77,8 @@ std::optional<std::string> promptTextOf(std::string_view line) {
 } // namespace
 
 std::optional<PromptLine> findPromptLine(std::string_view fileContents) {
-    fileContents = fileContents.substr(0, fileContents.find(endOfFile));
+    fileContents =
+        fileContents.substr(0, fileContents.find(static_cast<char>(console::endOfFileByte)));
     std::optional<PromptLine> found;
     while (!fileContents.empty()) {
         const std::size_t end = fileContents.find('\n');
