@@ -3,10 +3,9 @@
 #include "console/files/DosNames.hpp"
 #include "dosprompt/PrintableText.hpp"
 
-#include <cerrno>
+#include <array>
+#include <cstdint>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 namespace dosprompt {
 
@@ -27,13 +26,33 @@ PromptFileProblem nameProblem(console::ErrorCode code, std::string_view dosName)
     }
 }
 
-bool readText(const std::string &path, std::string &text) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        return false;
+constexpr std::size_t readChunkSize = 4096;
+
+// Reads the whole file through the drive's file system, which opens nothing but a regular file
+// and never waits at the open.
+console::HostError readText(console::FileSystem &fileSystem, const std::string &path,
+                            std::string &text) {
+    console::FileSystem::Handle handle = -1;
+    if (const console::HostError error = fileSystem.openForReading(path, handle)) {
+        return error;
     }
-    text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    return !file.bad();
+    std::array<std::uint8_t, readChunkSize> chunk{};
+    std::uint64_t offset = 0;
+    console::HostError error = 0;
+    for (;;) {
+        std::size_t count = 0;
+        error = fileSystem.readAt(handle, offset, chunk, count);
+        if (error != 0) {
+            break;
+        }
+        text.append(reinterpret_cast<const char *>(chunk.data()), count);
+        offset += count;
+        if (count < chunk.size()) {
+            break;
+        }
+    }
+    const console::HostError closed = fileSystem.close(handle);
+    return error != 0 ? error : closed;
 }
 
 } // namespace
@@ -51,8 +70,8 @@ std::variant<PromptLine, PromptFileProblem> loadPromptLine(console::FileSystem &
         return nameProblem(console::ErrorCode::tooManyFiles, dosName);
     }
     std::string text;
-    if (!readText(file.path, text)) {
-        return PromptFileProblem{"cannot read " + shownName(dosName) + ": " + std::strerror(errno)};
+    if (const console::HostError error = readText(fileSystem, file.path, text)) {
+        return PromptFileProblem{"cannot read " + shownName(dosName) + ": " + std::strerror(error)};
     }
     auto prompt = findPromptLine(text);
     if (!prompt) {

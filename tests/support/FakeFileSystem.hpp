@@ -49,6 +49,10 @@ public:
 
     console::HostError createFile(const std::string &path, Handle &handle) override;
     console::HostError openFile(const std::string &path, Handle &handle) override;
+    // The fake has no permissions: the same as openFile.
+    console::HostError openForReading(const std::string &path, Handle &handle) override {
+        return openFile(path, handle);
+    }
     console::HostError fileLength(Handle handle, std::uint64_t &length) override;
     console::HostError readAt(Handle handle, std::uint64_t offset, std::span<std::uint8_t> bytes,
                               std::size_t &count) override;

@@ -111,6 +111,10 @@ HostError PosixFileSystem::openFile(const std::string &path, Handle &handle) {
     return openHandle(path, O_RDWR, handle);
 }
 
+HostError PosixFileSystem::openForReading(const std::string &path, Handle &handle) {
+    return openHandle(path, O_RDONLY, handle);
+}
+
 HostError PosixFileSystem::fileLength(Handle handle, std::uint64_t &length) {
     struct stat status {};
     if (::fstat(handle, &status) != 0) {

@@ -42,6 +42,8 @@ public:
     // Opens an existing regular file for reading and writing, keeping its contents; fails at
     // once for any other entry.
     [[nodiscard]] virtual HostError openFile(const std::string &path, Handle &handle) = 0;
+    // Opens an existing regular file for reading only, on the same terms.
+    [[nodiscard]] virtual HostError openForReading(const std::string &path, Handle &handle) = 0;
     [[nodiscard]] virtual HostError fileLength(Handle handle, std::uint64_t &length) = 0;
     // Reads up to bytes.size() bytes; count is less only at the end of the file.
     [[nodiscard]] virtual HostError readAt(Handle handle, std::uint64_t offset,
@@ -65,6 +67,7 @@ public:
 
     HostError createFile(const std::string &path, Handle &handle) override;
     HostError openFile(const std::string &path, Handle &handle) override;
+    HostError openForReading(const std::string &path, Handle &handle) override;
     HostError fileLength(Handle handle, std::uint64_t &length) override;
     HostError readAt(Handle handle, std::uint64_t offset, std::span<std::uint8_t> bytes,
                      std::size_t &count) override;

@@ -1,0 +1,54 @@
+#include "dosprompt/PromptFile.hpp"
+#include "FakeFileSystem.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <string>
+#include <variant>
+
+namespace {
+
+using testing_support::bytesOf;
+using testing_support::FakeFileSystem;
+
+constexpr const char *driveRoot = "/";
+
+// Comment lines enough to fill several reads before the PROMPT lines.
+std::string longPreamble() {
+    std::string text;
+    for (int line = 0; line < 400; ++line) {
+        text += "REM a line of the batch file that changes nothing\r\n";
+    }
+    return text;
+}
+
+TEST(PromptFileTest, ReadsTheWholeFileThroughTheDrivesFileSystemAndClosesIt) {
+    FakeFileSystem fileSystem;
+    fileSystem.addFile("/AUTOEXEC.BAT",
+                       bytesOf(longPreamble() + "PROMPT $p$g\r\n" + longPreamble() +
+                               "@prompt $e[32m$n$g\r\n\x1aPROMPT $t\r\n"));
+
+    const auto loaded = dosprompt::loadPromptLine(fileSystem, driveRoot, "\\AUTOEXEC.BAT");
+
+    const auto *prompt = std::get_if<dosprompt::PromptLine>(&loaded);
+    ASSERT_NE(prompt, nullptr) << std::get<dosprompt::PromptFileProblem>(loaded).message;
+    EXPECT_EQ(prompt->line, "@prompt $e[32m$n$g");
+    EXPECT_EQ(prompt->text, "$e[32m$n$g");
+    EXPECT_EQ(fileSystem.openHandles(), 0U);
+}
+
+TEST(PromptFileTest, AReadFaultIsReportedWithItsCauseAndTheFileClosed) {
+    FakeFileSystem fileSystem;
+    fileSystem.addFile("/AUTOEXEC.BAT", bytesOf("PROMPT $p$g\r\n"));
+    fileSystem.plan(FakeFileSystem::Operation::read, {EIO});
+
+    const auto loaded = dosprompt::loadPromptLine(fileSystem, driveRoot, "\\AUTOEXEC.BAT");
+
+    const auto *problem = std::get_if<dosprompt::PromptFileProblem>(&loaded);
+    ASSERT_NE(problem, nullptr);
+    EXPECT_EQ(problem->message, "cannot read \"\\AUTOEXEC.BAT\": Input/output error");
+    EXPECT_EQ(fileSystem.openHandles(), 0U);
+}
+
+} // namespace
