@@ -11,6 +11,10 @@ struct ColourSupport {
     bool brightColours = false; // has the 16 colours of the PC palette
 };
 
+// A PC colour number: bit 3 makes it light; without it, one of the 8 basic colours.
+inline constexpr int lightColourBit = 8;
+inline constexpr int basicColourMask = 7;
+
 // How the terminal draws a cell: terminal colour numbers, and bold standing in for a light
 // foreground that the terminal cannot show.
 struct CellLook {
@@ -24,8 +28,6 @@ struct CellLook {
 };
 
 inline CellLook lookOf(const Cell &cell, ColourSupport support) {
-    constexpr int lightColourBit = 8;
-    constexpr int basicColourMask = 7;
     CellLook look;
     look.blink = cell.blink;
     int foreground = cell.foreground;
@@ -45,7 +47,6 @@ inline CellLook lookOf(const Cell &cell, ColourSupport support) {
 
 // The window around the 80x25 screen: blank, in the border colour.
 inline CellLook surroundLook(int border, ColourSupport support) {
-    constexpr int basicColourMask = 7;
     CellLook look;
     if (support.colours) {
         look.coloured = true;
