@@ -60,12 +60,11 @@ SignalPipe::Arrived SignalPipe::take() {
         for (ssize_t i = 0; i < count; ++i) {
             if (numbers[i] == SIGWINCH) {
                 arrived.resized = true;
-            } else if (!ending_) {
-                ending_ = numbers[i];
+            } else if (!arrived.ending) {
+                arrived.ending = numbers[i];
             }
         }
     }
-    arrived.ending = ending_;
     return arrived;
 }
 

@@ -23,7 +23,7 @@ public:
 
     struct Arrived {
         bool resized = false;
-        std::optional<int> ending; // the first signal that asks the program to end
+        std::optional<int> ending; // the first of them that asks the program to end
     };
     // Everything that arrived since the last call.
     Arrived take();
@@ -34,7 +34,6 @@ private:
 
     int readEnd_ = -1;
     int writeEnd_ = -1;
-    std::optional<int> ending_;
     std::array<struct sigaction, signals_.size()> previous_{};
 };
 
