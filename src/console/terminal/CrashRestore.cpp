@@ -1,7 +1,8 @@
 #include "console/terminal/CrashRestore.hpp"
 
+#include "console/terminal/WriteAll.hpp"
+
 #include <algorithm>
-#include <cerrno>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -18,22 +19,8 @@ std::size_t restoreLength = 0;
 const SavedTerminalModes *savedModes = nullptr;
 alignas(16) char handlerStack[handlerStackSize];
 
-void writeAll(const char *bytes, std::size_t length) {
-    while (length > 0) {
-        const ssize_t written = write(STDOUT_FILENO, bytes, length);
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return;
-        }
-        bytes += written;
-        length -= static_cast<std::size_t>(written);
-    }
-}
-
 extern "C" void restoreAndDie(int number) {
-    writeAll(restoreBytes, restoreLength);
+    writeAll(STDOUT_FILENO, restoreBytes, restoreLength);
     if (savedModes != nullptr) {
         savedModes->restoreNow();
     }

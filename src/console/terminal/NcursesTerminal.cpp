@@ -4,6 +4,7 @@
 #include "console/screen/Cp437.hpp"
 #include "console/terminal/Capabilities.hpp"
 #include "console/terminal/ScreenLeftBehind.hpp"
+#include "console/terminal/WriteAll.hpp"
 
 #include <algorithm>
 #include <cerrno>
@@ -207,17 +208,7 @@ void NcursesTerminal::restoreLeaving(const Screen &screen) {
 }
 
 void NcursesTerminal::writeOut(const std::string &bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t written = write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return;
-        }
-        done += static_cast<std::size_t>(written);
-    }
+    writeAll(STDOUT_FILENO, bytes.data(), bytes.size());
 }
 
 void NcursesTerminal::show(const Screen &screen) {
@@ -397,8 +388,8 @@ void NcursesTerminal::readInput() {
             ending_ = SIGHUP;
             break;
         }
-        const auto keys = decoder_.decode(std::string_view(bytes, static_cast<std::size_t>(count)),
-                                          clock_.now());
+        const auto keys =
+            decoder_.decode(std::string_view(bytes, static_cast<std::size_t>(count)), clock_.now());
         arrived_.insert(arrived_.end(), keys.begin(), keys.end());
         break;
     }
