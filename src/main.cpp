@@ -71,11 +71,11 @@ int main(int argc, char **argv) {
     case cli::Request::showVersion:
         return printAndExit(cli::versionText());
     case cli::Request::unknownArgument:
-        complain("unexpected argument \"" + commandLine.offending + "\"");
+        complain("unexpected argument \"" + cli::shownArgument(commandLine.offending) + "\"");
         std::fputs(cli::usageText().c_str(), stderr);
         return cli::exitUsageError;
     case cli::Request::missingDirectory:
-        complain("option \"" + commandLine.offending + "\" needs a directory");
+        complain("option \"" + cli::shownArgument(commandLine.offending) + "\" needs a directory");
         std::fputs(cli::usageText().c_str(), stderr);
         return cli::exitUsageError;
     case cli::Request::runDesigner:

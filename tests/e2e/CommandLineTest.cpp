@@ -101,7 +101,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BadArguments{"Empty", {""}, ""},
                       BadArguments{"HelpAndMore", {"--help", "now"}, "now"},
                       BadArguments{"BothOptions", {"--version", "--help"}, "--help"},
-                      BadArguments{"WordThenHelp", {"menu", "--help"}, "menu"}),
+                      BadArguments{"WordThenHelp", {"menu", "--help"}, "menu"},
+                      BadArguments{"ControlCharacters", {"\x1b[2J\a\x7f"}, "^[[2J^G^?"},
+                      BadArguments{"Utf8Kept", {"caf\xc3\xa9"}, "caf\xc3\xa9"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // On a terminal, --help and --version only print: no screen, no mode changed, no key read.
