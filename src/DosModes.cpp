@@ -1,5 +1,7 @@
 #include "DosModes.hpp"
 
+#include "CommandLine.hpp"
+
 #include "builder/CodeCatalogue.hpp"
 #include "console/Clock.hpp"
 #include "console/Console.hpp"
@@ -22,7 +24,7 @@ driveRoot(const std::optional<std::string> &drive) {
     }
     std::error_code error;
     const auto status = std::filesystem::status(*drive, error);
-    const std::string shown = "--drive \"" + dosprompt::printable(*drive) + "\": ";
+    const std::string shown = "--drive \"" + cli::shownArgument(*drive) + "\": ";
     if (!std::filesystem::exists(status)) {
         return dosprompt::PromptFileProblem{shown + "no such directory"};
     }

@@ -116,6 +116,7 @@ TEST(DriveOptionTest, ADirectoryThatCannotBeTheDriveIsStatusTwo) {
     writeFile(scratch.path() / "file", "");
     for (const auto &[directory, problem] : std::vector<std::pair<std::string, std::string>>{
              {(scratch.path() / "gone").string(), "no such directory"},
+             {(scratch.path() / "gon\xc3\xa9").string(), "no such directory"},
              {(scratch.path() / "file").string(), "not a directory"}}) {
         for (const std::vector<std::string> &mode :
              {std::vector<std::string>{}, {"--explain"}, {"--preview"}}) {
