@@ -10,9 +10,6 @@ namespace console {
 namespace {
 
 constexpr unsigned char nulCode = 0;
-constexpr unsigned char backspaceCode = 8;
-constexpr unsigned char escapeCode = 27;
-constexpr unsigned char deleteCode = 127;
 constexpr unsigned char firstNonAscii = 0x80;
 
 // Ctrl-2 (Ctrl-@) types NUL, which the PC reports as the extended key 3.

@@ -22,6 +22,9 @@ inline KeyText extendedKey(unsigned char scanCode) {
 }
 
 inline constexpr unsigned char ctrlCCode = 3;
+inline constexpr unsigned char backspaceCode = 8;
+inline constexpr unsigned char escapeCode = 27;
+inline constexpr unsigned char deleteCode = 127;
 
 // The keyboard's type-ahead: keys in the order typed, and which of them came from the
 // break key, so that a break pressed but not yet fetched can be noticed. Each key costs a few

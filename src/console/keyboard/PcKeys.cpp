@@ -16,9 +16,7 @@ constexpr unsigned char none = 0;
 constexpr unsigned char tabCode = 9;
 constexpr unsigned char enterCode = 13;
 constexpr unsigned char ctrlEnterCode = 10;
-constexpr unsigned char backspaceCode = 8;
-constexpr unsigned char ctrlBackspaceCode = 127;
-constexpr unsigned char escapeCode = 27;
+constexpr unsigned char ctrlBackspaceCode = deleteCode;
 constexpr unsigned char ctrlLetterMask = 0x1F;
 
 struct ScanCodes {
