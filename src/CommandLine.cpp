@@ -74,23 +74,6 @@ CommandLine refused(Request request, std::string_view argument) {
 
 } // namespace
 
-std::string shownArgument(std::string_view argument) {
-    constexpr unsigned char firstPrintable = 0x20;
-    constexpr unsigned char deleteCode = 0x7f;
-    constexpr unsigned char caretOffset = 0x40;
-    std::string shown;
-    for (const char character : argument) {
-        const auto code = static_cast<unsigned char>(character);
-        if (code < firstPrintable || code == deleteCode) {
-            shown += '^';
-            shown += static_cast<char>(code ^ caretOffset);
-        } else {
-            shown += character;
-        }
-    }
-    return shown;
-}
-
 CommandLine parseCommandLine(std::span<const char *const> arguments) {
     if (arguments.empty()) {
         return {};

@@ -34,10 +34,6 @@ struct CommandLine {
     std::optional<std::string> promptFile;
 };
 
-// An argument as a complaint shows it: control characters as ^X, so that an argument cannot
-// drive the terminal the complaint is printed on; every other byte as typed.
-std::string shownArgument(std::string_view argument);
-
 // The arguments after the program's name: --help or --version alone; or --drive DIR, and
 // --explain or --preview with an optional NAME, in any order.
 CommandLine parseCommandLine(std::span<const char *const> arguments);

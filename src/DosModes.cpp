@@ -1,7 +1,5 @@
 #include "DosModes.hpp"
 
-#include "CommandLine.hpp"
-
 #include "builder/CodeCatalogue.hpp"
 #include "console/Clock.hpp"
 #include "console/Console.hpp"
@@ -24,7 +22,7 @@ driveRoot(const std::optional<std::string> &drive) {
     }
     std::error_code error;
     const auto status = std::filesystem::status(*drive, error);
-    const std::string shown = "--drive \"" + cli::shownArgument(*drive) + "\": ";
+    const std::string shown = "--drive \"" + dosprompt::withControlsShown(*drive) + "\": ";
     if (!std::filesystem::exists(status)) {
         return dosprompt::PromptFileProblem{shown + "no such directory"};
     }

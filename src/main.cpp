@@ -6,6 +6,7 @@
 #include "console/ProgramExit.hpp"
 #include "console/files/TextFiles.hpp"
 #include "console/terminal/NcursesTerminal.hpp"
+#include "dosprompt/PrintableText.hpp"
 
 #include <csignal>
 #include <cstdio>
@@ -71,11 +72,13 @@ int main(int argc, char **argv) {
     case cli::Request::showVersion:
         return printAndExit(cli::versionText());
     case cli::Request::unknownArgument:
-        complain("unexpected argument \"" + cli::shownArgument(commandLine.offending) + "\"");
+        complain("unexpected argument \"" + dosprompt::withControlsShown(commandLine.offending) +
+                 "\"");
         std::fputs(cli::usageText().c_str(), stderr);
         return cli::exitUsageError;
     case cli::Request::missingDirectory:
-        complain("option \"" + cli::shownArgument(commandLine.offending) + "\" needs a directory");
+        complain("option \"" + dosprompt::withControlsShown(commandLine.offending) +
+                 "\" needs a directory");
         std::fputs(cli::usageText().c_str(), stderr);
         return cli::exitUsageError;
     case cli::Request::runDesigner:

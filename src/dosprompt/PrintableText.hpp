@@ -8,5 +8,8 @@ namespace dosprompt {
 // A text of code page characters made safe and readable on a UTF-8 terminal: control
 // characters as ^X (the escape as ^[), characters 128 to 255 as their code page glyphs.
 std::string printable(std::string_view text);
+// A text of the host (an argument, a host path: UTF-8 as typed) made safe to print: control
+// characters as ^X, every other byte as it is.
+std::string withControlsShown(std::string_view text);
 
 } // namespace dosprompt
