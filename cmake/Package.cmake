@@ -12,16 +12,16 @@ function(gzip_for_package source output)
         VERBATIM)
 endfunction()
 
-gzip_for_package(${CMAKE_SOURCE_DIR}/doc/prompt-designer.1
-                 ${CMAKE_BINARY_DIR}/prompt-designer.1.gz)
-gzip_for_package(${CMAKE_SOURCE_DIR}/doc/changelog ${CMAKE_BINARY_DIR}/changelog.gz)
+gzip_for_package(${PROJECT_SOURCE_DIR}/doc/prompt-designer.1
+                 ${PROJECT_BINARY_DIR}/prompt-designer.1.gz)
+gzip_for_package(${PROJECT_SOURCE_DIR}/doc/changelog ${PROJECT_BINARY_DIR}/changelog.gz)
 add_custom_target(packaged_docs ALL
-    DEPENDS ${CMAKE_BINARY_DIR}/prompt-designer.1.gz ${CMAKE_BINARY_DIR}/changelog.gz)
+    DEPENDS ${PROJECT_BINARY_DIR}/prompt-designer.1.gz ${PROJECT_BINARY_DIR}/changelog.gz)
 
 install(TARGETS prompt-designer RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${CMAKE_BINARY_DIR}/prompt-designer.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES ${CMAKE_BINARY_DIR}/changelog.gz DESTINATION ${package_doc_dir})
-install(FILES ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION ${package_doc_dir} RENAME copyright)
+install(FILES ${PROJECT_BINARY_DIR}/prompt-designer.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${PROJECT_BINARY_DIR}/changelog.gz DESTINATION ${package_doc_dir})
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${package_doc_dir} RENAME copyright)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME prompt-designer)
