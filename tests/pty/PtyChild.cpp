@@ -78,7 +78,7 @@ int millisecondsUntil(Instant deadline) {
 
 } // namespace
 
-PtyChild::PtyChild(const ChildCommand &command) {
+PtyChild::PtyChild(const ChildCommand &command) : readBuffer_(readSize, '\0') {
     if (command.arguments.empty()) {
         throw std::invalid_argument("no program to run");
     }
@@ -152,12 +152,10 @@ std::optional<Arrival> PtyChild::read(Instant deadline) {
         if (ready <= 0) {
             return std::nullopt;
         }
-        std::string buffer(readSize, '\0');
-        const ssize_t count = ::read(master_, buffer.data(), buffer.size());
+        const ssize_t count = ::read(master_, readBuffer_.data(), readBuffer_.size());
         const Instant at = Clock::now();
         if (count > 0) {
-            buffer.resize(static_cast<std::size_t>(count));
-            return Arrival{at, std::move(buffer)};
+            return Arrival{at, std::string(readBuffer_.data(), static_cast<std::size_t>(count))};
         }
         if (count < 0 && (errno == EAGAIN || errno == EINTR)) {
             continue;

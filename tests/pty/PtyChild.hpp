@@ -81,6 +81,10 @@ private:
     std::optional<int> exitStatus_;
     termios modesAtStart_{};
     Instant started_{};
+    // Made once, so that nothing is allocated between the wake-up and the read: the time of an
+    // arrival is then the same for a program that writes in many pieces as for one that writes
+    // in one.
+    std::string readBuffer_;
 };
 
 } // namespace pty
