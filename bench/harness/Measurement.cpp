@@ -1,7 +1,9 @@
 #include "Measurement.hpp"
 
+#include "FrameReplay.hpp"
 #include "pty/ProcessProbe.hpp"
 
+#include <iterator>
 #include <stdexcept>
 
 namespace bench {
@@ -31,7 +33,7 @@ void measureIdle(ObservedProgram &program, const Subject &subject, const RunSett
     const pid_t pid = program.process().pid();
     const Instant from = BenchClock::now();
     const std::optional<pty::CpuCount> before = pty::cpuCount(pid);
-    const Burst during = program.collectFor(settings.idle);
+    const Burst during = program.recordFor(settings.idle);
     const std::optional<pty::CpuCount> after = pty::cpuCount(pid);
     const Instant to = BenchClock::now();
     if (!before || !after || !program.process().running()) {
@@ -46,7 +48,7 @@ void measureIdle(ObservedProgram &program, const Subject &subject, const RunSett
     samples[figures.wakeups].push_back(
         static_cast<double>(after->voluntarySwitches - before->voluntarySwitches) / seconds);
     if (figures.bytes) {
-        samples[*figures.bytes].push_back(static_cast<double>(during.bytes.size()));
+        samples[*figures.bytes].push_back(static_cast<double>(during.size()));
     }
 }
 
@@ -58,25 +60,31 @@ void measureKeys(ObservedProgram &program, const Subject &subject, const RunSett
         if (!answer.latencyMs()) {
             failed(subject, "did not answer an accepted key");
         }
-        const auto bytes = static_cast<double>(answer.answer.bytes.size());
+        const auto bytes = static_cast<double>(answer.answer.size());
         samples[Figure::acceptedKeyBytes].push_back(bytes);
         samples[Figure::acceptedLatencyMs].push_back(*answer.latencyMs());
         if (subject.leastAcceptedBytes) {
-            samples[Figure::acceptedOverLeast].push_back(bytes / subject.leastAcceptedBytes(n));
+            const LeastBytes least = subject.leastAcceptedBytes(n);
+            const auto coloursSet = static_cast<double>(least.coloursSet);
+            const auto oneChange = static_cast<double>(least.oneColourChange);
+            samples[Figure::leastColoursSet].push_back(coloursSet);
+            samples[Figure::leastOneColourChange].push_back(oneChange);
+            samples[Figure::acceptedOverLeastColoursSet].push_back(bytes / coloursSet);
+            samples[Figure::acceptedOverLeastOneColourChange].push_back(bytes / oneChange);
         }
         if (transcript && n == 0) {
-            transcript->acceptedKeyOutput = answer.answer.bytes;
+            transcript->acceptedKeyOutput = answer.answer.bytes();
         }
     }
     for (int n = 0; n < settings.keysPerRun; ++n) {
         const KeyAnswer answer =
             program.press(subject.refusedKey, settings.refusedKeyQuiet, settings.timeout);
-        samples[Figure::refusedKeyBytes].push_back(static_cast<double>(answer.answer.bytes.size()));
+        samples[Figure::refusedKeyBytes].push_back(static_cast<double>(answer.answer.size()));
         if (answer.latencyMs()) {
             samples[Figure::refusedLatencyMs].push_back(*answer.latencyMs());
         }
         if (transcript && n == 0) {
-            transcript->refusedKeyOutput = answer.answer.bytes;
+            transcript->refusedKeyOutput = answer.answer.bytes();
         }
     }
 }
@@ -86,18 +94,32 @@ void measureKeys(ObservedProgram &program, const Subject &subject, const RunSett
 void measureOnce(const Subject &subject, const RunSettings &settings, Samples &samples,
                  Transcript *transcript) {
     ObservedProgram program(subject.command);
-    const std::optional<Instant> frame =
-        program.waitUntil(subject.startScreenComplete, settings.timeout);
-    if (!frame) {
-        failed(subject, "the start screen did not appear");
+    const Instant deadline = program.started() + settings.timeout;
+    FrameReplay replay(subject.command.rows, subject.command.columns, subject.startScreenComplete);
+    Burst start;
+    // The output is read until it has been quiet for a while, and only then looked at; a start
+    // that pauses for longer before its screen is complete is read on.
+    while (!replay.completingChunk()) {
+        Burst more = program.recordUntilQuiet(settings.startQuiet, deadline);
+        replay.replay(more);
+        if (more.chunks.empty() &&
+            (!program.process().running() || BenchClock::now() >= deadline)) {
+            failed(subject, "the start screen did not appear");
+        }
+        std::move(more.chunks.begin(), more.chunks.end(), std::back_inserter(start.chunks));
     }
-    const Burst rest = program.settle(settings.startQuiet, settings.timeout);
-    samples[Figure::startUpMs].push_back(millisecondsBetween(program.started(), *frame));
+    const Instant frame = start.chunks[*replay.completingChunk() - 1].at;
+    samples[Figure::startUpMs].push_back(millisecondsBetween(program.started(), frame));
     samples[Figure::startOutputEndMs].push_back(
-        millisecondsBetween(program.started(), rest.last.value_or(*frame)));
-    samples[Figure::startBytes].push_back(static_cast<double>(program.output().size()));
+        millisecondsBetween(program.started(), start.last().value_or(frame)));
+    samples[Figure::startBytes].push_back(static_cast<double>(start.size()));
+    samples[Figure::startReads].push_back(static_cast<double>(start.chunks.size()));
+    samples[Figure::startRequests].push_back(program.requestsAnswered());
     if (transcript) {
-        transcript->startOutput = program.output();
+        transcript->startOutput = start.bytes();
+        transcript->startReads = start.chunks.size();
+        transcript->completingRead = *replay.completingChunk();
+        transcript->terminalAnswers = replay.answers();
         for (int row = 1; row <= subject.command.rows; ++row) {
             transcript->startScreen.push_back(program.screen().snapshot().text(row));
         }

@@ -1,20 +1,51 @@
 #include "ObservedProgram.hpp"
 
-#include <algorithm>
-
 namespace bench {
 
 namespace {
 
 constexpr Milliseconds stopGrace{500};
+// Room for the reads of a start screen, so that the list does not grow while output comes.
+constexpr std::size_t expectedChunks = 256;
 
 } // namespace
 
-std::optional<double> KeyAnswer::latencyMs() const {
-    if (!answer.first) {
+std::string Burst::bytes() const {
+    std::string all;
+    for (const pty::Arrival &chunk : chunks) {
+        all += chunk.bytes;
+    }
+    return all;
+}
+
+std::size_t Burst::size() const {
+    std::size_t total = 0;
+    for (const pty::Arrival &chunk : chunks) {
+        total += chunk.bytes.size();
+    }
+    return total;
+}
+
+std::optional<Instant> Burst::first() const {
+    if (chunks.empty()) {
         return std::nullopt;
     }
-    return std::chrono::duration<double, std::milli>(*answer.first - sent).count();
+    return chunks.front().at;
+}
+
+std::optional<Instant> Burst::last() const {
+    if (chunks.empty()) {
+        return std::nullopt;
+    }
+    return chunks.back().at;
+}
+
+std::optional<double> KeyAnswer::latencyMs() const {
+    const std::optional<Instant> first = answer.first();
+    if (!first) {
+        return std::nullopt;
+    }
+    return std::chrono::duration<double, std::milli>(*first - sent).count();
 }
 
 ObservedProgram::ObservedProgram(pty::ChildCommand command)
@@ -23,56 +54,54 @@ ObservedProgram::ObservedProgram(pty::ChildCommand command)
     program_.start(command);
 }
 
-std::optional<pty::Arrival> ObservedProgram::take(Instant deadline, Burst &burst) {
-    std::optional<pty::Arrival> arrival = program_.take(deadline);
+bool ObservedProgram::record(Instant deadline, Burst &burst) {
+    std::optional<pty::Arrival> arrival = program_.child().read(deadline);
     if (!arrival) {
-        return arrival;
+        return false;
     }
-    if (!burst.first) {
-        burst.first = arrival->at;
+    const bool asks = queries_.endsRequestIn(arrival->bytes);
+    burst.chunks.push_back(std::move(*arrival));
+    if (asks) {
+        showOnScreen(burst);
     }
-    burst.last = arrival->at;
-    burst.bytes += arrival->bytes;
-    return arrival;
+    return true;
 }
 
-std::optional<Instant> ObservedProgram::waitUntil(const ScreenCondition &condition,
-                                                  Milliseconds timeout) {
-    const Instant end = BenchClock::now() + timeout;
-    Burst ignored;
-    while (BenchClock::now() < end) {
-        const std::optional<pty::Arrival> arrival =
-            take(std::min(end, BenchClock::now() + pty::ProgramInTerminal::slice), ignored);
-        if (!arrival) {
-            if (!process().running()) {
-                return std::nullopt;
-            }
-            continue;
-        }
-        if (condition(program_.screen().snapshot())) {
-            return arrival->at;
-        }
+void ObservedProgram::showOnScreen(const Burst &burst) {
+    for (; shownChunks_ < burst.chunks.size(); ++shownChunks_) {
+        program_.screen().feed(burst.chunks[shownChunks_].bytes);
     }
-    return std::nullopt;
+    if (const std::string replies = program_.screen().takeReplies(); !replies.empty()) {
+        program_.send(replies);
+    }
 }
 
-Burst ObservedProgram::settle(Milliseconds quiet, Milliseconds timeout) {
-    const Instant end = BenchClock::now() + timeout;
+Burst ObservedProgram::newBurst() {
+    shownChunks_ = 0;
     Burst burst;
+    burst.chunks.reserve(expectedChunks);
+    return burst;
+}
+
+Burst ObservedProgram::recordUntilQuiet(Milliseconds quiet, Instant deadline) {
+    Burst burst = newBurst();
     for (;;) {
         const Instant quietEnd = BenchClock::now() + quiet;
-        if (quietEnd > end || !take(quietEnd, burst)) {
-            return burst;
+        if (quietEnd > deadline || !record(quietEnd, burst)) {
+            break;
         }
     }
+    showOnScreen(burst);
+    return burst;
 }
 
-Burst ObservedProgram::collectFor(Milliseconds length) {
+Burst ObservedProgram::recordFor(Milliseconds length) {
     const Instant end = BenchClock::now() + length;
-    Burst burst;
+    Burst burst = newBurst();
     while (BenchClock::now() < end) {
-        take(end, burst);
+        record(end, burst);
     }
+    showOnScreen(burst);
     return burst;
 }
 
@@ -80,7 +109,7 @@ KeyAnswer ObservedProgram::press(std::string_view key, Milliseconds quiet, Milli
     KeyAnswer result;
     result.sent = BenchClock::now();
     program_.send(key);
-    result.answer = settle(quiet, timeout);
+    result.answer = recordUntilQuiet(quiet, result.sent + timeout);
     return result;
 }
 

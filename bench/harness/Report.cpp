@@ -3,7 +3,6 @@
 #include "Spread.hpp"
 
 #include <cmath>
-#include <functional>
 #include <iomanip>
 #include <optional>
 #include <sstream>
@@ -13,16 +12,19 @@ namespace bench {
 namespace {
 
 constexpr double idleCpuGoalPercent = 0.1;
-constexpr double startUpShareOfDialog = 0.5;
-constexpr double echoOverLeastGoal = 2;
+constexpr double startUpShareOfDialog = 0.45;
+constexpr double echoGoalBytes = 36;
 constexpr double latencyGoalMs = 1;
+constexpr double peakMemoryShareOfDialog = 1;
+
+const std::vector<double> *valuesIn(const Samples &samples, Figure figure) {
+    const auto found = samples.find(figure);
+    return found == samples.end() ? nullptr : &found->second;
+}
 
 std::optional<Spread> spreadIn(const Samples &samples, Figure figure) {
-    const auto found = samples.find(figure);
-    if (found == samples.end()) {
-        return std::nullopt;
-    }
-    return spreadOf(found->second);
+    const std::vector<double> *values = valuesIn(samples, figure);
+    return values ? spreadOf(*values) : std::nullopt;
 }
 
 std::string number(double value) {
@@ -33,9 +35,16 @@ std::string number(double value) {
     return text.str();
 }
 
+// A goal's or a rule's number as people write it: 0.45, 36, 1.
+std::string plainNumber(double value) {
+    std::ostringstream text;
+    text << value;
+    return text.str();
+}
+
 std::string withRange(const std::optional<Spread> &spread) {
     if (!spread) {
-        return "n/a";
+        return "-";
     }
     if (spread->lowest == spread->highest) {
         return number(spread->median);
@@ -46,27 +55,42 @@ std::string withRange(const std::optional<Spread> &spread) {
 
 std::string withQuartiles(const std::optional<Spread> &spread) {
     if (!spread) {
-        return "n/a";
+        return "-";
+    }
+    if (spread->lowest == spread->highest) {
+        return number(spread->median);
     }
     return withRange(spread) + " IQR " + number(spread->lowerQuartile) + ".." +
            number(spread->upperQuartile);
 }
 
+// A single value as a spread of one, for the ratio of two medians.
+Spread only(double value) {
+    return {value, value, value, value, value, 1};
+}
+
+struct PeerCell {
+    std::optional<Spread> figure;
+    std::optional<Spread> ratio;
+    // A ratio taken round by round has a spread worth showing.
+    bool ratioPerRound = false;
+};
+
 struct Row {
     std::string label;
     std::optional<Spread> ours;
-    std::optional<Spread> theirs;
+    std::vector<PeerCell> peers;
     std::string goal;
     std::optional<bool> met;
     // Shown in the full table only.
     bool detail = false;
 };
 
-std::string ratio(const Row &row) {
-    if (!row.ours || !row.theirs || row.theirs->median == 0) {
+std::string ratioText(const PeerCell &cell) {
+    if (!cell.ratio) {
         return "-";
     }
-    return number(row.ours->median / row.theirs->median);
+    return cell.ratioPerRound ? withQuartiles(cell.ratio) : number(cell.ratio->median);
 }
 
 std::string verdict(const Row &row) {
@@ -76,31 +100,6 @@ std::string verdict(const Row &row) {
     return *row.met ? "yes" : "NO";
 }
 
-// The cheapest of the one-line programs: what starting any process costs here.
-std::optional<std::pair<std::string, Spread>> floorStartUp(const Results &results) {
-    std::optional<std::pair<std::string, Spread>> lowest;
-    for (const auto &[name, samples] : results.floors) {
-        const std::optional<Spread> spread = spreadIn(samples, Figure::startUpMs);
-        if (spread && (!lowest || spread->median < lowest->second.median)) {
-            lowest = std::pair{name, *spread};
-        }
-    }
-    return lowest;
-}
-
-// The median less the floor's median: what start-up costs beyond starting any process.
-std::optional<Spread> aboveFloor(const std::optional<Spread> &spread, const Spread &floor) {
-    if (!spread) {
-        return std::nullopt;
-    }
-    Spread above = *spread;
-    for (double *value : {&above.median, &above.lowerQuartile, &above.upperQuartile, &above.lowest,
-                          &above.highest}) {
-        *value -= floor.median;
-    }
-    return above;
-}
-
 std::optional<bool> below(const std::optional<Spread> &spread, double limit) {
     if (!spread) {
         return std::nullopt;
@@ -108,141 +107,253 @@ std::optional<bool> below(const std::optional<Spread> &spread, double limit) {
     return spread->median < limit;
 }
 
+std::optional<bool> atMost(const std::optional<Spread> &spread, double limit) {
+    if (!spread) {
+        return std::nullopt;
+    }
+    return spread->median <= limit;
+}
+
+// The cheapest of the one-line programs by median: what starting any process costs here.
+const SubjectSamples *cheapestFloor(const Results &results) {
+    const SubjectSamples *lowest = nullptr;
+    double lowestMedian = 0;
+    for (const SubjectSamples &floor : results.floors) {
+        const std::optional<Spread> spread = spreadIn(floor.samples, Figure::startUpMs);
+        if (spread && (!lowest || spread->median < lowestMedian)) {
+            lowest = &floor;
+            lowestMedian = spread->median;
+        }
+    }
+    return lowest;
+}
+
+class RowMaker {
+public:
+    explicit RowMaker(const Results &results) : results_(results) {}
+
+    // The figure of every program; the ratio of the medians, or the median of the ratios of
+    // each round's figures.
+    Row figure(const std::string &label, Figure figure, bool perRound = false) const {
+        Row row{label, spreadIn(results_.promptDesigner, figure), {}, "", std::nullopt};
+        for (const SubjectSamples &peer : results_.peers) {
+            PeerCell cell{spreadIn(peer.samples, figure), std::nullopt, perRound};
+            if (perRound) {
+                const std::vector<double> *ours = valuesIn(results_.promptDesigner, figure);
+                const std::vector<double> *theirs = valuesIn(peer.samples, figure);
+                if (ours && theirs) {
+                    cell.ratio = spreadOf(perRoundRatios(*ours, *theirs));
+                }
+            } else if (row.ours && cell.figure && cell.figure->median != 0) {
+                cell.ratio = only(row.ours->median / cell.figure->median);
+            }
+            row.peers.push_back(cell);
+        }
+        return row;
+    }
+
+    // Each program's start-up less the floor's in the same round.
+    std::optional<Row> aboveFloor() const {
+        const SubjectSamples *floor = cheapestFloor(results_);
+        if (!floor) {
+            return std::nullopt;
+        }
+        const std::vector<double> &floorTimes = *valuesIn(floor->samples, Figure::startUpMs);
+        const auto above = [&](const Samples &samples) -> std::optional<Spread> {
+            const std::vector<double> *times = valuesIn(samples, Figure::startUpMs);
+            return times ? spreadOf(perRoundDifferences(*times, floorTimes)) : std::nullopt;
+        };
+        Row row{"  the same less the floor, " + floor->name + ", in the same round (ms)",
+                above(results_.promptDesigner),
+                {},
+                "",
+                std::nullopt};
+        for (const SubjectSamples &peer : results_.peers) {
+            PeerCell cell{above(peer.samples), std::nullopt, false};
+            if (row.ours && cell.figure && cell.figure->median != 0) {
+                cell.ratio = only(row.ours->median / cell.figure->median);
+            }
+            row.peers.push_back(cell);
+        }
+        return row;
+    }
+
+    Row oursOnly(const std::string &label, Figure figure) const {
+        return {label, spreadIn(results_.promptDesigner, figure),
+                std::vector<PeerCell>(results_.peers.size()), "", std::nullopt};
+    }
+
+    // The median ratio to the first peer, dialog.
+    std::optional<Spread> ratioToDialog(const Row &row) const {
+        return row.peers.empty() ? std::nullopt : row.peers.front().ratio;
+    }
+
+private:
+    const Results &results_;
+};
+
+std::string leastRange(const Samples &samples, Figure figure) {
+    const std::optional<Spread> least = spreadIn(samples, figure);
+    if (!least) {
+        return "";
+    }
+    if (least->lowest == least->highest) {
+        return plainNumber(least->lowest);
+    }
+    return plainNumber(least->lowest) + ".." + plainNumber(least->highest);
+}
+
 std::vector<Row> rowsOf(const Results &results) {
+    const RowMaker make(results);
     const Samples &ours = results.promptDesigner;
-    const Samples &theirs = results.dialog;
-    const auto both = [&](Figure figure) {
-        return std::pair{spreadIn(ours, figure), spreadIn(theirs, figure)};
-    };
     std::vector<Row> rows;
 
-    auto [startUp, dialogStartUp] = both(Figure::startUpMs);
-    std::optional<bool> startUpMet;
-    if (startUp && dialogStartUp) {
-        startUpMet = startUp->median <= startUpShareOfDialog * dialogStartUp->median;
+    Row startUp = make.figure("Start-up to first complete frame (ms)", Figure::startUpMs, true);
+    startUp.goal =
+        "<= " + plainNumber(startUpShareOfDialog) + " of dialog's (median of round ratios)";
+    startUp.met = atMost(make.ratioToDialog(startUp), startUpShareOfDialog);
+    rows.push_back(startUp);
+    if (std::optional<Row> above = make.aboveFloor()) {
+        rows.push_back(*above);
     }
-    rows.push_back({"Start-up to first complete frame (ms)", startUp, dialogStartUp,
-                    "<= 1/2 of dialog's", startUpMet});
-    if (const auto floor = floorStartUp(results)) {
-        rows.push_back({"  the same less the floor, " + floor->first + " (ms)",
-                        aboveFloor(startUp, floor->second),
-                        aboveFloor(dialogStartUp, floor->second), "", std::nullopt});
-    }
-    auto [outputEnd, dialogOutputEnd] = both(Figure::startOutputEndMs);
-    rows.push_back({"Start-up to last byte of start screen (ms)", outputEnd, dialogOutputEnd, "",
-                    std::nullopt});
-    auto [startBytes, dialogStartBytes] = both(Figure::startBytes);
-    rows.push_back({"Bytes for the start screen", startBytes, dialogStartBytes, "", std::nullopt});
-
-    auto [accepted, dialogAccepted] = both(Figure::acceptedKeyBytes);
-    const std::optional<Spread> overLeast = spreadIn(ours, Figure::acceptedOverLeast);
-    std::string echoGoal = "<= 2 x least";
-    if (accepted && overLeast) {
-        echoGoal += " (" + number(accepted->median / overLeast->median) + ")";
-    }
-    std::optional<bool> echoMet;
-    if (overLeast) {
-        echoMet = overLeast->median <= echoOverLeastGoal;
-    }
-    rows.push_back({"Bytes per accepted key (echo / down arrow)", accepted, dialogAccepted,
-                    echoGoal, echoMet});
-    auto [refused, dialogRefused] = both(Figure::refusedKeyBytes);
-    rows.push_back({"Bytes per refused key", refused, dialogRefused, "", std::nullopt});
-
-    auto [latency, dialogLatency] = both(Figure::acceptedLatencyMs);
-    rows.push_back({"Key-to-screen latency, accepted key (ms)", latency, dialogLatency,
-                    "< 1 ms median", below(latency, latencyGoalMs)});
-    auto [bell, dialogBell] = both(Figure::refusedLatencyMs);
-    rows.push_back({"Key-to-bell latency, refused key (ms)", bell, dialogBell, "", std::nullopt});
-
-    auto [menuCpu, dialogMenuCpu] = both(Figure::menuIdleCpuPercent);
-    rows.push_back({"CPU waiting at the menu (% of a core)", menuCpu, dialogMenuCpu, "< 0.1%",
-                    below(menuCpu, idleCpuGoalPercent)});
-    auto [menuTicks, dialogMenuTicks] = both(Figure::menuIdleTickPercent);
     rows.push_back(
-        {"  the same from utime+stime (%)", menuTicks, dialogMenuTicks, "", std::nullopt, true});
-    auto [menuWakeups, dialogMenuWakeups] = both(Figure::menuIdleWakeups);
+        make.figure("Start-up to last byte of start screen (ms)", Figure::startOutputEndMs));
+    rows.push_back(make.figure("Bytes for the start screen", Figure::startBytes));
+    Row reads = make.figure("  reads this side took them in", Figure::startReads);
+    reads.detail = true;
+    rows.push_back(reads);
     rows.push_back(
-        {"  wake-ups per second", menuWakeups, dialogMenuWakeups, "", std::nullopt, true});
-    auto [idleBytes, dialogIdleBytes] = both(Figure::menuIdleBytes);
-    rows.push_back(
-        {"  bytes written while waiting", idleBytes, dialogIdleBytes, "", std::nullopt, true});
-    const std::optional<Spread> chooserCpu = spreadIn(ours, Figure::secondIdleCpuPercent);
-    rows.push_back({"CPU waiting in the colour chooser (%)", chooserCpu, std::nullopt, "< 0.1%",
-                    below(chooserCpu, idleCpuGoalPercent)});
-    rows.push_back({"  the same from utime+stime (%)",
-                    spreadIn(ours, Figure::secondIdleTickPercent), std::nullopt, "", std::nullopt,
-                    true});
-    rows.push_back({"  wake-ups per second", spreadIn(ours, Figure::secondIdleWakeups),
-                    std::nullopt, "", std::nullopt, true});
+        make.figure("Requests to the terminal at start (answered)", Figure::startRequests));
 
-    auto [peak, dialogPeak] = both(Figure::peakResidentKib);
-    std::optional<bool> peakMet;
-    if (peak && dialogPeak) {
-        peakMet = peak->median <= dialogPeak->median;
+    Row accepted =
+        make.figure("Bytes per accepted key (echo / down arrow)", Figure::acceptedKeyBytes);
+    accepted.goal = "<= " + plainNumber(echoGoalBytes) + " bytes";
+    accepted.met = atMost(accepted.ours, echoGoalBytes);
+    rows.push_back(accepted);
+    rows.push_back(make.oursOnly("  over the least with the colours set (" +
+                                     leastRange(ours, Figure::leastColoursSet) + " bytes)",
+                                 Figure::acceptedOverLeastColoursSet));
+    rows.push_back(make.oursOnly("  over the least with one colour change (" +
+                                     leastRange(ours, Figure::leastOneColourChange) + " bytes)",
+                                 Figure::acceptedOverLeastOneColourChange));
+    rows.push_back(make.figure("Bytes per refused key", Figure::refusedKeyBytes));
+
+    Row latency =
+        make.figure("Key-to-screen latency, accepted key (ms)", Figure::acceptedLatencyMs);
+    latency.goal = "< " + plainNumber(latencyGoalMs) + " ms median";
+    latency.met = below(latency.ours, latencyGoalMs);
+    rows.push_back(latency);
+    rows.push_back(make.figure("Key-to-bell latency, refused key (ms)", Figure::refusedLatencyMs));
+
+    Row menuCpu = make.figure("CPU waiting at the menu (% of a core)", Figure::menuIdleCpuPercent);
+    menuCpu.goal = "< " + plainNumber(idleCpuGoalPercent) + "%";
+    menuCpu.met = below(menuCpu.ours, idleCpuGoalPercent);
+    rows.push_back(menuCpu);
+    for (auto [label, figure] :
+         {std::pair{"  the same from utime+stime (%)", Figure::menuIdleTickPercent},
+          std::pair{"  wake-ups per second", Figure::menuIdleWakeups},
+          std::pair{"  bytes written while waiting", Figure::menuIdleBytes}}) {
+        Row row = make.figure(label, figure);
+        row.detail = true;
+        rows.push_back(row);
     }
-    rows.push_back({"Peak resident memory, VmHWM (KiB)", peak, dialogPeak, "<= dialog's", peakMet});
+    Row chooserCpu =
+        make.oursOnly("CPU waiting in the colour chooser (%)", Figure::secondIdleCpuPercent);
+    chooserCpu.goal = menuCpu.goal;
+    chooserCpu.met = below(chooserCpu.ours, idleCpuGoalPercent);
+    rows.push_back(chooserCpu);
+    for (auto [label, figure] :
+         {std::pair{"  the same from utime+stime (%)", Figure::secondIdleTickPercent},
+          std::pair{"  wake-ups per second", Figure::secondIdleWakeups}}) {
+        Row row = make.oursOnly(label, figure);
+        row.detail = true;
+        rows.push_back(row);
+    }
+
+    Row peak = make.figure("Peak resident memory, VmHWM (KiB)", Figure::peakResidentKib, true);
+    peak.goal = "<= dialog's (median of round ratios <= 1)";
+    peak.met = atMost(make.ratioToDialog(peak), peakMemoryShareOfDialog);
+    rows.push_back(peak);
     return rows;
 }
 
+// The text and at least one space after it.
 void padded(std::ostream &out, const std::string &text, std::size_t width) {
-    out << text;
-    if (text.size() < width) {
-        out << std::string(width - text.size(), ' ');
-    }
+    out << text << std::string(text.size() < width ? width - text.size() : 1, ' ');
+}
+
+std::string markdownLabel(const std::string &label) {
+    return label.starts_with("  ") ? "- " + label.substr(2) : label;
 }
 
 } // namespace
 
 void printTable(std::ostream &out, const Results &results) {
-    constexpr std::size_t labelWidth = 50;
-    constexpr std::size_t valueWidth = 40;
-    constexpr std::size_t ratioWidth = 7;
-    constexpr std::size_t goalWidth = 22;
-    out << "\nFigures over " << results.runs
-        << " runs in an 80x25 pseudo-terminal: median (min..max) IQR q1..q3\n\n";
+    constexpr std::size_t labelWidth = 58;
+    constexpr std::size_t valueWidth = 38;
+    constexpr std::size_t ratioWidth = 32;
+    constexpr std::size_t goalWidth = 44;
+    out << "\nFigures over " << results.runs << " rounds (seed " << results.seed
+        << ") in an 80x25 pseudo-terminal: median (min..max) IQR q1..q3\n\n";
     padded(out, "figure", labelWidth);
     padded(out, "prompt-designer", valueWidth);
-    padded(out, "dialog --menu", valueWidth);
-    padded(out, "ratio", ratioWidth);
+    for (const SubjectSamples &peer : results.peers) {
+        padded(out, peer.name, valueWidth);
+        padded(out, "ours/" + peer.name, ratioWidth);
+    }
     padded(out, "goal", goalWidth);
     out << "met?\n";
     for (const Row &row : rowsOf(results)) {
         padded(out, row.label, labelWidth);
         padded(out, withQuartiles(row.ours), valueWidth);
-        padded(out, row.theirs ? withQuartiles(row.theirs) : "-", valueWidth);
-        padded(out, ratio(row), ratioWidth);
+        for (const PeerCell &cell : row.peers) {
+            padded(out, withQuartiles(cell.figure), valueWidth);
+            padded(out, ratioText(cell), ratioWidth);
+        }
         padded(out, row.goal, goalWidth);
         out << verdict(row) << '\n';
     }
-    out << "\nThe floor: start-up of a program that prints one line (ms)\n";
-    for (const auto &[name, samples] : results.floors) {
-        padded(out, "  " + name, labelWidth);
-        out << withQuartiles(spreadIn(samples, Figure::startUpMs)) << '\n';
+    out << "\nThe floors: start-up of a program that prints one line (ms)\n";
+    for (const SubjectSamples &floor : results.floors) {
+        padded(out, "  " + floor.name, labelWidth);
+        out << withQuartiles(spreadIn(floor.samples, Figure::startUpMs)) << '\n';
     }
 }
 
 void printMarkdown(std::ostream &out, const Results &results) {
-    out << "| figure | prompt-designer | dialog | ratio | goal | met? |\n";
-    out << "|---|---|---|---|---|---|\n";
+    out << "| figure | prompt-designer |";
+    for (const SubjectSamples &peer : results.peers) {
+        out << " " << peer.name << " | ours / " << peer.name << " |";
+    }
+    out << " goal | met? |\n|---|---|";
+    for (std::size_t i = 0; i < results.peers.size(); ++i) {
+        out << "---|---|";
+    }
+    out << "---|---|\n";
     for (const Row &row : rowsOf(results)) {
         if (row.detail) {
             continue;
         }
-        std::string label = row.label;
-        if (label.starts_with("  ")) {
-            label = "- " + label.substr(2);
+        out << "| " << markdownLabel(row.label) << " | " << withRange(row.ours) << " |";
+        for (const PeerCell &cell : row.peers) {
+            out << " " << withRange(cell.figure) << " | " << ratioText(cell) << " |";
         }
-        out << "| " << label << " | " << withRange(row.ours) << " | "
-            << (row.theirs ? withRange(row.theirs) : "-") << " | " << ratio(row) << " | "
-            << row.goal << " | " << verdict(row) << " |\n";
+        out << " " << row.goal << " | " << verdict(row) << " |\n";
     }
-    for (const auto &[name, samples] : results.floors) {
-        out << "| Floor: start-up of " << name << " (ms) | "
-            << withRange(spreadIn(samples, Figure::startUpMs)) << " | | | | |\n";
+    for (const SubjectSamples &floor : results.floors) {
+        out << "| Floor: start-up of " << floor.name << " (ms) | "
+            << withRange(spreadIn(floor.samples, Figure::startUpMs)) << " |";
+        for (std::size_t i = 0; i < results.peers.size(); ++i) {
+            out << " | |";
+        }
+        out << " | |\n";
     }
-    out << "\nMedian (min..max) over " << results.runs << " runs. Made by `" << results.command
-        << "`.\n";
+    out << "\nMedian (min..max) over " << results.runs
+        << " rounds; every program ran once a round, in an order shuffled each round (seed "
+        << results.seed
+        << "). Ratios with a spread are the median (min..max) and interquartile range of each "
+           "round's own ratio; the others are ratios of the medians. Made by `"
+        << results.command << "`.\n";
 }
 
 } // namespace bench

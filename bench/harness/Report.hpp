@@ -8,19 +8,27 @@
 
 namespace bench {
 
-// The figures of every subject, measured in the same runs.
+struct SubjectSamples {
+    std::string name;
+    Samples samples;
+};
+
+// The figures of every subject, one of each per round, all subjects in every round.
 struct Results {
     Samples promptDesigner;
-    Samples dialog;
-    std::vector<std::pair<std::string, Samples>> floors;
+    // The programs compared against; the goals are set against the first (dialog).
+    std::vector<SubjectSamples> peers;
+    // Programs that print one line and end: what starting any process costs.
+    std::vector<SubjectSamples> floors;
     int runs = 0;
+    unsigned long seed = 0;
     std::string command;
 };
 
-// One line per figure: both programs' median and spread, the ratio, the goal and whether it is
-// met; then the floor.
+// One line per figure: every program's median and spread, the ratio to each peer, the goal and
+// whether it is met; then the floors.
 void printTable(std::ostream &out, const Results &results);
-// The same figures, shorter, as a markdown table.
+// The same figures as a markdown table, ready to paste.
 void printMarkdown(std::ostream &out, const Results &results);
 
 } // namespace bench

@@ -19,4 +19,12 @@ struct Spread {
 // Nothing for an empty set. Quartiles by linear interpolation between the sorted values.
 std::optional<Spread> spreadOf(std::vector<double> values);
 
+// Figures of two programs taken in the same rounds, in the order of the rounds: each round's
+// ratio ours / theirs, and each round's difference ours - theirs. A round where theirs is 0 has
+// no ratio. Lists of different lengths do not pair up: std::invalid_argument.
+std::vector<double> perRoundRatios(const std::vector<double> &ours,
+                                   const std::vector<double> &theirs);
+std::vector<double> perRoundDifferences(const std::vector<double> &ours,
+                                        const std::vector<double> &theirs);
+
 } // namespace bench

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LeastEcho.hpp"
 #include "ObservedProgram.hpp"
 
 #include <functional>
@@ -23,7 +24,7 @@ struct Subject {
     std::optional<std::string> secondScreenKey;
     ScreenCondition secondScreenShown;
     // The fewest bytes that could draw the answer to the n-th accepted key (from 0), where known.
-    std::function<double(int)> leastAcceptedBytes;
+    std::function<LeastBytes(int)> leastAcceptedBytes;
 };
 
 // The program being built, at the menu; 't' echoes "Print path+", 'z' beeps, 'V' opens the
@@ -32,6 +33,8 @@ Subject promptDesignerSubject(const std::string &path);
 // Debian's dialog showing the same 22 entries as a menu at the same size; the down arrow moves
 // the highlight, a letter that starts no entry and no button changes nothing.
 Subject dialogSubject(const std::string &path);
+// Debian's whiptail (newt) with the same menu at the same size, given the same keys as dialog.
+Subject whiptailSubject(const std::string &path);
 // A program that prints one line and ends.
 Subject floorSubject(const std::string &name, const std::string &path);
 

@@ -1,14 +1,16 @@
-// Starts prompt-designer, Debian's dialog and two one-line programs in pseudo-terminals of
-// 80x25, again and again, and prints what each cost: start-up, bytes, latency, idle CPU, memory.
+// Starts prompt-designer, Debian's dialog and whiptail and some one-line programs in
+// pseudo-terminals of 80x25, round after round in a shuffled order, and prints what each cost:
+// start-up, bytes, latency, idle CPU, memory.
 #include "Measurement.hpp"
 #include "Report.hpp"
 #include "Subject.hpp"
 
-#include <cctype>
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -19,16 +21,22 @@ struct Options {
     bench::RunSettings settings;
     std::string programPath = PROMPT_DESIGNER_PATH;
     std::string dialogPath = "/usr/bin/dialog";
+    std::string whiptailPath = "/usr/bin/whiptail";
     std::vector<std::pair<std::string, std::string>> floors = {
-        {"print-one-line (C++)", PRINT_ONE_LINE_PATH}, {"/bin/echo", "/bin/echo"}};
+        {"print-one-line (C++)", PRINT_ONE_LINE_PATH},
+        {"print-one-line (C, dynamic)", PRINT_ONE_LINE_C_PATH},
+        {"print-one-line (C, static)", PRINT_ONE_LINE_C_STATIC_PATH},
+        {"/bin/echo", "/bin/echo"}};
     std::optional<std::string> markdownPath;
+    std::optional<unsigned long> seed;
     bool showOutput = false;
     std::string command;
 };
 
 [[noreturn]] void usage() {
-    std::cerr << "usage: pty-bench [--runs N] [--idle-ms N] [--keys N] [--program PATH]\n"
-                 "                 [--dialog PATH] [--markdown FILE] [--show-output]\n";
+    std::cerr << "usage: pty-bench [--runs N] [--seed N] [--idle-ms N] [--keys N]\n"
+                 "                 [--program PATH] [--dialog PATH] [--whiptail PATH]\n"
+                 "                 [--markdown FILE] [--show-output]\n";
     std::exit(2);
 }
 
@@ -47,6 +55,8 @@ Options parse(int argc, char **argv) {
         };
         if (name == "--runs") {
             options.runs = std::stoi(value());
+        } else if (name == "--seed") {
+            options.seed = std::stoul(value());
         } else if (name == "--idle-ms") {
             options.settings.idle = bench::Milliseconds(std::stoi(value()));
         } else if (name == "--keys") {
@@ -55,6 +65,8 @@ Options parse(int argc, char **argv) {
             options.programPath = value();
         } else if (name == "--dialog") {
             options.dialogPath = value();
+        } else if (name == "--whiptail") {
+            options.whiptailPath = value();
         } else if (name == "--markdown") {
             options.markdownPath = value();
         } else if (name == "--show-output") {
@@ -95,7 +107,11 @@ void showTranscript(const std::string &name, const bench::Transcript &transcript
         std::cout << "  |" << row << "|\n";
     }
     std::cout << name << ": bytes for the start screen (" << transcript.startOutput.size()
-              << ")\n  " << visible(transcript.startOutput) << "\n";
+              << ", in " << transcript.startReads << " reads, complete after read "
+              << transcript.completingRead << "; the terminal answered "
+              << transcript.terminalAnswers.size()
+              << " bytes: " << visible(transcript.terminalAnswers) << ")\n  "
+              << visible(transcript.startOutput) << "\n";
     std::cout << name << ": bytes for the first accepted key ("
               << transcript.acceptedKeyOutput.size() << ")\n  "
               << visible(transcript.acceptedKeyOutput) << "\n";
@@ -103,45 +119,61 @@ void showTranscript(const std::string &name, const bench::Transcript &transcript
               << ")\n  " << visible(transcript.refusedKeyOutput) << "\n";
 }
 
+// One program measured in the rounds, with where its figures go.
+struct Entrant {
+    bench::Subject subject;
+    bench::Samples *samples;
+    bench::Transcript transcript;
+};
+
 } // namespace
 
 int main(int argc, char **argv) {
     const Options options = parse(argc, argv);
-    const bench::Subject promptDesigner = bench::promptDesignerSubject(options.programPath);
-    const bench::Subject dialog = bench::dialogSubject(options.dialogPath);
-    std::vector<bench::Subject> floors;
-    for (const auto &[name, path] : options.floors) {
-        floors.push_back(bench::floorSubject(name, path));
-    }
-
     bench::Results results;
     results.runs = options.runs;
     results.command = options.command;
-    for (const auto &floor : floors) {
-        results.floors.emplace_back(floor.name, bench::Samples{});
+    results.seed = options.seed.value_or(std::random_device{}());
+    results.peers = {{"dialog", {}}, {"whiptail", {}}};
+    for (const auto &[name, path] : options.floors) {
+        results.floors.push_back({name, {}});
     }
-    bench::Transcript ours;
-    bench::Transcript theirs;
+
+    std::vector<Entrant> entrants;
+    entrants.push_back(
+        {bench::promptDesignerSubject(options.programPath), &results.promptDesigner, {}});
+    entrants.push_back({bench::dialogSubject(options.dialogPath), &results.peers[0].samples, {}});
+    entrants.push_back(
+        {bench::whiptailSubject(options.whiptailPath), &results.peers[1].samples, {}});
+    for (std::size_t i = 0; i < options.floors.size(); ++i) {
+        entrants.push_back({bench::floorSubject(options.floors[i].first, options.floors[i].second),
+                            &results.floors[i].samples,
+                            {}});
+    }
+
+    std::cerr << "pty-bench: seed " << results.seed << " (--seed " << results.seed
+              << " repeats the order)\n";
+    std::mt19937_64 random(results.seed);
+    std::vector<Entrant *> order;
+    for (Entrant &entrant : entrants) {
+        order.push_back(&entrant);
+    }
     try {
-        // One round that is not counted, so that every run finds the programs and libraries
-        // in the page cache.
-        bench::Samples warmUp;
-        for (const bench::Subject *subject : {&promptDesigner, &dialog}) {
-            bench::measureOnce(*subject, options.settings, warmUp);
-        }
-        for (const auto &floor : floors) {
-            bench::measureOnce(floor, options.settings, warmUp);
-        }
-        // The subjects take turns in every run, so that a drift in the machine's speed touches
-        // them alike.
-        for (int run = 0; run < options.runs; ++run) {
-            std::cerr << "run " << run + 1 << " of " << options.runs << "\r" << std::flush;
-            const bool first = run == 0;
-            bench::measureOnce(promptDesigner, options.settings, results.promptDesigner,
-                               first ? &ours : nullptr);
-            bench::measureOnce(dialog, options.settings, results.dialog, first ? &theirs : nullptr);
-            for (std::size_t i = 0; i < floors.size(); ++i) {
-                bench::measureOnce(floors[i], options.settings, results.floors[i].second);
+        // One round that is not counted comes first, so that every counted run finds the
+        // programs and libraries in the page cache. Then every program runs once a round, in a
+        // new order each round, so that neither a drift in the machine's speed nor coming
+        // after a particular program touches one more than another.
+        for (int round = 0; round <= options.runs; ++round) {
+            const bool warmUp = round == 0;
+            if (!warmUp) {
+                std::cerr << "round " << round << " of " << options.runs << "\r" << std::flush;
+            }
+            std::shuffle(order.begin(), order.end(), random);
+            for (Entrant *entrant : order) {
+                bench::Samples uncounted;
+                bench::measureOnce(entrant->subject, options.settings,
+                                   warmUp ? uncounted : *entrant->samples,
+                                   round == 1 ? &entrant->transcript : nullptr);
             }
         }
     } catch (const std::exception &error) {
@@ -151,8 +183,11 @@ int main(int argc, char **argv) {
     std::cerr << "\n";
 
     if (options.showOutput) {
-        showTranscript(promptDesigner.name, ours);
-        showTranscript(dialog.name, theirs);
+        for (const Entrant &entrant : entrants) {
+            if (entrant.subject.takesKeys) {
+                showTranscript(entrant.subject.name, entrant.transcript);
+            }
+        }
     }
     bench::printTable(std::cout, results);
     if (options.markdownPath) {
