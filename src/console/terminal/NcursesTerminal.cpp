@@ -119,6 +119,14 @@ int timeoutMs(std::optional<TimePoint> deadline, TimePoint now) {
     return static_cast<int>(left.count());
 }
 
+cchar_t cursesCell(std::uint8_t character, const CellLook &look, short pair) {
+    const attr_t attributes = (look.blink ? A_BLINK : A_NORMAL) | (look.bold ? A_BOLD : A_NORMAL);
+    const wchar_t glyph[2] = {static_cast<wchar_t>(cp437Glyph(character)), L'\0'};
+    cchar_t drawn;
+    setcchar(&drawn, glyph, attributes, pair, nullptr);
+    return drawn;
+}
+
 } // namespace
 
 NcursesTerminal::NcursesTerminal(const Clock &clock) : clock_(clock), decoder_(defaultEscapeWait) {
@@ -151,6 +159,9 @@ NcursesTerminal::NcursesTerminal(const Clock &clock) : clock_(clock), decoder_(d
     colourSupport_.colours = has_colors();
     if (colourSupport_.colours) {
         start_color();
+        // Pair 0, which ends every update, is then the terminal's own colours: going back to it
+        // takes one short sequence instead of setting white on black.
+        use_default_colors();
         colourSupport_.brightColours = COLORS >= brightColourCount;
     }
     cursorShapeSequence_ = stringCapability("Ss");
@@ -230,22 +241,47 @@ short NcursesTerminal::colourPair(int foreground, int background) {
     return pair;
 }
 
-void NcursesTerminal::drawCell(const ScreenLayout &layout, int row, int column, const Cell &cell) {
-    const CellLook look = lookOf(cell, colourSupport_);
-    const attr_t attributes = (look.blink ? A_BLINK : A_NORMAL) | (look.bold ? A_BOLD : A_NORMAL);
-    const short pair = look.coloured ? colourPair(look.foreground, look.background) : 0;
-    const wchar_t glyph[2] = {static_cast<wchar_t>(cp437Glyph(cell.character)), L'\0'};
-    cchar_t drawn;
-    setcchar(&drawn, glyph, attributes, pair, nullptr);
-    mvadd_wchnstr(layout.top + row - 1, layout.left + column - 1, &drawn, 1);
+short NcursesTerminal::pairFor(const CellLook &look) {
+    return look.coloured ? colourPair(look.foreground, look.background) : 0;
+}
+
+// Each row's changed cells go to curses as runs, and a cell like the one before it reuses its
+// curses form: most of a screen is long runs of the same blank.
+void NcursesTerminal::drawChangedCells(const ScreenLayout &layout) {
+    std::array<cchar_t, screenColumns> run;
+    std::optional<Cell> lastConverted;
+    cchar_t converted{};
+    for (int row = 1; row <= screenRows; ++row) {
+        int column = 1;
+        while (column <= screenColumns) {
+            const int start = column;
+            int length = 0;
+            for (; column <= screenColumns; ++column) {
+                const Cell &cell = wanted_->cell(row, column);
+                auto &drawn = drawn_[cellIndex(row, column)];
+                if (drawn == cell) {
+                    break;
+                }
+                if (lastConverted != cell) {
+                    const CellLook look = lookOf(cell, colourSupport_);
+                    converted = cursesCell(cell.character, look, pairFor(look));
+                    lastConverted = cell;
+                }
+                run[static_cast<std::size_t>(length++)] = converted;
+                drawn = cell;
+            }
+            if (length == 0) {
+                ++column;
+                continue;
+            }
+            mvadd_wchnstr(layout.top + row - 1, layout.left + start - 1, run.data(), length);
+        }
+    }
 }
 
 void NcursesTerminal::drawSurround(const ScreenLayout &layout, int border) {
     const CellLook look = surroundLook(border, colourSupport_);
-    const short pair = look.coloured ? colourPair(look.foreground, look.background) : 0;
-    const wchar_t blank[2] = {L' ', L'\0'};
-    cchar_t drawn;
-    setcchar(&drawn, blank, A_NORMAL, pair, nullptr);
+    const cchar_t drawn = cursesCell(' ', look, pairFor(look));
     const int bottom = layout.top + screenRows;
     const int right = layout.left + screenColumns;
     for (int line = 0; line < LINES; ++line) {
@@ -298,6 +334,9 @@ void NcursesTerminal::setCursorShape(CursorShape shape) {
 
 void NcursesTerminal::placeCursor(const ScreenLayout &layout) {
     const Cursor &cursor = wanted_->cursor();
+    // A hidden cursor stays wherever drawing left it, rather than being moved back after
+    // every update.
+    leaveok(stdscr, !cursor.visible);
     if (!cursor.visible) {
         curs_set(hiddenCursor);
         return;
@@ -330,16 +369,7 @@ void NcursesTerminal::redraw() {
         drawSurround(layout, border);
         drawnBorder_ = border;
     }
-    for (int row = 1; row <= screenRows; ++row) {
-        for (int column = 1; column <= screenColumns; ++column) {
-            const Cell &cell = wanted_->cell(row, column);
-            auto &drawn = drawn_[cellIndex(row, column)];
-            if (drawn != cell) {
-                drawCell(layout, row, column, cell);
-                drawn = cell;
-            }
-        }
-    }
+    drawChangedCells(layout);
     placeCursor(layout);
     refresh();
 }

@@ -47,11 +47,12 @@ private:
     void resizeToWindow();
     void redraw();
     void drawSurround(const ScreenLayout &layout, int border);
-    void drawCell(const ScreenLayout &layout, int row, int column, const Cell &cell);
+    void drawChangedCells(const ScreenLayout &layout);
     void drawTooSmallNotice();
     void placeCursor(const ScreenLayout &layout);
     void setCursorShape(CursorShape shape);
     short colourPair(int foreground, int background);
+    short pairFor(const CellLook &look);
     void writeOut(const std::string &bytes);
     std::string crashRestoreBytes() const;
 
