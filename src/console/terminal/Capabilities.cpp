@@ -18,6 +18,10 @@ bool flagCapability(const char *name) {
     return tigetflag(name) > 0;
 }
 
+int numberCapability(const char *name) {
+    return tigetnum(name);
+}
+
 TerminalTypeFacts lookUpTerminalType(int fd) {
     int status = 0;
     if (setupterm(nullptr, fd, &status) != OK) {

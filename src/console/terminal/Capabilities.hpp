@@ -7,6 +7,8 @@ namespace console {
 // The current terminal description's string capability, empty when it has none.
 std::string stringCapability(const char *name);
 bool flagCapability(const char *name);
+// The number, or a negative value when the description has none.
+int numberCapability(const char *name);
 
 struct TerminalTypeFacts {
     bool known = false;        // the terminal database has the type in TERM

@@ -119,14 +119,6 @@ int timeoutMs(std::optional<TimePoint> deadline, TimePoint now) {
     return static_cast<int>(left.count());
 }
 
-cchar_t cursesCell(std::uint8_t character, const CellLook &look, short pair) {
-    const attr_t attributes = (look.blink ? A_BLINK : A_NORMAL) | (look.bold ? A_BOLD : A_NORMAL);
-    const wchar_t glyph[2] = {static_cast<wchar_t>(cp437Glyph(character)), L'\0'};
-    cchar_t drawn;
-    setcchar(&drawn, glyph, attributes, pair, nullptr);
-    return drawn;
-}
-
 } // namespace
 
 NcursesTerminal::NcursesTerminal(const Clock &clock) : clock_(clock), decoder_(defaultEscapeWait) {
@@ -141,29 +133,24 @@ NcursesTerminal::NcursesTerminal(const Clock &clock) : clock_(clock), decoder_(d
         throw std::runtime_error("cannot use the terminal type \"" + terminalType() + "\"");
     }
     active_ = true;
-    // The keys are read from the terminal as bytes and decoded here, the same on every
-    // terminal; curses only draws. It still switches the keypad to application mode (and
-    // back at the end): then every keypad key has a sequence of its own, Enter too, which
-    // some terminals (tmux) send as a line feed in numeric mode.
+    // Curses sets the terminal up and puts it back; the keys are read as bytes and decoded
+    // here, the same on every terminal, and the frames are drawn here too.
     decoder_ = KeyDecoder(escapeWait(), describedKeyStrings());
     raw();
     noecho();
     nonl();
     intrflush(stdscr, FALSE);
-    keypad(stdscr, TRUE);
-    // A refresh must always finish, also while keys are waiting: a key that changes nothing
-    // would otherwise leave the screen half drawn.
-    typeahead(-1);
+    // The keypad in application mode (and back at the end): then every keypad key has a
+    // sequence of its own, Enter too, which some terminals (tmux) send as a line feed in
+    // numeric mode.
+    keypadLocal_ = stringCapability("rmkx");
+    writeOut(stringCapability("smkx"));
     curs_set(hiddenCursor);
 
     colourSupport_.colours = has_colors();
-    if (colourSupport_.colours) {
-        start_color();
-        // Pair 0, which ends every update, is then the terminal's own colours: going back to it
-        // takes one short sequence instead of setting white on black.
-        use_default_colors();
-        colourSupport_.brightColours = COLORS >= brightColourCount;
-    }
+    colourSupport_.brightColours =
+        colourSupport_.colours && numberCapability("colors") >= brightColourCount;
+    frames_.emplace(colourSupport_);
     cursorShapeSequence_ = stringCapability("Ss");
     shapeReset_ = cursorShapeSequence_.empty()
                       ? stringCapability("Se")
@@ -201,6 +188,7 @@ void NcursesTerminal::restore() {
     if (bellChanged_) {
         writeOut(std::string(linuxBellReset));
     }
+    writeOut(frames_->plainLook() + keypadLocal_);
     curs_set(normalCursor);
     endwin();
     delscreen(curses_);
@@ -219,103 +207,15 @@ void NcursesTerminal::restoreLeaving(const Screen &screen) {
 }
 
 void NcursesTerminal::writeOut(const std::string &bytes) {
+    if (bytes.empty()) {
+        return;
+    }
     writeAll(STDOUT_FILENO, bytes.data(), bytes.size());
 }
 
 void NcursesTerminal::show(const Screen &screen) {
     wanted_ = screen;
     redraw();
-}
-
-short NcursesTerminal::colourPair(int foreground, int background) {
-    const int key = foreground * brightColourCount + background;
-    if (auto found = pairs_.find(key); found != pairs_.end()) {
-        return found->second;
-    }
-    if (nextPair_ >= COLOR_PAIRS) {
-        return 0;
-    }
-    const short pair = nextPair_++;
-    init_pair(pair, static_cast<short>(foreground), static_cast<short>(background));
-    pairs_.emplace(key, pair);
-    return pair;
-}
-
-short NcursesTerminal::pairFor(const CellLook &look) {
-    return look.coloured ? colourPair(look.foreground, look.background) : 0;
-}
-
-// Each row's changed cells go to curses as runs, and a cell like the one before it reuses its
-// curses form: most of a screen is long runs of the same blank.
-void NcursesTerminal::drawChangedCells(const ScreenLayout &layout) {
-    std::array<cchar_t, screenColumns> run;
-    std::optional<Cell> lastConverted;
-    cchar_t converted{};
-    for (int row = 1; row <= screenRows; ++row) {
-        int column = 1;
-        while (column <= screenColumns) {
-            const int start = column;
-            int length = 0;
-            for (; column <= screenColumns; ++column) {
-                const Cell &cell = wanted_->cell(row, column);
-                auto &drawn = drawn_[cellIndex(row, column)];
-                if (drawn == cell) {
-                    break;
-                }
-                if (lastConverted != cell) {
-                    const CellLook look = lookOf(cell, colourSupport_);
-                    converted = cursesCell(cell.character, look, pairFor(look));
-                    lastConverted = cell;
-                }
-                run[static_cast<std::size_t>(length++)] = converted;
-                drawn = cell;
-            }
-            if (length == 0) {
-                ++column;
-                continue;
-            }
-            mvadd_wchnstr(layout.top + row - 1, layout.left + start - 1, run.data(), length);
-        }
-    }
-}
-
-void NcursesTerminal::drawSurround(const ScreenLayout &layout, int border) {
-    const CellLook look = surroundLook(border, colourSupport_);
-    const cchar_t drawn = cursesCell(' ', look, pairFor(look));
-    const int bottom = layout.top + screenRows;
-    const int right = layout.left + screenColumns;
-    for (int line = 0; line < LINES; ++line) {
-        if (line < layout.top || line >= bottom) {
-            mvhline_set(line, 0, &drawn, COLS);
-            continue;
-        }
-        if (layout.left > 0) {
-            mvhline_set(line, 0, &drawn, layout.left);
-        }
-        if (right < COLS) {
-            mvhline_set(line, right, &drawn, COLS - right);
-        }
-    }
-}
-
-// Broken at blanks over as many rows as a narrow window needs; a word longer than the window
-// is cut.
-void NcursesTerminal::drawTooSmallNotice() {
-    std::string_view rest = tooSmallNotice;
-    for (int line = 0; line < LINES && !rest.empty(); ++line) {
-        std::size_t length = std::min<std::size_t>(rest.size(), static_cast<std::size_t>(COLS));
-        if (length < rest.size()) {
-            const std::size_t blank = rest.rfind(' ', length);
-            if (blank != std::string_view::npos && blank > 0) {
-                length = blank;
-            }
-        }
-        mvaddnstr(line, 0, rest.data(), static_cast<int>(length));
-        rest.remove_prefix(length);
-        while (!rest.empty() && rest.front() == ' ') {
-            rest.remove_prefix(1);
-        }
-    }
 }
 
 void NcursesTerminal::setCursorShape(CursorShape shape) {
@@ -332,46 +232,32 @@ void NcursesTerminal::setCursorShape(CursorShape shape) {
     }
 }
 
-void NcursesTerminal::placeCursor(const ScreenLayout &layout) {
-    const Cursor &cursor = wanted_->cursor();
-    // A hidden cursor stays wherever drawing left it, rather than being moved back after
-    // every update.
-    leaveok(stdscr, !cursor.visible);
-    if (!cursor.visible) {
-        curs_set(hiddenCursor);
-        return;
-    }
-    move(layout.top + cursor.row - 1, layout.left + cursor.column - 1);
-    setCursorShape(cursor.shape);
-}
-
 void NcursesTerminal::redraw() {
     if (!active_ || !wanted_) {
         return;
     }
     const ScreenLayout layout = layoutInWindow(LINES, COLS);
-    if (drawnLayout_ != layout) {
-        erase();
-        drawn_.fill(std::nullopt);
-        drawnBorder_ = -1;
-        drawnLayout_ = layout;
-        if (!layout.fits) {
-            drawTooSmallNotice();
-        }
-    }
     if (!layout.fits) {
         curs_set(hiddenCursor);
-        refresh();
+        if (drawnLayout_ != layout) {
+            writeOut(frames_->notice(tooSmallNotice, LINES, COLS));
+        }
+        drawnLayout_ = layout;
         return;
     }
-    const int border = wanted_->colours().border;
-    if (border != drawnBorder_) {
-        drawSurround(layout, border);
-        drawnBorder_ = border;
+    drawnLayout_ = layout;
+    const Cursor &cursor = wanted_->cursor();
+    if (!cursor.visible) {
+        curs_set(hiddenCursor);
     }
-    drawChangedCells(layout);
-    placeCursor(layout);
-    refresh();
+    std::string frame = frames_->update(*wanted_, layout, LINES, COLS);
+    if (cursor.visible) {
+        frames_->moveTo(frame, layout.top + cursor.row - 1, layout.left + cursor.column - 1);
+    }
+    writeOut(frame);
+    if (cursor.visible) {
+        setCursorShape(cursor.shape);
+    }
 }
 
 void NcursesTerminal::resizeToWindow() {
@@ -382,8 +268,9 @@ void NcursesTerminal::resizeToWindow() {
     }
     // What the terminal kept of its contents through the resize is its own affair (some drop
     // the rows below the cursor, some those above it), and quick resizes may have gone through
-    // sizes never seen here: the next refresh draws every cell again.
-    clearok(curscr, TRUE);
+    // sizes never seen here: the next frame clears it and draws every cell again.
+    frames_->forget();
+    drawnLayout_.reset();
     redraw();
 }
 

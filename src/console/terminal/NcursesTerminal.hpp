@@ -4,12 +4,12 @@
 #include "console/keyboard/KeyDecoder.hpp"
 #include "console/terminal/CellLook.hpp"
 #include "console/terminal/CrashRestore.hpp"
+#include "console/terminal/FrameWriter.hpp"
 #include "console/terminal/ScreenLayout.hpp"
 #include "console/terminal/SignalPipe.hpp"
 #include "console/terminal/TerminalModes.hpp"
 
 #include <array>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -46,13 +46,7 @@ private:
     void actOnSignals();
     void resizeToWindow();
     void redraw();
-    void drawSurround(const ScreenLayout &layout, int border);
-    void drawChangedCells(const ScreenLayout &layout);
-    void drawTooSmallNotice();
-    void placeCursor(const ScreenLayout &layout);
     void setCursorShape(CursorShape shape);
-    short colourPair(int foreground, int background);
-    short pairFor(const CellLook &look);
     void writeOut(const std::string &bytes);
     std::string crashRestoreBytes() const;
 
@@ -68,13 +62,11 @@ private:
     std::vector<DecodedKey> arrived_;
 
     std::optional<Screen> wanted_;
-    std::array<std::optional<Cell>, screenRows * screenColumns> drawn_{};
     std::optional<ScreenLayout> drawnLayout_;
-    int drawnBorder_ = -1;
+    std::optional<FrameWriter> frames_;
+    std::string keypadLocal_; // rmkx: the keypad back to its own mode
 
     ColourSupport colourSupport_;
-    std::map<int, short> pairs_;
-    short nextPair_ = 1;
 
     std::string cursorShapeSequence_; // terminfo Ss, when the terminal has it
     std::string shapeReset_;          // back to the terminal's own cursor shape

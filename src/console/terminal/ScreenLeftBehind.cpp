@@ -2,62 +2,15 @@
 
 #include "console/screen/Cp437.hpp"
 #include "console/terminal/Capabilities.hpp"
+#include "console/terminal/LookWriter.hpp"
 #include "console/terminal/ScreenLayout.hpp"
 
 #include <algorithm>
-#include <optional>
 
 #define NCURSES_NOMACROS
 #include <curses.h>
 
 namespace console {
-
-namespace {
-
-class LookWriter {
-public:
-    explicit LookWriter(ColourSupport support)
-        : sgr0_(stringCapability("sgr0")), bold_(stringCapability("bold")),
-          blink_(stringCapability("blink")), setaf_(stringCapability("setaf")),
-          setab_(stringCapability("setab")) {
-        if (setaf_.empty() || setab_.empty()) {
-            support.colours = false;
-        }
-        support_ = support;
-    }
-
-    ColourSupport support() const { return support_; }
-
-    void change(std::string &out, const CellLook &look) {
-        if (shown_ == look) {
-            return;
-        }
-        shown_ = look;
-        out += sgr0_;
-        if (look.bold) {
-            out += bold_;
-        }
-        if (look.blink) {
-            out += blink_;
-        }
-        if (look.coloured) {
-            out += tiparm(setaf_.c_str(), look.foreground);
-            out += tiparm(setab_.c_str(), look.background);
-        }
-    }
-
-    void plain(std::string &out) {
-        out += sgr0_;
-        shown_.reset();
-    }
-
-private:
-    std::string sgr0_, bold_, blink_, setaf_, setab_;
-    ColourSupport support_;
-    std::optional<CellLook> shown_;
-};
-
-} // namespace
 
 std::string screenLeftBehind(const Screen &screen, int windowRows, int windowColumns,
                              ColourSupport support) {

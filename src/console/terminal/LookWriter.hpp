@@ -1,0 +1,32 @@
+#pragma once
+
+#include "console/terminal/CellLook.hpp"
+
+#include <optional>
+#include <string>
+
+namespace console {
+
+// Writes the terminal's sequences that change the look of the cells written next, from the
+// loaded terminal description: only what differs from the look in force, and nothing when
+// the look is already in force.
+class LookWriter {
+public:
+    // Without set-foreground and set-background sequences, the looks have no colours.
+    explicit LookWriter(ColourSupport support);
+
+    ColourSupport support() const { return support_; }
+
+    void change(std::string &out, const CellLook &look);
+    // Back to the terminal's normal attributes and colours.
+    void plain(std::string &out);
+    // The look in force is not known (say, after bytes of others).
+    void forget() { shown_.reset(); }
+
+private:
+    std::string sgr0_, bold_, blink_, setaf_, setab_, originalPair_;
+    ColourSupport support_;
+    std::optional<CellLook> shown_;
+};
+
+} // namespace console
