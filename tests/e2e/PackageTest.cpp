@@ -75,6 +75,7 @@ TEST_F(InstallTest, PutsTheProgramTheGzippedManualTheChangelogAndTheLicenceInPla
     EXPECT_EQ(installed, (std::set<std::string>{"usr/bin/prompt-designer",
                                                 "usr/share/doc/prompt-designer/changelog.gz",
                                                 "usr/share/doc/prompt-designer/copyright",
+                                                "usr/share/lintian/overrides/prompt-designer",
                                                 "usr/share/man/man1/prompt-designer.1.gz"}));
 
     const fs::path program = staging / "usr/bin/prompt-designer";
