@@ -1,17 +1,42 @@
 #include "console/terminal/Capabilities.hpp"
 
+#include <string_view>
+
 #define NCURSES_NOMACROS
 #include <curses.h>
 #include <term.h>
 
 namespace console {
 
+namespace {
+
+// Padding, "$<5>" or "$<2*/>", asks a slow terminal for time; it is no byte to send.
+std::string withoutPadding(std::string_view sequence) {
+    std::string sent;
+    while (!sequence.empty()) {
+        if (sequence.starts_with("$<")) {
+            const std::size_t end = sequence.find('>');
+            const std::string_view delay = sequence.substr(2, end - 2);
+            if (end != std::string_view::npos &&
+                delay.find_first_not_of("0123456789.*/") == std::string_view::npos) {
+                sequence.remove_prefix(end + 1);
+                continue;
+            }
+        }
+        sent += sequence.front();
+        sequence.remove_prefix(1);
+    }
+    return sent;
+}
+
+} // namespace
+
 std::string stringCapability(const char *name) {
     const char *value = tigetstr(name);
     if (value == nullptr || value == reinterpret_cast<const char *>(-1)) {
         return {};
     }
-    return value;
+    return withoutPadding(value);
 }
 
 bool flagCapability(const char *name) {

@@ -4,7 +4,8 @@
 
 namespace console {
 
-// The current terminal description's string capability, empty when it has none.
+// The current terminal description's string capability without its padding, empty when it
+// has none.
 std::string stringCapability(const char *name);
 bool flagCapability(const char *name);
 // The number, or a negative value when the description has none.
