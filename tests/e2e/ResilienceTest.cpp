@@ -434,4 +434,26 @@ INSTANTIATE_TEST_SUITE_P(Places, EndingSignalAnywhereTest,
                                     std::get<1>(info.param).name;
                          });
 
+// A request to stop (SIGTSTP, as a shell sends it) hands the terminal back as found before
+// the program stops, and takes it again with the whole screen drawn anew when the program
+// goes on. (Here the program is alone in its process group, so the stop itself is skipped.)
+TEST(StopRequestTest, HandsTheTerminalBackAndTakesItAgainWithTheScreenWhole) {
+    TerminalSession session;
+    e2e::startAndWaitForStartScreen(session);
+    inTheMiddleOfALine.reach(session);
+    session.settle();
+    const ScreenSnapshot shownBefore = session.screen();
+    const std::size_t outputBefore = session.output().size();
+
+    session.sendSignal(SIGTSTP);
+    session.settle();
+    const std::string answer = session.output().substr(outputBefore);
+    const std::size_t leftScreen = answer.find("\x1b[?1049l");
+    ASSERT_NE(leftScreen, std::string::npos) << "the terminal was not handed back";
+    EXPECT_NE(answer.find("\x1b[?1049h", leftScreen), std::string::npos);
+    EXPECT_EQ(session.screen(), shownBefore);
+    EXPECT_FALSE(e2e::sameModes(session.modesNow(), session.modesBefore()));
+    EXPECT_TRUE(session.running());
+}
+
 } // namespace

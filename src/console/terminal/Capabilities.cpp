@@ -47,7 +47,7 @@ int numberCapability(const char *name) {
     return tigetnum(name);
 }
 
-TerminalTypeFacts lookUpTerminalType(int fd) {
+TerminalTypeFacts loadTerminalDescription(int fd) {
     int status = 0;
     if (setupterm(nullptr, fd, &status) != OK) {
         return {};
@@ -55,8 +55,13 @@ TerminalTypeFacts lookUpTerminalType(int fd) {
     TerminalTypeFacts facts;
     facts.known = true;
     facts.placesCursor = !stringCapability("cup").empty();
-    del_curterm(cur_term);
     return facts;
+}
+
+void releaseTerminalDescription() {
+    if (cur_term != nullptr) {
+        del_curterm(cur_term);
+    }
 }
 
 } // namespace console

@@ -15,7 +15,9 @@ struct TerminalTypeFacts {
     bool known = false;        // the terminal database has the type in TERM
     bool placesCursor = false; // it can move the cursor to any row and column
 };
-// Looks the type up for the terminal on the descriptor without starting curses on it.
-TerminalTypeFacts lookUpTerminalType(int fd);
+// Loads the description of the type in TERM for the terminal on the descriptor; the
+// capabilities above come from it until it is released.
+TerminalTypeFacts loadTerminalDescription(int fd);
+void releaseTerminalDescription();
 
 } // namespace console

@@ -20,7 +20,6 @@
 #include <unistd.h>
 
 #define NCURSES_NOMACROS
-#define NCURSES_WIDECHAR 1
 #include <curses.h>
 
 namespace console {
@@ -45,9 +44,9 @@ constexpr int terminalDefaultShape = 0;
 constexpr int blinkingBlockShape = 1;
 constexpr int blinkingUnderlineShape = 3;
 
-constexpr int hiddenCursor = 0;
-constexpr int normalCursor = 1;
-constexpr int veryVisibleCursor = 2;
+// A window size the terminal does not tell and its description does not give either.
+constexpr int fallbackRows = 24;
+constexpr int fallbackColumns = 80;
 
 constexpr int brightColourCount = 16;
 
@@ -59,7 +58,7 @@ std::string terminalType() {
 // Refuses, before anything reaches the terminal, a type the terminal database does not know
 // and one that cannot place the cursor: the screen could not be drawn on it.
 void checkTerminalType() {
-    const TerminalTypeFacts facts = lookUpTerminalType(STDOUT_FILENO);
+    const TerminalTypeFacts facts = loadTerminalDescription(STDOUT_FILENO);
     if (!facts.known) {
         throw std::runtime_error("cannot use the terminal type \"" + terminalType() + "\"");
     }
@@ -70,8 +69,7 @@ void checkTerminalType() {
 }
 
 bool isLinuxConsole() {
-    const char *name = termname();
-    return name != nullptr && std::string_view(name).starts_with("linux");
+    return terminalType().starts_with("linux");
 }
 
 // The glyphs need a UTF-8 locale; without one from the user, the C library's UTF-8 one.
@@ -128,45 +126,49 @@ NcursesTerminal::NcursesTerminal(const Clock &clock) : clock_(clock), decoder_(d
     unsetenv("LINES");
     unsetenv("COLUMNS");
     checkTerminalType();
-    curses_ = newterm(nullptr, stdout, stdin);
-    if (curses_ == nullptr) {
-        throw std::runtime_error("cannot use the terminal type \"" + terminalType() + "\"");
-    }
-    active_ = true;
-    // Curses sets the terminal up and puts it back; the keys are read as bytes and decoded
-    // here, the same on every terminal, and the frames are drawn here too.
+    // The keys are read from the terminal as bytes and decoded here, the same on every
+    // terminal, and the frames are drawn here too; the terminal's description says how.
     decoder_ = KeyDecoder(escapeWait(), describedKeyStrings());
-    raw();
-    noecho();
-    nonl();
-    intrflush(stdscr, FALSE);
+    colourSupport_.colours = numberCapability("colors") > 0 && numberCapability("pairs") > 0;
+    colourSupport_.brightColours = numberCapability("colors") >= brightColourCount;
+    frames_.emplace(colourSupport_);
+    sequences_.enterScreen = stringCapability("smcup");
+    sequences_.leaveScreen = stringCapability("rmcup");
+    sequences_.scrollRegion = stringCapability("csr");
     // The keypad in application mode (and back at the end): then every keypad key has a
     // sequence of its own, Enter too, which some terminals (tmux) send as a line feed in
     // numeric mode.
-    keypadLocal_ = stringCapability("rmkx");
-    writeOut(stringCapability("smkx"));
-    curs_set(hiddenCursor);
-
-    colourSupport_.colours = has_colors();
-    colourSupport_.brightColours =
-        colourSupport_.colours && numberCapability("colors") >= brightColourCount;
-    frames_.emplace(colourSupport_);
+    sequences_.keypadOn = stringCapability("smkx");
+    sequences_.keypadOff = stringCapability("rmkx");
+    sequences_.cursorHidden = stringCapability("civis");
+    sequences_.cursorNormal = stringCapability("cnorm");
+    sequences_.cursorVeryVisible = stringCapability("cvvis");
+    if (sequences_.cursorVeryVisible.empty()) {
+        sequences_.cursorVeryVisible = sequences_.cursorNormal;
+    }
+    sequences_.bell = stringCapability("bel");
+    if (sequences_.bell.empty()) {
+        sequences_.bell = stringCapability("flash");
+    }
+    sequences_.moveCursor = stringCapability("cup");
     cursorShapeSequence_ = stringCapability("Ss");
     shapeReset_ = cursorShapeSequence_.empty()
                       ? stringCapability("Se")
                       : std::string(tiparm(cursorShapeSequence_.c_str(), terminalDefaultShape));
     linuxConsole_ = isLinuxConsole();
+    takeWindowSize();
     crashRestore_.emplace(crashRestoreBytes(), modes_);
+    active_ = true;
+    enterProgramScreen();
 }
 
-// What curses would write on the way out, for a crash that leaves it no time to.
+// What the way out writes, for a crash that leaves no time for it.
 std::string NcursesTerminal::crashRestoreBytes() const {
     // CAN first: the crash may have cut a sequence short, and the terminal drops what it holds
     // of it.
     constexpr std::string_view cancelSequence = "\x18";
     std::string bytes = std::string(cancelSequence) + stringCapability("sgr0") + shapeReset_ +
-                        stringCapability("cnorm") + stringCapability("rmkx") +
-                        stringCapability("rmcup");
+                        sequences_.cursorNormal + sequences_.keypadOff + sequences_.leaveScreen;
     if (linuxConsole_) {
         bytes += linuxBellReset;
     }
@@ -175,6 +177,62 @@ std::string NcursesTerminal::crashRestoreBytes() const {
 
 NcursesTerminal::~NcursesTerminal() {
     restore();
+    releaseTerminalDescription();
+}
+
+void NcursesTerminal::takeWindowSize() {
+    winsize size{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+        windowRows_ = size.ws_row;
+        windowColumns_ = size.ws_col;
+        return;
+    }
+    const int describedRows = numberCapability("lines");
+    const int describedColumns = numberCapability("cols");
+    windowRows_ = describedRows > 0 ? describedRows : fallbackRows;
+    windowColumns_ = describedColumns > 0 ? describedColumns : fallbackColumns;
+}
+
+// The program's own screen (the alternate one, where the terminal has it), its modes, the
+// keypad in application mode, no cursor; nothing of it drawn yet.
+void NcursesTerminal::enterProgramScreen() {
+    modes_.enterProgramMode();
+    std::string bytes = sequences_.enterScreen;
+    if (!sequences_.scrollRegion.empty()) {
+        bytes += tiparm(sequences_.scrollRegion.c_str(), 0, windowRows_ - 1);
+    }
+    bytes += sequences_.keypadOn;
+    writeOut(bytes);
+    cursorVisibility_.reset();
+    setCursorVisibility(CursorVisibility::hidden);
+    frames_->forget();
+    drawnLayout_.reset();
+}
+
+// Everything as it was found, but for what the window shows: the look, the cursor, its shape,
+// the bell, the keypad, the main screen, then the modes.
+void NcursesTerminal::leaveProgramScreen() {
+    std::string bytes = frames_->plainLook();
+    if (shapeChanged_) {
+        bytes += shapeReset_;
+        shapeChanged_ = false;
+        shapeShown_.reset();
+    }
+    if (bellChanged_) {
+        bytes += linuxBellReset;
+        bellChanged_ = false;
+    }
+    // A terminal without a screen of its own for the program goes on below what it showed.
+    bytes += tiparm(sequences_.moveCursor.c_str(), windowRows_ - 1, 0);
+    if (cursorVisibility_ != CursorVisibility::normal) {
+        bytes += sequences_.cursorNormal;
+        cursorVisibility_ = CursorVisibility::normal;
+    }
+    bytes += sequences_.keypadOff + sequences_.leaveScreen;
+    // The kernel counts columns through escape sequences too: back to its column 0.
+    bytes += '\r';
+    writeOut(bytes);
+    modes_.restore();
 }
 
 void NcursesTerminal::restore() {
@@ -182,18 +240,7 @@ void NcursesTerminal::restore() {
         return;
     }
     active_ = false;
-    if (shapeChanged_) {
-        writeOut(shapeReset_);
-    }
-    if (bellChanged_) {
-        writeOut(std::string(linuxBellReset));
-    }
-    writeOut(frames_->plainLook() + keypadLocal_);
-    curs_set(normalCursor);
-    endwin();
-    delscreen(curses_);
-    curses_ = nullptr;
-    modes_.restore();
+    leaveProgramScreen();
     crashRestore_.reset();
 }
 
@@ -201,9 +248,20 @@ void NcursesTerminal::restoreLeaving(const Screen &screen) {
     if (!active_) {
         return;
     }
-    const std::string leftBehind = screenLeftBehind(screen, LINES, COLS, colourSupport_);
+    const std::string leftBehind =
+        screenLeftBehind(screen, windowRows_, windowColumns_, colourSupport_);
     restore();
     writeOut(leftBehind);
+}
+
+// The terminal as it was found while the program is stopped, and the program's screen again,
+// drawn anew, when it goes on: the shell may have used the terminal meanwhile.
+void NcursesTerminal::stopHere() {
+    leaveProgramScreen();
+    signals_.stopHere();
+    takeWindowSize();
+    enterProgramScreen();
+    redraw();
 }
 
 void NcursesTerminal::writeOut(const std::string &bytes) {
@@ -218,12 +276,31 @@ void NcursesTerminal::show(const Screen &screen) {
     redraw();
 }
 
-void NcursesTerminal::setCursorShape(CursorShape shape) {
-    if (cursorShapeSequence_.empty()) {
-        curs_set(shape == CursorShape::block ? veryVisibleCursor : normalCursor);
+void NcursesTerminal::setCursorVisibility(CursorVisibility visibility) {
+    if (cursorVisibility_ == visibility) {
         return;
     }
-    curs_set(normalCursor);
+    cursorVisibility_ = visibility;
+    switch (visibility) {
+    case CursorVisibility::hidden:
+        writeOut(sequences_.cursorHidden);
+        break;
+    case CursorVisibility::normal:
+        writeOut(sequences_.cursorNormal);
+        break;
+    case CursorVisibility::veryVisible:
+        writeOut(sequences_.cursorVeryVisible);
+        break;
+    }
+}
+
+void NcursesTerminal::setCursorShape(CursorShape shape) {
+    if (cursorShapeSequence_.empty()) {
+        setCursorVisibility(shape == CursorShape::block ? CursorVisibility::veryVisible
+                                                        : CursorVisibility::normal);
+        return;
+    }
+    setCursorVisibility(CursorVisibility::normal);
     if (shapeShown_ != shape) {
         shapeShown_ = shape;
         shapeChanged_ = true;
@@ -236,11 +313,11 @@ void NcursesTerminal::redraw() {
     if (!active_ || !wanted_) {
         return;
     }
-    const ScreenLayout layout = layoutInWindow(LINES, COLS);
+    const ScreenLayout layout = layoutInWindow(windowRows_, windowColumns_);
     if (!layout.fits) {
-        curs_set(hiddenCursor);
+        setCursorVisibility(CursorVisibility::hidden);
         if (drawnLayout_ != layout) {
-            writeOut(frames_->notice(tooSmallNotice, LINES, COLS));
+            writeOut(frames_->notice(tooSmallNotice, windowRows_, windowColumns_));
         }
         drawnLayout_ = layout;
         return;
@@ -248,9 +325,9 @@ void NcursesTerminal::redraw() {
     drawnLayout_ = layout;
     const Cursor &cursor = wanted_->cursor();
     if (!cursor.visible) {
-        curs_set(hiddenCursor);
+        setCursorVisibility(CursorVisibility::hidden);
     }
-    std::string frame = frames_->update(*wanted_, layout, LINES, COLS);
+    std::string frame = frames_->update(*wanted_, layout, windowRows_, windowColumns_);
     if (cursor.visible) {
         frames_->moveTo(frame, layout.top + cursor.row - 1, layout.left + cursor.column - 1);
     }
@@ -261,11 +338,7 @@ void NcursesTerminal::redraw() {
 }
 
 void NcursesTerminal::resizeToWindow() {
-    winsize size{};
-    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0 &&
-        is_term_resized(size.ws_row, size.ws_col)) {
-        resizeterm(size.ws_row, size.ws_col);
-    }
+    takeWindowSize();
     // What the terminal kept of its contents through the resize is its own affair (some drop
     // the rows below the cursor, some those above it), and quick resizes may have gone through
     // sizes never seen here: the next frame clears it and draws every cell again.
@@ -278,6 +351,9 @@ void NcursesTerminal::actOnSignals() {
     const SignalPipe::Arrived arrived = signals_.take();
     if (arrived.ending && !ending_) {
         ending_ = arrived.ending;
+    }
+    if (arrived.stopAsked && !ending_) {
+        stopHere();
     }
     if (arrived.resized) {
         resizeToWindow();
@@ -351,7 +427,7 @@ void NcursesTerminal::waitForInput(std::optional<TimePoint> deadline) {
 }
 
 bool NcursesTerminal::screenShown() const {
-    return !active_ || layoutInWindow(LINES, COLS).fits;
+    return !active_ || layoutInWindow(windowRows_, windowColumns_).fits;
 }
 
 void NcursesTerminal::sound(const Tone &tone) {
@@ -361,7 +437,7 @@ void NcursesTerminal::sound(const Tone &tone) {
                  std::to_string(lengthMs) + "]");
         bellChanged_ = true;
     }
-    beep();
+    writeOut(sequences_.bell);
 }
 
 } // namespace console

@@ -14,12 +14,11 @@
 #include <string>
 #include <vector>
 
-struct screen;
-
 namespace console {
 
-// The console's screen, keys and tones on a real terminal, through curses: the alternate
-// screen, raw input, the PC palette and code page glyphs. The only code that uses curses.
+// The console's screen, keys and tones on a real terminal, as the terminal's description in
+// the ncurses terminal database says to drive it: the alternate screen, raw input, the PC
+// palette and code page glyphs. With the pieces beside it, the only code that uses ncurses.
 class NcursesTerminal final : public Terminal {
 public:
     explicit NcursesTerminal(const Clock &clock);
@@ -46,7 +45,13 @@ private:
     void actOnSignals();
     void resizeToWindow();
     void redraw();
+    enum class CursorVisibility { hidden, normal, veryVisible };
+    void setCursorVisibility(CursorVisibility visibility);
     void setCursorShape(CursorShape shape);
+    void takeWindowSize();
+    void enterProgramScreen();
+    void leaveProgramScreen();
+    void stopHere();
     void writeOut(const std::string &bytes);
     std::string crashRestoreBytes() const;
 
@@ -54,7 +59,6 @@ private:
     SavedTerminalModes modes_;
     std::optional<CrashRestore> crashRestore_;
     SignalPipe signals_;
-    ::screen *curses_ = nullptr;
     bool active_ = false;
     std::optional<int> ending_; // the signal that ends the program, once one came
 
@@ -64,7 +68,19 @@ private:
     std::optional<Screen> wanted_;
     std::optional<ScreenLayout> drawnLayout_;
     std::optional<FrameWriter> frames_;
-    std::string keypadLocal_; // rmkx: the keypad back to its own mode
+    int windowRows_ = 0;
+    int windowColumns_ = 0;
+
+    // The description's sequences, those the program uses.
+    struct Sequences {
+        std::string enterScreen, leaveScreen; // smcup, rmcup
+        std::string scrollRegion;             // csr
+        std::string keypadOn, keypadOff;      // smkx, rmkx
+        std::string cursorHidden, cursorNormal, cursorVeryVisible;
+        std::string bell;
+        std::string moveCursor; // cup
+    } sequences_;
+    std::optional<CursorVisibility> cursorVisibility_;
 
     ColourSupport colourSupport_;
 

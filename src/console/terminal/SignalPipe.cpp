@@ -60,12 +60,24 @@ SignalPipe::Arrived SignalPipe::take() {
         for (ssize_t i = 0; i < count; ++i) {
             if (numbers[i] == SIGWINCH) {
                 arrived.resized = true;
+            } else if (numbers[i] == SIGTSTP) {
+                arrived.stopAsked = true;
             } else if (!arrived.ending) {
                 arrived.ending = numbers[i];
             }
         }
     }
     return arrived;
+}
+
+void SignalPipe::stopHere() {
+    struct sigaction ours {};
+    struct sigaction byDefault {};
+    byDefault.sa_handler = SIG_DFL;
+    sigemptyset(&byDefault.sa_mask);
+    sigaction(SIGTSTP, &byDefault, &ours);
+    raise(SIGTSTP);
+    sigaction(SIGTSTP, &ours, nullptr);
 }
 
 } // namespace console

@@ -10,7 +10,8 @@ namespace console {
 // terminal's input also wakes for them: a window resize, and every signal whose default
 // action ends the program without a fault of its own (hang-up, termination, an interrupt or
 // quit sent from outside, the user signals, a broken pipe, the timers, the processor time
-// limit), so that the terminal is put back first. Only one may exist at a time.
+// limit), so that the terminal is put back first, and a request to stop (SIGTSTP), so that it
+// is put back before the program stops and set up again after. Only one may exist at a time.
 class SignalPipe {
 public:
     SignalPipe();
@@ -23,14 +24,18 @@ public:
 
     struct Arrived {
         bool resized = false;
+        bool stopAsked = false;
         std::optional<int> ending; // the first of them that asks the program to end
     };
     // Everything that arrived since the last call.
     Arrived take();
+    // Stops the program as a SIGTSTP does by default; returns once it goes on.
+    void stopHere();
 
 private:
-    static constexpr std::array signals_{SIGWINCH, SIGHUP,  SIGINT,  SIGTERM,   SIGQUIT, SIGUSR1,
-                                         SIGUSR2,  SIGPIPE, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU};
+    static constexpr std::array signals_{SIGWINCH,  SIGTSTP, SIGHUP,  SIGINT,  SIGTERM,
+                                         SIGQUIT,   SIGUSR1, SIGUSR2, SIGPIPE, SIGALRM,
+                                         SIGVTALRM, SIGPROF, SIGXCPU};
 
     int readEnd_ = -1;
     int writeEnd_ = -1;

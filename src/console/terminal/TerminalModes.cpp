@@ -12,6 +12,21 @@ SavedTerminalModes::SavedTerminalModes() {
     }
 }
 
+void SavedTerminalModes::enterProgramMode() const {
+    for (const Saved &saved : saved_) {
+        if (!saved.valid) {
+            continue;
+        }
+        termios modes = saved.modes;
+        modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ISIG | IEXTEN | ECHO | ECHONL);
+        modes.c_iflag &= ~static_cast<tcflag_t>(IXON | BRKINT | PARMRK | ICRNL | INLCR | IGNCR);
+        modes.c_oflag &= ~static_cast<tcflag_t>(ONLCR);
+        modes.c_cc[VMIN] = 1;
+        modes.c_cc[VTIME] = 0;
+        tcsetattr(saved.fd, TCSADRAIN, &modes);
+    }
+}
+
 void SavedTerminalModes::restore() const {
     restoreWhen(TCSADRAIN);
 }

@@ -10,6 +10,10 @@ namespace console {
 class SavedTerminalModes {
 public:
     SavedTerminalModes();
+    // The modes the program runs in, from the saved ones: every byte as it is typed, nothing
+    // echoed or translated, no signal from a key (Ctrl-C is a key); output as before but for
+    // the line feed's carriage return.
+    void enterProgramMode() const;
     // Waits until the output written so far has gone out.
     void restore() const;
     // At once; safe in a signal handler.
