@@ -1,7 +1,6 @@
 #include "console/terminal/NcursesTerminal.hpp"
 
 #include "console/keyboard/KeyCapabilities.hpp"
-#include "console/screen/Cp437.hpp"
 #include "console/terminal/Capabilities.hpp"
 #include "console/terminal/ScreenLeftBehind.hpp"
 #include "console/terminal/WriteAll.hpp"
