@@ -59,5 +59,6 @@ bench:
 	./scripts/install-deps --for bench
 	cmake -S bench -B build-bench -DCMAKE_BUILD_TYPE=Release
 	cmake --build build-bench -j $(JOBS)
+	ctest --test-dir build-bench --output-on-failure
 	./build-bench/micro-bench
-	./build-bench/pty-bench --runs 15 --markdown build-bench/results.md
+	./build-bench/pty-bench --runs 21 --markdown build-bench/results.md

@@ -16,10 +16,6 @@ Screen::Screen() {
     clear();
 }
 
-const Cell &Screen::cell(int row, int column) const {
-    return cells_[cellIndex(row, column)];
-}
-
 Cell &Screen::at(int row, int column) {
     return cells_[cellIndex(row, column)];
 }

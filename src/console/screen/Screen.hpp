@@ -84,7 +84,7 @@ class Screen {
 public:
     Screen();
 
-    const Cell &cell(int row, int column) const;
+    const Cell &cell(int row, int column) const { return cells_[cellIndex(row, column)]; }
     const Colours &colours() const { return colours_; }
     const Cursor &cursor() const { return cursor_; }
 

@@ -3,6 +3,9 @@
 #include "console/screen/Cp437.hpp"
 #include "console/terminal/Capabilities.hpp"
 
+#include <algorithm>
+#include <charconv>
+
 #define NCURSES_NOMACROS
 #include <curses.h>
 
@@ -11,6 +14,16 @@ namespace console {
 namespace {
 
 constexpr int colourCount = 16;
+constexpr char32_t firstNonAscii = 0x80;
+// The cursor address of nearly every terminal (ESC [ row ; column H, both from 1), written
+// here without going through the description's little interpreter.
+constexpr std::string_view ansiCursorAddress = "\x1b[%i%p1%d;%p2%dH";
+
+void appendNumber(std::string &out, int number) {
+    char digits[12];
+    const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    out.append(digits, end);
+}
 // Cells a cursor move costs at the least (ESC [ row ; column H): a shorter stretch of cells
 // already shown is cheaper written again.
 constexpr int shortestMove = 6;
@@ -42,12 +55,12 @@ Cell commonestBlank(const Screen &screen) {
 
 FrameWriter::FrameWriter(ColourSupport support)
     : looks_(support), cup_(stringCapability("cup")), clear_(stringCapability("clear")),
-      clearsInBackground_(flagCapability("bce")),
+      ansiCursorAddress_(cup_ == ansiCursorAddress), clearsInBackground_(flagCapability("bce")),
       lastCellScrolls_(flagCapability("am") && !flagCapability("xenl")) {}
 
 void FrameWriter::forget() {
     known_ = false;
-    drawn_.fill(std::nullopt);
+    drawn_.fill(unknownCell);
     drawnBorder_ = -1;
     line_.reset();
     column_.reset();
@@ -62,7 +75,15 @@ void FrameWriter::moveTo(std::string &out, int line, int column) {
     if (line_ == line && column_ == column) {
         return;
     }
-    out += tiparm(cup_.c_str(), line, column);
+    if (ansiCursorAddress_) {
+        out += "\x1b[";
+        appendNumber(out, line + 1);
+        out += ';';
+        appendNumber(out, column + 1);
+        out += 'H';
+    } else {
+        out += tiparm(cup_.c_str(), line, column);
+    }
     line_ = line;
     column_ = column;
 }
@@ -74,7 +95,11 @@ void FrameWriter::put(std::string &out, int line, int column, const CellLook &lo
     }
     moveTo(out, line, column);
     looks_.change(out, look);
-    appendUtf8(out, glyph);
+    if (glyph < firstNonAscii) {
+        out += static_cast<char>(glyph);
+    } else {
+        appendUtf8(out, glyph);
+    }
     if (column + 1 < windowColumns_) {
         column_ = column + 1;
     } else {
@@ -144,10 +169,15 @@ std::string FrameWriter::update(const Screen &screen, const ScreenLayout &layout
     }
     drawnBorder_ = border;
     for (int row = 1; row <= screenRows; ++row) {
+        const Cell *wanted = &screen.cell(row, 1);
+        Cell *drawnRow = &drawn_[cellIndex(row, 1)];
+        if (std::equal(wanted, wanted + screenColumns, drawnRow)) {
+            continue;
+        }
         const int line = layout.top + row - 1;
         for (int column = 1; column <= screenColumns; ++column) {
-            const Cell &cell = screen.cell(row, column);
-            std::optional<Cell> &drawn = drawn_[cellIndex(row, column)];
+            const Cell &cell = wanted[column - 1];
+            Cell &drawn = drawnRow[column - 1];
             if (drawn == cell) {
                 continue;
             }

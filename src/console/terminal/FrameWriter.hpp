@@ -47,6 +47,7 @@ private:
 
     LookWriter looks_;
     std::string cup_, clear_;
+    bool ansiCursorAddress_ = false;
     bool clearsInBackground_ = false; // bce: the clear takes the background colour in force
     bool lastCellScrolls_ = false;    // a glyph in the bottom right cell scrolls the window
 
@@ -54,7 +55,10 @@ private:
     int windowRows_ = 0;
     int windowColumns_ = 0;
     std::optional<int> line_, column_; // where the cursor stands, when known
-    std::array<std::optional<Cell>, screenRows * screenColumns> drawn_{};
+    // What each cell of the screen shows on the terminal; a cell not known is one no screen
+    // has (no colour number is 255).
+    static constexpr Cell unknownCell{' ', 0xFF, 0xFF, false};
+    std::array<Cell, screenRows * screenColumns> drawn_{};
     int drawnBorder_ = -1;
 };
 

@@ -18,10 +18,7 @@ LookWriter::LookWriter(ColourSupport support)
     support_ = support;
 }
 
-void LookWriter::change(std::string &out, const CellLook &look) {
-    if (shown_ == look) {
-        return;
-    }
+void LookWriter::changeTo(std::string &out, const CellLook &look) {
     // Bold and blink go off only with everything else, colours with them.
     const bool onlyColours = shown_ && shown_->bold == look.bold && shown_->blink == look.blink &&
                              shown_->coloured && look.coloured;

@@ -17,13 +17,19 @@ public:
 
     ColourSupport support() const { return support_; }
 
-    void change(std::string &out, const CellLook &look);
+    void change(std::string &out, const CellLook &look) {
+        if (shown_ != look) {
+            changeTo(out, look);
+        }
+    }
     // Back to the terminal's normal attributes and colours.
     void plain(std::string &out);
     // The look in force is not known (say, after bytes of others).
     void forget() { shown_.reset(); }
 
 private:
+    void changeTo(std::string &out, const CellLook &look);
+
     std::string sgr0_, bold_, blink_, setaf_, setab_, originalPair_;
     ColourSupport support_;
     std::optional<CellLook> shown_;
