@@ -15,7 +15,8 @@ namespace console {
 // simply can: only the cells that changed, a cursor move only where the next cell is not
 // where the cursor already stands, a look change only where the look changes. It keeps what
 // it has drawn, so the terminal must see no other drawing in between (bells, cursor shape
-// and visibility are no drawing). Made while the terminal's description is loaded.
+// and visibility are no drawing). Glyphs go out in UTF-8, whatever the locale. Made while the
+// terminal's description is loaded.
 class FrameWriter {
 public:
     explicit FrameWriter(ColourSupport support);

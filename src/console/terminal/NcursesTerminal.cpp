@@ -8,10 +8,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <clocale>
 #include <csignal>
 #include <cstdlib>
-#include <langinfo.h>
 #include <poll.h>
 #include <stdexcept>
 #include <string_view>
@@ -71,14 +69,6 @@ bool isLinuxConsole() {
     return terminalType().starts_with("linux");
 }
 
-// The glyphs need a UTF-8 locale; without one from the user, the C library's UTF-8 one.
-void useUtf8Locale() {
-    std::setlocale(LC_CTYPE, "");
-    if (std::string_view(nl_langinfo(CODESET)) != "UTF-8") {
-        std::setlocale(LC_CTYPE, "C.UTF-8");
-    }
-}
-
 Duration escapeWait() {
     const char *chosen = std::getenv("ESCDELAY");
     if (chosen == nullptr || *chosen == '\0') {
@@ -119,7 +109,6 @@ int timeoutMs(std::optional<TimePoint> deadline, TimePoint now) {
 } // namespace
 
 NcursesTerminal::NcursesTerminal(const Clock &clock) : clock_(clock), decoder_(defaultEscapeWait) {
-    useUtf8Locale();
     // The window's size comes from the terminal, also after every resize; sizes fixed in the
     // environment would hide it.
     unsetenv("LINES");
