@@ -14,8 +14,8 @@ namespace bench {
 
 namespace {
 
-// Written after each frame to tell where it ends; curses never writes an application program
-// command string.
+// Written after each frame to tell where it ends; the terminal code never writes an application
+// program command string.
 constexpr std::string_view frameEnd = "\033_bench-frame-end\033\\";
 constexpr int pollSliceMs = 50;
 constexpr std::size_t readSize = 65536;
