@@ -137,6 +137,22 @@ void FrameWriter::drawSurround(std::string &out, const ScreenLayout &layout, int
     }
 }
 
+// On a terminal that clears in the background colour in force, the clear already paints the
+// blank most of the screen is made of, and those cells need no drawing. A blank that needs bold
+// (a light colour the terminal shows so) is not what a clear paints.
+void FrameWriter::clearForWholeFrame(std::string &out, const Screen &screen) {
+    if (clearsInBackground_ && support().colours) {
+        const Cell blank = commonestBlank(screen);
+        const CellLook look = lookOf(blank, support());
+        if (!look.bold) {
+            clearWindow(out, look);
+            drawn_.fill(blank);
+            return;
+        }
+    }
+    clearWindow(out, CellLook{});
+}
+
 std::string FrameWriter::update(const Screen &screen, const ScreenLayout &layout, int windowRows,
                                 int windowColumns) {
     std::string out;
@@ -146,20 +162,7 @@ std::string FrameWriter::update(const Screen &screen, const ScreenLayout &layout
         forget();
     }
     if (!known_) {
-        // On a terminal that clears in the background colour in force, the clear already
-        // paints the blank most of the screen is made of, and those cells need no drawing.
-        if (clearsInBackground_ && support().colours) {
-            const Cell blank = commonestBlank(screen);
-            CellLook look = lookOf(blank, support());
-            if (!look.bold) {
-                clearWindow(out, look);
-                drawn_.fill(blank);
-            } else {
-                clearWindow(out, CellLook{});
-            }
-        } else {
-            clearWindow(out, CellLook{});
-        }
+        clearForWholeFrame(out, screen);
         known_ = true;
     }
     const int border = screen.colours().border;

@@ -40,6 +40,7 @@ public:
 
 private:
     void clearWindow(std::string &out, const CellLook &look);
+    void clearForWholeFrame(std::string &out, const Screen &screen);
     void put(std::string &out, int line, int column, const CellLook &look, char32_t glyph);
     void putCell(std::string &out, const ScreenLayout &layout, int row, int column,
                  const Cell &cell);
