@@ -138,7 +138,6 @@ NcursesTerminal::NcursesTerminal(const Clock &clock) : clock_(clock), decoder_(d
     if (sequences_.bell.empty()) {
         sequences_.bell = stringCapability("flash");
     }
-    sequences_.moveCursor = stringCapability("cup");
     cursorShapeSequence_ = stringCapability("Ss");
     shapeReset_ = cursorShapeSequence_.empty()
                       ? stringCapability("Se")
@@ -211,7 +210,7 @@ void NcursesTerminal::leaveProgramScreen() {
         bellChanged_ = false;
     }
     // A terminal without a screen of its own for the program goes on below what it showed.
-    bytes += tiparm(sequences_.moveCursor.c_str(), windowRows_ - 1, 0);
+    frames_->moveTo(bytes, windowRows_ - 1, 0);
     if (cursorVisibility_ != CursorVisibility::normal) {
         bytes += sequences_.cursorNormal;
         cursorVisibility_ = CursorVisibility::normal;

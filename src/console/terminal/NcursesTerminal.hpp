@@ -78,7 +78,6 @@ private:
         std::string keypadOn, keypadOff;      // smkx, rmkx
         std::string cursorHidden, cursorNormal, cursorVeryVisible;
         std::string bell;
-        std::string moveCursor; // cup
     } sequences_;
     std::optional<CursorVisibility> cursorVisibility_;
 
