@@ -80,6 +80,7 @@ void TextFiles::closeAll() {
     }
     if (!file_->endMarked) {
         addByte(endOfFileByte, closeFullRecordLocation);
+        fillWithZerosFrom(file_->recordBuffer, file_->bufferPos);
         file_->endMarked = true;
     }
     writeRecord(closeLastRecordLocation);
@@ -150,6 +151,7 @@ void TextFiles::addByte(std::uint8_t byte, CodeLocation location) {
         writeRecord(location);
         ++file_->recordIndex;
         file_->bufferPos = 0;
+        fillWithZerosFrom(file_->recordBuffer, 0);
     }
     file_->recordBuffer[file_->bufferPos++] = byte;
 }

@@ -39,7 +39,7 @@ struct OpenFile {
 };
 
 // DOS text files written in whole 128-byte records: CR LF line ends, one end-of-file byte 1A
-// at closing, filler after it. Every failure ends the program through the fatal error report.
+// at closing, zero filler after it. Every failure ends the program through the fatal error report.
 class TextFiles {
 public:
     // driveRoot is the host directory that is drive C:.

@@ -167,14 +167,15 @@ std::vector<AppendCase> appendCases() {
     const Bytes old300 = letters(299) + Bytes{eof};
     const Bytes text84 = repeated(84, 'N');
     const Bytes text85 = letters(85);
-    // After 299 + 85 bytes the 1A starts a new record; the buffer is not cleared, so the rest
-    // of that record repeats the previous record's bytes.
-    const Bytes written385 = slice(old300, 0, 299) + text85 + Bytes{eof};
     const Bytes old256 = letters(256);
     Bytes midEof = letters(150) + Bytes{eof} + repeated(49, 'Z');
     Bytes earlyEof = letters(300);
     earlyEof[10] = eof;
     const Bytes full128 = letters(127) + Bytes{eof};
+    // The last record's old 1A is followed by old text; the new line runs on into two more
+    // records.
+    const Bytes oldAfterEof = letters(140) + Bytes{eof} + repeated(115, 'Q');
+    const Bytes text200 = letters(200);
 
     return {
         {"300 bytes, 1A last", old300, bytesOf("NEW"),
@@ -182,17 +183,17 @@ std::vector<AppendCase> appendCases() {
         {"300 bytes, 1A last, 84 bytes added", old300, text84,
          slice(old300, 0, 299) + text84 + Bytes{eof}},
         {"300 bytes, 1A last, 85 bytes added", old300, text85,
-         written385 + slice(written385, 257, 384)},
+         slice(old300, 0, 299) + text85 + Bytes{eof} + zeros(127)},
         {"300 bytes without 1A", letters(300), bytesOf("NEW"),
          letters(300) + bytesOf("NEW\x1A") + zeros(80)},
-        {"exactly 256 bytes", old256, bytesOf("NEW"),
-         old256 + bytesOf("NEW\x1A") + slice(old256, 132, 256)},
-        {"1A inside the last record", midEof, bytesOf("AB"),
-         letters(150) + bytesOf("AB\x1A") + repeated(47, 'Z') + zeros(56)},
+        {"exactly 256 bytes", old256, bytesOf("NEW"), old256 + bytesOf("NEW\x1A") + zeros(124)},
+        {"1A inside the last record, old bytes after it", midEof, bytesOf("AB"),
+         letters(150) + bytesOf("AB\x1A") + zeros(103)},
+        {"old bytes after the 1A, text crossing two records", oldAfterEof, text200,
+         letters(140) + text200 + Bytes{eof} + zeros(43)},
         {"1A only in an earlier record", earlyEof, bytesOf("NEW"),
          earlyEof + bytesOf("NEW\x1A") + zeros(80)},
-        {"128 bytes, 1A last", full128, bytesOf("X"),
-         letters(127) + bytesOf("X\x1A") + slice(letters(127), 1, 127) + bytesOf("X")},
+        {"128 bytes, 1A last", full128, bytesOf("X"), letters(127) + bytesOf("X\x1A") + zeros(127)},
         {"an empty file", Bytes{}, bytesOf("NEW"), bytesOf("NEW\x1A") + zeros(124)},
     };
 }
@@ -239,12 +240,11 @@ TEST_F(TextFilesOnFakeDisk, NewFileSizes) {
         Bytes text;
         Bytes expected;
     };
-    const Bytes text128 = letters(128);
     const Case cases[] = {
         {Bytes{}, Bytes{eof} + zeros(127)},
         {letters(127), letters(127) + Bytes{eof}},
-        {text128, text128 + Bytes{eof} + slice(text128, 1, 128)},
-        {letters(300), letters(300) + Bytes{eof} + slice(letters(300), 128 + 45, 256)},
+        {letters(128), letters(128) + Bytes{eof} + zeros(127)},
+        {letters(300), letters(300) + Bytes{eof} + zeros(83)},
     };
     for (const auto &[text, expected] : cases) {
         SCOPED_TRACE(text.size());
@@ -507,8 +507,7 @@ TEST_F(TextFilesOnFakeDisk, TheEndingFinishesAfterAFailedWrite) {
                  "Disk Write Protect");
     // The text from the byte that found the record full on is lost; the full record and the
     // end-of-file byte reach the disk.
-    EXPECT_EQ(disk.bytes(onDrive("RETRY.TXT")),
-              letters(128) + Bytes{eof} + slice(letters(128), 1, 128));
+    EXPECT_EQ(disk.bytes(onDrive("RETRY.TXT")), letters(128) + Bytes{eof} + zeros(127));
 }
 
 TEST_F(TextFilesOnFakeDisk, ASecondFailureAtTheEndIsReportedOnce) {
