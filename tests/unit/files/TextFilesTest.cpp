@@ -296,6 +296,8 @@ TEST_F(TextFilesOnFakeDisk, UnusableNamesTouchNothing) {
     const Case cases[] = {
         {"D:\\PROMPT.BAT", "Disk not Ready"},
         {"A*B.BAT", "Bad file number"},
+        {"A B.BAT", "Bad file number"},
+        {" AUTOEXEC.BAT", "Bad file number"},
         {"", "Bad file number"},
         {"NAME\x01.BAT", "Bad file number"},
         {"CON", "Bad file number"},
