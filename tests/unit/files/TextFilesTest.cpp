@@ -438,7 +438,8 @@ TEST_F(TextFilesOnFakeDisk, DiskFullWhileAppendingLeavesTheOldText) {
 }
 
 // However far an append got, a fault that stops it leaves the old file exactly as it was: no
-// cut PROMPT line for DOS to run, and the old end-of-file byte back in its place.
+// cut PROMPT line for DOS to run, and the old end-of-file byte back in its place. An empty file
+// is empty again, and a file the append created is gone.
 TEST_F(TextFilesOnFakeDisk, AFailedAppendLeavesTheFileAsItWas) {
     struct FaultCase {
         const char *what;
@@ -464,29 +465,39 @@ TEST_F(TextFilesOnFakeDisk, AFailedAppendLeavesTheFileAsItWas) {
          {.error = ENXIO, .times = 1},
          "Disk not Ready"},
     };
-    const Bytes old = letters(200) + Bytes{eof} + zeros(55);
+    // What was there before: a file with text, an empty one, none.
+    const std::optional<Bytes> olds[] = {letters(200) + Bytes{eof} + zeros(55), Bytes{},
+                                         std::nullopt};
     for (const FaultCase &faultCase : cases) {
-        SCOPED_TRACE(faultCase.what);
-        testing_support::ConsoleFixture console;
-        FakeFileSystem fakeDisk;
-        fakeDisk.addDirectory(drive);
-        fakeDisk.addFile(onDrive("AUTOEXEC.BAT"), old);
-        fakeDisk.plan(faultCase.operation, faultCase.fault);
-        TextFiles appender(console.console, fakeDisk, drive);
+        for (const std::optional<Bytes> &old : olds) {
+            SCOPED_TRACE(std::string(faultCase.what) + ", old length " +
+                         (old ? std::to_string(old->size()) : "none"));
+            testing_support::ConsoleFixture console;
+            FakeFileSystem fakeDisk;
+            fakeDisk.addDirectory(drive);
+            if (old) {
+                fakeDisk.addFile(onDrive("AUTOEXEC.BAT"), *old);
+            }
+            fakeDisk.plan(faultCase.operation, faultCase.fault);
+            TextFiles appender(console.console, fakeDisk, drive);
 
-        const console::ProgramExit exit = exitOf([&] {
-            appender.openAppend("\\AUTOEXEC.BAT");
-            appender.writeText("   ", true);
-            appender.writeText("PROMPT " + textOf(letters(300)), false);
-            appender.closeAll();
-        });
-        EXPECT_EQ(exit.status(), console::exitAfterError);
-        const auto lines = screenLines(console.console.screen());
-        ASSERT_EQ(lines.size(), 1u);
-        EXPECT_TRUE(isReport(lines[0], faultCase.message)) << lines[0];
-        EXPECT_EQ(fakeDisk.bytes(onDrive("AUTOEXEC.BAT")), old);
-        EXPECT_EQ(fakeDisk.openHandles(), 0u);
-        EXPECT_FALSE(appender.hasOpenFile());
+            const console::ProgramExit exit = exitOf([&] {
+                appender.openAppend("\\AUTOEXEC.BAT");
+                appender.writeText("   ", true);
+                appender.writeText("PROMPT " + textOf(letters(300)), false);
+                appender.closeAll();
+            });
+            EXPECT_EQ(exit.status(), console::exitAfterError);
+            const auto lines = screenLines(console.console.screen());
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_TRUE(isReport(lines[0], faultCase.message)) << lines[0];
+            EXPECT_EQ(fakeDisk.hasFile(onDrive("AUTOEXEC.BAT")), old.has_value());
+            if (old && fakeDisk.hasFile(onDrive("AUTOEXEC.BAT"))) {
+                EXPECT_EQ(fakeDisk.bytes(onDrive("AUTOEXEC.BAT")), *old);
+            }
+            EXPECT_EQ(fakeDisk.openHandles(), 0u);
+            EXPECT_FALSE(appender.hasOpenFile());
+        }
     }
 }
 
