@@ -2,7 +2,7 @@
 
 #include "console/Clock.hpp"
 #include "console/keyboard/EscapeSequence.hpp"
-#include "console/keyboard/Keys.hpp"
+#include "console/keyboard/KeyQueue.hpp"
 #include "console/keyboard/PcKeys.hpp"
 
 #include <cstdint>
