@@ -6,7 +6,7 @@
 #include <string>
 #include <variant>
 
-namespace modes {
+namespace explainandpreview {
 
 // The host directory that is drive C:: the one named by --drive, else the one the program
 // starts in; or why the named one cannot be.
@@ -23,4 +23,4 @@ std::string explanation(const dosprompt::PromptLine &prompt);
 // Shows the prompt full-screen on the terminal until a key is pressed; the exit status.
 int runPreview(const dosprompt::PromptLine &prompt);
 
-} // namespace modes
+} // namespace explainandpreview

@@ -1,4 +1,4 @@
-#include "DosModes.hpp"
+#include "ExplainAndPreview.hpp"
 
 #include "builder/CodeCatalogue.hpp"
 #include "console/Clock.hpp"
@@ -13,7 +13,7 @@
 #include <filesystem>
 #include <system_error>
 
-namespace modes {
+namespace explainandpreview {
 
 std::variant<std::string, dosprompt::PromptFileProblem>
 driveRoot(const std::optional<std::string> &drive) {
@@ -62,4 +62,4 @@ int runPreview(const dosprompt::PromptLine &prompt) {
     return console::exitNormal;
 }
 
-} // namespace modes
+} // namespace explainandpreview
