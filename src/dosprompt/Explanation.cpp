@@ -12,7 +12,6 @@ namespace dosprompt {
 
 namespace {
 
-constexpr char escapeLetter = 'e';
 // Where literal text ends: at the next code or escape.
 constexpr char partStartCharacters[] = {codeMark, escapeCharacter};
 constexpr std::string_view partStarts(partStartCharacters, sizeof partStartCharacters);
@@ -26,11 +25,6 @@ constexpr std::string_view columnGap = "  ";
 
 std::string quoted(std::string_view text) {
     return "\"" + std::string(text) + "\"";
-}
-
-char lowerCase(char character) {
-    return character >= 'A' && character <= 'Z' ? static_cast<char>(character - 'A' + 'a')
-                                                : character;
 }
 
 // The menu's description of a code (without its "$"), if the menu has it.
@@ -48,38 +42,6 @@ std::string colourName(const builder::CodeCatalogue &catalogue, int ansiColour) 
     std::string name = catalogue.colourNames[ansiColour + 1];
     name.erase(name.find_last_not_of(' ') + 1);
     return name;
-}
-
-std::string dosMeaning(DosCode code) {
-    switch (code) {
-    case DosCode::equals:
-        return "Print =";
-    case DosCode::dollar:
-        return "Print $";
-    case DosCode::time:
-        return "Print the time";
-    case DosCode::date:
-        return "Print the date";
-    case DosCode::path:
-        return "Print the current drive and path";
-    case DosCode::version:
-        return "Print the DOS version";
-    case DosCode::drive:
-        return "Print the current drive";
-    case DosCode::greaterThan:
-        return "Print >";
-    case DosCode::lessThan:
-        return "Print <";
-    case DosCode::bar:
-        return "Print |";
-    case DosCode::lineBreak:
-        return "Carriage return and line feed";
-    case DosCode::escape:
-        return "Escape character";
-    case DosCode::backspace:
-        return "Backspace, erasing the previous character";
-    }
-    return {};
 }
 
 // An escape sequence as written: its parameters as the driver reads them (each one byte),
@@ -246,7 +208,8 @@ ExplainedPart escapePart(std::string_view text, std::size_t start, std::size_t a
     next = sequence.end;
     const std::string written(text.substr(start, sequence.end - start));
     // The menu's codes spell the escape as "e".
-    const std::string code = escapeLetter + std::string(text.substr(after, sequence.end - after));
+    const std::string code =
+        letterOf(DosCode::escape) + std::string(text.substr(after, sequence.end - after));
     if (auto words = menuWords(catalogue, code)) {
         return {written, *words};
     }
@@ -260,8 +223,8 @@ ExplainedPart codePart(std::string_view text, std::size_t mark,
         return {"$", "Nothing: a \"$\" at the very end shows nothing"};
     }
     const char letter = text[mark + 1];
-    const auto code = dosCodeFor(letter);
-    if (code == DosCode::escape) {
+    const DosCodeEntry *code = dosCodeFor(letter);
+    if (code != nullptr && code->code == DosCode::escape) {
         return escapePart(text, mark, mark + 2, catalogue, next);
     }
     next = mark + 2;
@@ -269,10 +232,10 @@ ExplainedPart codePart(std::string_view text, std::size_t mark,
     if (!code) {
         return {written, "Nothing: DOS shows nothing for an unknown code"};
     }
-    if (auto words = menuWords(catalogue, std::string(1, lowerCase(letter)))) {
+    if (auto words = menuWords(catalogue, std::string(1, code->letter))) {
         return {written, *words};
     }
-    return {written, dosMeaning(*code)};
+    return {written, std::string(code->meaning)};
 }
 
 std::size_t displayWidth(std::string_view utf8) {
