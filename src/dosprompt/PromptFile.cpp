@@ -3,9 +3,9 @@
 #include "console/files/DosNames.hpp"
 #include "dosprompt/PrintableText.hpp"
 
-#include <array>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 namespace dosprompt {
 
@@ -26,17 +26,18 @@ PromptFileProblem nameProblem(console::ErrorCode code, std::string_view dosName)
     }
 }
 
-constexpr std::size_t readChunkSize = 4096;
+constexpr std::size_t readChunkSize = 64 * 1024;
 
-// Reads the whole file through the drive's file system, which opens nothing but a regular file
-// and never waits at the open.
-console::HostError readText(console::FileSystem &fileSystem, const std::string &path,
-                            std::string &text) {
+// Reads the file through the drive's file system, which opens nothing but a regular file and
+// never waits at the open, a piece at a time up to its end-of-file byte, as DOS does: only
+// the piece and the line being read are held, however large the file.
+console::HostError readPromptLine(console::FileSystem &fileSystem, const std::string &path,
+                                  PromptLineFinder &finder) {
     console::FileSystem::Handle handle = -1;
     if (const console::HostError error = fileSystem.openForReading(path, handle)) {
         return error;
     }
-    std::array<std::uint8_t, readChunkSize> chunk{};
+    std::vector<std::uint8_t> chunk(readChunkSize);
     std::uint64_t offset = 0;
     console::HostError error = 0;
     for (;;) {
@@ -45,9 +46,10 @@ console::HostError readText(console::FileSystem &fileSystem, const std::string &
         if (error != 0) {
             break;
         }
-        text.append(reinterpret_cast<const char *>(chunk.data()), count);
         offset += count;
-        if (count < chunk.size()) {
+        const bool more =
+            finder.take(std::string_view(reinterpret_cast<const char *>(chunk.data()), count));
+        if (!more || count < chunk.size()) {
             break;
         }
     }
@@ -69,11 +71,11 @@ std::variant<PromptLine, PromptFileProblem> loadPromptLine(console::FileSystem &
     if (!file.exists) {
         return nameProblem(console::ErrorCode::tooManyFiles, dosName);
     }
-    std::string text;
-    if (const console::HostError error = readText(fileSystem, file.path, text)) {
+    PromptLineFinder finder;
+    if (const console::HostError error = readPromptLine(fileSystem, file.path, finder)) {
         return PromptFileProblem{"cannot read " + shownName(dosName) + ": " + std::strerror(error)};
     }
-    auto prompt = findPromptLine(text);
+    auto prompt = finder.finish();
     if (!prompt) {
         return PromptFileProblem{shownName(dosName) + " has no PROMPT line"};
     }

@@ -69,6 +69,25 @@ TEST(ExplainModeTest, TheDriveIsTheStartDirectoryWithoutTheOption) {
     EXPECT_EQ(run.standardOutput, "PROMPT\n$P  Print path\n$G  Print >\n");
 }
 
+// DOS holds no more than a line of a batch file at a time, and neither does the program: a
+// file far larger than the memory it may use is read to its end.
+TEST(ExplainModeTest, AFileLargerThanTheProgramsMemoryIsReadToItsEnd) {
+    TemporaryDirectory drive;
+    const std::filesystem::path file = drive.path() / "AUTOEXEC.BAT";
+    writeFile(file, "PROMPT $p$g\r\nREM ");
+    constexpr std::uintmax_t hole = 1ULL << 30;
+    std::filesystem::resize_file(file, std::filesystem::file_size(file) + hole);
+    std::ofstream(file, std::ios::binary | std::ios::app) << "\r\nPROMPT $n$g\r\n";
+    constexpr const char *memoryLimitKiB = "262144";
+    const ProgramRun run =
+        e2e::runCommand({"sh", "-c", "ulimit -v $0 && exec \"$@\"", memoryLimitKiB,
+                         PROMPT_DESIGNER_BINARY, "--drive", drive.path().string(), "--explain"});
+    EXPECT_EQ(run.status, 0) << run.standardError;
+    EXPECT_EQ(run.standardOutput, "PROMPT $n$g\n"
+                                  "$n  Print default drive\n"
+                                  "$g  Print >\n");
+}
+
 struct ModeProblem {
     const char *name;
     std::vector<std::string> arguments; // after --drive DIR

@@ -1,9 +1,13 @@
 #include "dosprompt/PromptFile.hpp"
 #include "FakeFileSystem.hpp"
+#include "FileBytes.hpp"
+#include "TemporaryDirectory.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <variant>
 
@@ -49,6 +53,42 @@ TEST(PromptFileTest, AReadFaultIsReportedWithItsCauseAndTheFileClosed) {
     ASSERT_NE(problem, nullptr);
     EXPECT_EQ(problem->message, "cannot read \"\\AUTOEXEC.BAT\": Input/output error");
     EXPECT_EQ(fileSystem.openHandles(), 0U);
+}
+
+// A file of the bytes, a hole of zeros the file system does not store, then the bytes after.
+void writeSparseFile(const std::filesystem::path &path, std::string_view before,
+                     std::uintmax_t hole, std::string_view after) {
+    testing_support::writeFile(path, before);
+    std::filesystem::resize_file(path, before.size() + hole);
+    std::ofstream(path, std::ios::binary | std::ios::app) << after;
+}
+
+constexpr std::uintmax_t largeHole = 64ULL << 20;
+
+TEST(PromptFileOnTheDiskTest, ALargeSparseFileIsReadToItsLastLine) {
+    const testing_support::TemporaryDirectory drive;
+    writeSparseFile(drive.path() / "AUTOEXEC.BAT", "PROMPT $p$g\r\nREM ", largeHole,
+                    "\r\nPROMPT $n$g\r\n");
+    console::PosixFileSystem fileSystem;
+
+    const auto loaded = dosprompt::loadPromptLine(fileSystem, drive.path(), "AUTOEXEC.BAT");
+
+    const auto *prompt = std::get_if<dosprompt::PromptLine>(&loaded);
+    ASSERT_NE(prompt, nullptr) << std::get<dosprompt::PromptFileProblem>(loaded).message;
+    EXPECT_EQ(prompt->line, "PROMPT $n$g");
+}
+
+TEST(PromptFileOnTheDiskTest, AHugePromptLineIsCountedWholeAndHeldInPart) {
+    const testing_support::TemporaryDirectory drive;
+    writeSparseFile(drive.path() / "AUTOEXEC.BAT", "PROMPT $t", largeHole, "$g\r\n\x1a");
+    console::PosixFileSystem fileSystem;
+
+    const auto loaded = dosprompt::loadPromptLine(fileSystem, drive.path(), "AUTOEXEC.BAT");
+
+    const auto *prompt = std::get_if<dosprompt::PromptLine>(&loaded);
+    ASSERT_NE(prompt, nullptr) << std::get<dosprompt::PromptFileProblem>(loaded).message;
+    EXPECT_EQ(prompt->length, 9 + largeHole + 2);
+    EXPECT_EQ(prompt->line, "PROMPT $t" + std::string(dosprompt::keptLineLength - 9, '\0'));
 }
 
 } // namespace
