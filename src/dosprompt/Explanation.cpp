@@ -6,6 +6,7 @@
 #include "dosprompt/PrintableText.hpp"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 
 namespace dosprompt {
@@ -38,11 +39,28 @@ std::optional<std::string> menuWords(const builder::CodeCatalogue &catalogue,
     return std::nullopt;
 }
 
-std::string colourName(const builder::CodeCatalogue &catalogue, int ansiColour) {
-    std::string name = catalogue.colourNames[ansiColour + 1];
-    name.erase(name.find_last_not_of(' ') + 1);
-    return name;
-}
+// What the explanation reads with: the menu's words, and whether bold is in force at the
+// point reached, which makes a foreground colour the light one.
+struct Reading {
+    const builder::CodeCatalogue &catalogue;
+    bool bold = false;
+};
+
+// The colours as a PC's text screen shows them, in the order of their ANSI numbers: as they
+// are, and as bold makes a foreground. The dark ones that bold turns into another colour say
+// so.
+constexpr std::array<std::string_view, 8> pcColours{
+    "Black", "Red",     "Green", "Brown (yellow when bright)",
+    "Blue",  "Magenta", "Cyan",  "Light grey (white when bright)"};
+constexpr std::array<std::string_view, 8> pcLightColours{
+    "Dark grey",  "Light red",     "Light green", "Yellow",
+    "Light blue", "Light magenta", "Light cyan",  "White"};
+// A background is never light: ANSI.SYS's blink is blinking, not a bright background.
+constexpr std::array<std::string_view, 8> pcBackgroundColours{
+    "Black", "Red", "Green", "Brown", "Blue", "Magenta", "Cyan", "Light grey"};
+
+constexpr int resetParameter = 0;
+constexpr int boldParameter = 1;
 
 // An escape sequence as written: its parameters as the driver reads them (each one byte),
 // and its final character.
@@ -91,20 +109,23 @@ std::string count(int value, std::string_view one, std::string_view many) {
     return moves == 1 ? std::string(one) : std::to_string(moves) + " " + std::string(many);
 }
 
-std::string attributeMeaning(int parameter, const builder::CodeCatalogue &catalogue) {
+std::string attributeMeaning(int parameter, bool bold) {
     constexpr int firstForeground = 30;
     constexpr int firstBackground = 40;
     constexpr int colours = 8;
     if (parameter >= firstForeground && parameter < firstForeground + colours) {
-        return colourName(catalogue, parameter - firstForeground) + " foreground";
+        const auto colour = static_cast<std::size_t>(parameter - firstForeground);
+        return std::string(bold ? pcLightColours[colour] : pcColours[colour]) + " foreground";
     }
     if (parameter >= firstBackground && parameter < firstBackground + colours) {
-        return colourName(catalogue, parameter - firstBackground) + " background";
+        return std::string(
+                   pcBackgroundColours[static_cast<std::size_t>(parameter - firstBackground)]) +
+               " background";
     }
     switch (parameter) {
-    case 0:
+    case resetParameter:
         return "Reset (light grey on black)";
-    case 1:
+    case boldParameter:
         return "Bold (bright foreground)";
     case 4:
         return "Underline (a blue foreground on a colour screen)";
@@ -119,13 +140,32 @@ std::string attributeMeaning(int parameter, const builder::CodeCatalogue &catalo
     }
 }
 
-std::string graphicRendition(const Sequence &sequence, const builder::CodeCatalogue &catalogue) {
+// A foreground shows light when bold is in force once the sequence is done: set before it
+// or later in the same sequence, and no reset after it.
+bool brightAfter(const std::vector<int> &parameters, std::size_t index, bool bold) {
+    for (std::size_t later = index + 1; later < parameters.size(); ++later) {
+        if (parameters[later] == resetParameter) {
+            return bold;
+        }
+        bold = bold || parameters[later] == boldParameter;
+    }
+    return bold;
+}
+
+std::string graphicRendition(const Sequence &sequence, Reading &reading) {
     std::string meaning;
-    for (const int parameter : sequence.parameters) {
+    const std::vector<int> &parameters = sequence.parameters;
+    for (std::size_t index = 0; index < parameters.size(); ++index) {
+        if (parameters[index] == resetParameter) {
+            reading.bold = false;
+        } else if (parameters[index] == boldParameter) {
+            reading.bold = true;
+        }
         if (!meaning.empty()) {
             meaning += ", ";
         }
-        meaning += attributeMeaning(parameter, catalogue);
+        meaning +=
+            attributeMeaning(parameters[index], brightAfter(parameters, index, reading.bold));
     }
     return meaning;
 }
@@ -151,7 +191,7 @@ std::string screenMode(const Sequence &sequence, bool set) {
     return (set ? "Set screen mode " : "Reset to screen mode ") + std::to_string(mode);
 }
 
-std::string sequenceMeaning(const Sequence &sequence, const builder::CodeCatalogue &catalogue) {
+std::string sequenceMeaning(const Sequence &sequence, Reading &reading) {
     if (!sequence.command) {
         return "Unfinished ANSI sequence: it takes in what DOS writes after it";
     }
@@ -173,7 +213,7 @@ std::string sequenceMeaning(const Sequence &sequence, const builder::CodeCatalog
     case 'K':
         return "Clear line";
     case 'm':
-        return graphicRendition(sequence, catalogue);
+        return graphicRendition(sequence, reading);
     case 's':
         return "Save cursor position";
     case 'u':
@@ -198,7 +238,7 @@ std::string sequenceMeaning(const Sequence &sequence, const builder::CodeCatalog
 
 // A sequence after an escape at `after`, or the escape alone.
 ExplainedPart escapePart(std::string_view text, std::size_t start, std::size_t after,
-                         const builder::CodeCatalogue &catalogue, std::size_t &next) {
+                         Reading &reading, std::size_t &next) {
     if (after >= text.size() || text[after] != controlSequenceIntroducer) {
         next = after;
         return {std::string(text.substr(start, after - start)),
@@ -210,14 +250,14 @@ ExplainedPart escapePart(std::string_view text, std::size_t start, std::size_t a
     // The menu's codes spell the escape as "e".
     const std::string code =
         letterOf(DosCode::escape) + std::string(text.substr(after, sequence.end - after));
-    if (auto words = menuWords(catalogue, code)) {
+    if (auto words = menuWords(reading.catalogue, code)) {
         return {written, *words};
     }
-    return {written, sequenceMeaning(sequence, catalogue)};
+    return {written, sequenceMeaning(sequence, reading)};
 }
 
-ExplainedPart codePart(std::string_view text, std::size_t mark,
-                       const builder::CodeCatalogue &catalogue, std::size_t &next) {
+ExplainedPart codePart(std::string_view text, std::size_t mark, Reading &reading,
+                       std::size_t &next) {
     if (mark + 1 == text.size()) {
         next = text.size();
         return {"$", "Nothing: a \"$\" at the very end shows nothing"};
@@ -225,14 +265,14 @@ ExplainedPart codePart(std::string_view text, std::size_t mark,
     const char letter = text[mark + 1];
     const DosCodeEntry *code = dosCodeFor(letter);
     if (code != nullptr && code->code == DosCode::escape) {
-        return escapePart(text, mark, mark + 2, catalogue, next);
+        return escapePart(text, mark, mark + 2, reading, next);
     }
     next = mark + 2;
     const std::string written(text.substr(mark, 2));
     if (!code) {
         return {written, "Nothing: DOS shows nothing for an unknown code"};
     }
-    if (auto words = menuWords(catalogue, std::string(1, code->letter))) {
+    if (auto words = menuWords(reading.catalogue, std::string(1, code->letter))) {
         return {written, *words};
     }
     return {written, std::string(code->meaning)};
@@ -254,13 +294,14 @@ std::string shownPart(const ExplainedPart &part) {
 std::vector<ExplainedPart> explainPrompt(std::string_view promptText,
                                          const builder::CodeCatalogue &catalogue) {
     std::vector<ExplainedPart> parts;
+    Reading reading{catalogue};
     std::size_t at = 0;
     while (at < promptText.size()) {
         std::size_t next = at;
         if (promptText[at] == codeMark) {
-            parts.push_back(codePart(promptText, at, catalogue, next));
+            parts.push_back(codePart(promptText, at, reading, next));
         } else if (promptText[at] == escapeCharacter) {
-            parts.push_back(escapePart(promptText, at, at + 1, catalogue, next));
+            parts.push_back(escapePart(promptText, at, at + 1, reading, next));
         } else {
             next = std::min(promptText.find_first_of(partStarts, at), promptText.size());
             const std::string text(promptText.substr(at, next - at));

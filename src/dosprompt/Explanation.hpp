@@ -19,8 +19,8 @@ struct ExplainedPart {
 };
 
 // The pieces of a PROMPT text: each "$" code, each escape sequence whole, each run of text.
-// Meanings are the menu's words where the menu has the code, colours by the colour chooser's
-// names.
+// Meanings are the menu's words where the menu has the code, colours by the names a PC
+// shows them under.
 std::vector<ExplainedPart> explainPrompt(std::string_view promptText,
                                          const builder::CodeCatalogue &catalogue);
 
