@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <optional>
 
 namespace dosprompt {
@@ -278,6 +279,36 @@ ExplainedPart codePart(std::string_view text, std::size_t mark, Reading &reading
     return {written, std::string(code->meaning)};
 }
 
+// How much of a batch-file line each command interpreter keeps: DOS 6.22's COMMAND.COM reads
+// a line into a buffer of 128 bytes with its carriage return; DOSBox-X's shell into one of
+// 4096 with room for its end.
+constexpr std::uint64_t dosKeptLineLength = 127;
+constexpr std::uint64_t dosBoxXKeptLineLength = 4094;
+// How much of the line on either side of DOS's cut the warning shows.
+constexpr std::size_t cutContext = 12;
+
+// What a line longer than DOS keeps turns into there; nothing for a line DOS keeps whole.
+std::string longLineWarning(const PromptLine &prompt) {
+    if (prompt.length <= dosKeptLineLength) {
+        return {};
+    }
+    const std::string_view line = prompt.line;
+    const std::string kept(line.substr(dosKeptLineLength - cutContext, cutContext));
+    const std::string lost(line.substr(dosKeptLineLength, cutContext));
+    std::string warning = "Too long for DOS: the line has " + std::to_string(prompt.length) +
+                          " characters. DOS 6.22 keeps the first " +
+                          std::to_string(dosKeptLineLength) +
+                          " of a batch-file line and cuts this one after character " +
+                          std::to_string(dosKeptLineLength) + ", between " +
+                          quoted(printable(kept)) + " and " + quoted(printable(lost)) + ". ";
+    if (prompt.length <= dosBoxXKeptLineLength) {
+        return warning + "DOSBox-X keeps " + std::to_string(dosBoxXKeptLineLength) +
+               " characters: all of it.\n";
+    }
+    return warning + "DOSBox-X keeps " + std::to_string(dosBoxXKeptLineLength) +
+           " characters and cuts it there.\n";
+}
+
 std::size_t displayWidth(std::string_view utf8) {
     return static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), [](char byte) {
         return (static_cast<unsigned char>(byte) & 0xc0) != 0x80;
@@ -326,7 +357,7 @@ std::string explanationText(const PromptLine &prompt, const builder::CodeCatalog
         text += written + std::string(width < column ? column - width : 0, ' ') +
                 std::string(columnGap) + printable(part.meaning) + "\n";
     }
-    return text;
+    return text + longLineWarning(prompt);
 }
 
 } // namespace dosprompt

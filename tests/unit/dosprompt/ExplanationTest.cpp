@@ -185,4 +185,45 @@ TEST(ExplanationTextTest, ControlAndCodePageCharactersAreMadeReadable) {
                                                                "\"\u2588^G\"   Text\n");
 }
 
+// A line of 7 + 2 * parts characters: PROMPT and a blank, then $g repeated with every tenth
+// part $_, so that the place of a cut shows.
+dosprompt::PromptLine lineOfParts(std::size_t parts) {
+    std::string text;
+    for (std::size_t part = 0; part < parts; ++part) {
+        text += part % 10 == 9 ? "$_" : "$g";
+    }
+    return {"PROMPT " + text, text, 7 + 2 * parts};
+}
+
+// The lines after the parts.
+std::string afterTheParts(const dosprompt::PromptLine &prompt) {
+    const std::string text = dosprompt::explanationText(prompt, catalogue());
+    const std::size_t parts = dosprompt::explainPrompt(prompt.text, catalogue()).size();
+    std::size_t at = 0;
+    for (std::size_t line = 0; line < parts + 1; ++line) {
+        at = text.find('\n', at) + 1;
+    }
+    return text.substr(at);
+}
+
+TEST(LongLineTest, ALineDosKeepsWholeHasNoWarning) {
+    EXPECT_EQ(afterTheParts(lineOfParts(60)), "");
+}
+
+TEST(LongLineTest, PastWhatDosKeepsTheLengthAndWhereItIsCut) {
+    EXPECT_EQ(afterTheParts(lineOfParts(61)),
+              "Too long for DOS: the line has 129 characters. DOS 6.22 keeps the first 127 of a "
+              "batch-file line and cuts this one after character 127, between \"$g$g$g$g$g$_\" "
+              "and \"$g\". DOSBox-X keeps 4094 characters: all of it.\n");
+}
+
+TEST(LongLineTest, PastWhatDosBoxXKeepsBothCuts) {
+    dosprompt::PromptLine prompt = lineOfParts(2000);
+    prompt.length = 5000;
+    EXPECT_EQ(afterTheParts(prompt),
+              "Too long for DOS: the line has 5000 characters. DOS 6.22 keeps the first 127 of a "
+              "batch-file line and cuts this one after character 127, between \"$g$g$g$g$g$_\" "
+              "and \"$g$g$g$g$g$g\". DOSBox-X keeps 4094 characters and cuts it there.\n");
+}
+
 } // namespace
