@@ -7,6 +7,7 @@
 #include "console/terminal/NcursesTerminal.hpp"
 #include "dosprompt/DosClock.hpp"
 #include "dosprompt/Explanation.hpp"
+#include "dosprompt/HostEntry.hpp"
 #include "dosprompt/PrintableText.hpp"
 #include "dosprompt/PromptPreview.hpp"
 
@@ -32,11 +33,36 @@ driveRoot(const std::optional<std::string> &drive) {
     return std::filesystem::absolute(*drive).lexically_normal().string();
 }
 
+namespace {
+
+// A name with this in it is a host path, not a DOS name.
+constexpr char hostSeparator = '/';
+
+} // namespace
+
 std::variant<dosprompt::PromptLine, dosprompt::PromptFileProblem>
-promptOnDrive(const std::string &driveRoot, const std::optional<std::string> &dosName) {
+promptOnDrive(const std::string &driveRoot, const std::optional<std::string> &name) {
     console::PosixFileSystem fileSystem;
-    return dosprompt::loadPromptLine(fileSystem, driveRoot,
-                                     dosName.value_or(std::string(dosprompt::startupBatchFile)));
+    if (name && name->find(hostSeparator) != std::string::npos) {
+        auto found = dosprompt::loadHostPromptLine(fileSystem, *name);
+        auto *problem = std::get_if<dosprompt::PromptFileProblem>(&found);
+        if (problem != nullptr && problem->noSuchFile) {
+            if (const auto kind = dosprompt::hostEntryKind(*name)) {
+                problem->message =
+                    "\"" + dosprompt::withControlsShown(*name) + "\" is " + *kind + ", not a file";
+            }
+        }
+        return found;
+    }
+    const std::string dosName = name.value_or(std::string(dosprompt::startupBatchFile));
+    auto found = dosprompt::loadPromptLine(fileSystem, driveRoot, dosName);
+    auto *problem = std::get_if<dosprompt::PromptFileProblem>(&found);
+    if (problem != nullptr && problem->noSuchFile) {
+        if (const auto refused = dosprompt::refusedEntry(driveRoot, dosName)) {
+            problem->message = "\"" + dosprompt::printable(dosName) + "\" " + *refused;
+        }
+    }
+    return found;
 }
 
 std::string explanation(const dosprompt::PromptLine &prompt) {

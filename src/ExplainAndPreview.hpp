@@ -13,9 +13,11 @@ namespace explainandpreview {
 std::variant<std::string, dosprompt::PromptFileProblem>
 driveRoot(const std::optional<std::string> &drive);
 
-// The prompt in force after the named batch file (by default \AUTOEXEC.BAT) has run.
+// The prompt in force after the named batch file (by default \AUTOEXEC.BAT) has run: a DOS
+// name on the drive, or a host path where the name holds a "/". A name that gives no file
+// says what stands there instead, if anything.
 std::variant<dosprompt::PromptLine, dosprompt::PromptFileProblem>
-promptOnDrive(const std::string &driveRoot, const std::optional<std::string> &dosName);
+promptOnDrive(const std::string &driveRoot, const std::optional<std::string> &name);
 
 // What --explain prints for the prompt.
 std::string explanation(const dosprompt::PromptLine &prompt);

@@ -22,7 +22,7 @@ PromptFileProblem nameProblem(console::ErrorCode code, std::string_view dosName)
     case console::ErrorCode::diskNotReady:
         return {shownName(dosName) + " is on a drive that is not ready: the drive is C:"};
     default:
-        return {shownName(dosName) + ": no such file on drive C:"};
+        return {shownName(dosName) + ": no such file on drive C:", true};
     }
 }
 
@@ -57,6 +57,20 @@ console::HostError readPromptLine(console::FileSystem &fileSystem, const std::st
     return error != 0 ? error : closed;
 }
 
+// The prompt in force after the file has run; the file as the messages name it.
+std::variant<PromptLine, PromptFileProblem>
+promptOfFile(console::FileSystem &fileSystem, const std::string &path, const std::string &shown) {
+    PromptLineFinder finder;
+    if (const console::HostError error = readPromptLine(fileSystem, path, finder)) {
+        return PromptFileProblem{"cannot read " + shown + ": " + std::strerror(error)};
+    }
+    auto prompt = finder.finish();
+    if (!prompt) {
+        return PromptFileProblem{shown + " has no PROMPT line"};
+    }
+    return std::move(*prompt);
+}
+
 } // namespace
 
 std::variant<PromptLine, PromptFileProblem> loadPromptLine(console::FileSystem &fileSystem,
@@ -71,15 +85,18 @@ std::variant<PromptLine, PromptFileProblem> loadPromptLine(console::FileSystem &
     if (!file.exists) {
         return nameProblem(console::ErrorCode::tooManyFiles, dosName);
     }
-    PromptLineFinder finder;
-    if (const console::HostError error = readPromptLine(fileSystem, file.path, finder)) {
-        return PromptFileProblem{"cannot read " + shownName(dosName) + ": " + std::strerror(error)};
+    return promptOfFile(fileSystem, file.path, shownName(dosName));
+}
+
+std::variant<PromptLine, PromptFileProblem> loadHostPromptLine(console::FileSystem &fileSystem,
+                                                               const std::string &hostPath) {
+    const std::string shown = "\"" + withControlsShown(hostPath) + "\"";
+    std::string path;
+    if (fileSystem.canonicalPath(hostPath, path) != 0 ||
+        fileSystem.entryKind(path) != console::EntryKind::regularFile) {
+        return PromptFileProblem{shown + ": no such file", true};
     }
-    auto prompt = finder.finish();
-    if (!prompt) {
-        return PromptFileProblem{shownName(dosName) + " has no PROMPT line"};
-    }
-    return std::move(*prompt);
+    return promptOfFile(fileSystem, path, shown);
 }
 
 } // namespace dosprompt

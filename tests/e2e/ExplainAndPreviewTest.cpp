@@ -15,6 +15,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -55,6 +56,32 @@ TEST(ExplainModeTest, ReadsANamedFileByItsDosName) {
                                   "$_    CR+LF (carriage return)\n"
                                   "$p    Print path\n"
                                   "$g    Print >\n");
+}
+
+// A name with a "/" is a path on the host, read as it is named, links and all.
+TEST(ExplainModeTest, ReadsAHostPath) {
+    TemporaryDirectory scratch;
+    writeFile(scratch.path() / "elsewhere" / "my prompt.bat", "prompt $t$g\r\n");
+    std::filesystem::create_symlink(scratch.path() / "elsewhere" / "my prompt.bat",
+                                    scratch.path() / "link.bat");
+    const std::string expected = "prompt $t$g\n"
+                                 "$t  Print time\n"
+                                 "$g  Print >\n";
+    const ProgramRun absolute =
+        runProgram({"--explain", (scratch.path() / "elsewhere" / "my prompt.bat").string()});
+    EXPECT_EQ(absolute.status, 0) << absolute.standardError;
+    EXPECT_EQ(absolute.standardOutput, expected);
+    const ProgramRun throughALink = runProgram(
+        {"--drive", scratch.path().string(), "--explain", (scratch.path() / "link.bat").string()});
+    EXPECT_EQ(throughALink.status, 0) << throughALink.standardError;
+    EXPECT_EQ(throughALink.standardOutput, expected);
+
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(scratch.path());
+    const ProgramRun relative = runProgram({"--explain", "elsewhere/my prompt.bat"});
+    std::filesystem::current_path(before);
+    EXPECT_EQ(relative.status, 0) << relative.standardError;
+    EXPECT_EQ(relative.standardOutput, expected);
 }
 
 TEST(ExplainModeTest, TheDriveIsTheStartDirectoryWithoutTheOption) {
@@ -104,6 +131,10 @@ TEST_P(ModeProblemTest, OneLineOnStandardErrorAndStatusOne) {
     TemporaryDirectory drive;
     writeFile(drive.path() / "NOPROMPT.BAT", "@ECHO OFF\r\nREM PROMPT $g\r\n");
     writeFile(drive.path() / "DOS" / "README.TXT", "");
+    ASSERT_EQ(::mkfifo((drive.path() / "PIPE.BAT").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/etc/passwd", drive.path() / "OUT.BAT");
+    std::filesystem::create_symlink("/etc", drive.path() / "ETC");
+    std::filesystem::create_symlink("gone", drive.path() / "GONE.BAT");
     std::vector<std::string> arguments{"--drive", drive.path().string()};
     arguments.insert(arguments.end(), GetParam().arguments.begin(), GetParam().arguments.end());
     const ProgramRun run = runProgram(arguments);
@@ -124,7 +155,23 @@ INSTANTIATE_TEST_SUITE_P(
         ModeProblem{"OtherDrive",
                     {"--explain", "D:\\AUTOEXEC.BAT"},
                     "\"D:\\AUTOEXEC.BAT\" is on a drive that is not ready: the drive is C:"},
-        ModeProblem{"ADirectory", {"--preview", "DOS"}, "\"DOS\": no such file on drive C:"},
+        ModeProblem{"ADirectory", {"--preview", "dos"}, "\"dos\" is a directory, not a file"},
+        ModeProblem{"AFifo", {"--explain", "pipe.bat"}, "\"pipe.bat\" is a FIFO, not a file"},
+        ModeProblem{"ALinkOutOfTheDrive",
+                    {"--explain", "OUT.BAT"},
+                    "\"OUT.BAT\" is a link that leads outside drive C:"},
+        ModeProblem{"ALinkToNothing",
+                    {"--explain", "GONE.BAT"},
+                    "\"GONE.BAT\" is a link that leads nowhere"},
+        ModeProblem{"ADirectoryLinkOutOfTheDrive",
+                    {"--explain", "\\ETC\\PASSWD"},
+                    "\"\\ETC\\PASSWD\" leads outside drive C: through a link"},
+        ModeProblem{
+            "AHostDevice", {"--explain", "/dev/null"}, "\"/dev/null\" is a device, not a file"},
+        ModeProblem{"AHostDirectory", {"--preview", "/"}, "\"/\" is a directory, not a file"},
+        ModeProblem{"AMissingHostFile",
+                    {"--explain", "/nonexistent/AUTOEXEC.BAT"},
+                    "\"/nonexistent/AUTOEXEC.BAT\": no such file"},
         ModeProblem{"MissingDirectoryOnTheWay",
                     {"--explain", "\\GAMES\\X.BAT"},
                     "\"\\GAMES\\X.BAT\": no such file on drive C:"}),

@@ -9,7 +9,9 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <variant>
+#include <vector>
 
 namespace {
 
@@ -52,6 +54,37 @@ TEST(PromptFileTest, AReadFaultIsReportedWithItsCauseAndTheFileClosed) {
     const auto *problem = std::get_if<dosprompt::PromptFileProblem>(&loaded);
     ASSERT_NE(problem, nullptr);
     EXPECT_EQ(problem->message, "cannot read \"\\AUTOEXEC.BAT\": Input/output error");
+    EXPECT_EQ(fileSystem.openHandles(), 0U);
+}
+
+TEST(HostPromptFileTest, ReadsTheFileAtTheHostPath) {
+    FakeFileSystem fileSystem;
+    fileSystem.addDirectory("/home");
+    fileSystem.addFile("/home/my.bat", bytesOf("PROMPT $n$g\r\n"));
+
+    const auto loaded = dosprompt::loadHostPromptLine(fileSystem, "/home/my.bat");
+
+    const auto *prompt = std::get_if<dosprompt::PromptLine>(&loaded);
+    ASSERT_NE(prompt, nullptr) << std::get<dosprompt::PromptFileProblem>(loaded).message;
+    EXPECT_EQ(prompt->text, "$n$g");
+    EXPECT_EQ(fileSystem.openHandles(), 0U);
+}
+
+TEST(HostPromptFileTest, AnythingButAFileIsNoSuchFileShownSafely) {
+    FakeFileSystem fileSystem;
+    fileSystem.addDirectory("/home");
+    fileSystem.addDevice("/home/tty");
+
+    for (const auto &[path, message] : std::vector<std::pair<std::string, std::string>>{
+             {"/home", "\"/home\": no such file"},
+             {"/home/tty", "\"/home/tty\": no such file"},
+             {"/home/gone\x1b.bat", "\"/home/gone^[.bat\": no such file"}}) {
+        const auto loaded = dosprompt::loadHostPromptLine(fileSystem, path);
+        const auto *problem = std::get_if<dosprompt::PromptFileProblem>(&loaded);
+        ASSERT_NE(problem, nullptr) << path;
+        EXPECT_TRUE(problem->noSuchFile) << path;
+        EXPECT_EQ(problem->message, message);
+    }
     EXPECT_EQ(fileSystem.openHandles(), 0U);
 }
 
