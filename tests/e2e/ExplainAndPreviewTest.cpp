@@ -169,6 +169,11 @@ INSTANTIATE_TEST_SUITE_P(
         ModeProblem{
             "AHostDevice", {"--explain", "/dev/null"}, "\"/dev/null\" is a device, not a file"},
         ModeProblem{"AHostDirectory", {"--preview", "/"}, "\"/\" is a directory, not a file"},
+        ModeProblem{"C1ControlsInAHostPath",
+                    {"--explain", "/nonexistent/\xc2\x9b"
+                                  "2J\x9b"
+                                  "0m.bat"},
+                    "\"/nonexistent/M-^[2JM-^[0m.bat\": no such file"},
         ModeProblem{"AMissingHostFile",
                     {"--explain", "/nonexistent/AUTOEXEC.BAT"},
                     "\"/nonexistent/AUTOEXEC.BAT\": no such file"},
@@ -194,6 +199,17 @@ TEST(DriveOptionTest, ADirectoryThatCannotBeTheDriveIsStatusTwo) {
                       "prompt-designer: --drive \"" + directory + "\": " + problem + "\n");
         }
     }
+}
+
+TEST(DriveOptionTest, ControlCharactersOfTheDirectoryAreShownEscaped) {
+    const ProgramRun run = runProgram({"--drive",
+                                       "/nonexistent/\x1b[2J\xc2\x9b"
+                                       "2J\x9b"
+                                       "0m",
+                                       "--explain"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.standardError,
+              "prompt-designer: --drive \"/nonexistent/^[[2JM-^[2JM-^[0m\": no such directory\n");
 }
 
 TEST(DriveOptionTest, WithoutItsDirectoryIsAUsageError) {
