@@ -227,4 +227,15 @@ TEST(ScreenLeftBehindTest, ScrollsTheWindowAwayThenDrawsTheScreenAndPlacesTheCur
                   plain + "\x1b[39;49m" + "\x1b[3;1H");
 }
 
+// In a larger window the shell goes on from the window's first column on the cursor's row,
+// not from the screen's, which is inside the border.
+TEST(ScreenLeftBehindTest, CursorGoesToTheWindowsFirstColumnOnTheCursorsRow) {
+    FrameWriter frames(terminal_test::eightColourTerminal());
+    Screen screen;
+    screen.moveCursor(3, 1);
+    firstFrame(frames, screen, 29, 100);
+    const std::string bytes = console::screenLeftBehind(frames, screen, 29, 100);
+    EXPECT_TRUE(bytes.ends_with(plain + "\x1b[39;49m\x1b[5;1H")) << testing::PrintToString(bytes);
+}
+
 } // namespace
