@@ -30,29 +30,31 @@ constexpr std::size_t readChunkSize = 4096;
 
 // Reads the whole file through the drive's file system, which opens nothing but a regular file
 // and never waits at the open.
-console::HostError readText(console::FileSystem &fileSystem, const std::string &path,
+console::HostError readText(console::FileSystem &fileSystem, const console::HostFile &file,
                             std::string &text) {
-    console::FileSystem::Handle handle = -1;
-    if (const console::HostError error = fileSystem.openForReading(path, handle)) {
-        return error;
+    const auto opened = fileSystem.openForReading(file.folder.handle(), file.name);
+    if (!opened.ok()) {
+        return opened.error();
     }
+    const console::FileSystem::Handle handle = opened.value();
     std::array<std::uint8_t, readChunkSize> chunk{};
     std::uint64_t offset = 0;
     console::HostError error = 0;
     for (;;) {
-        std::size_t count = 0;
-        error = fileSystem.readAt(handle, offset, chunk, count);
-        if (error != 0) {
+        const auto read = fileSystem.readAt(handle, offset, chunk);
+        if (!read.ok()) {
+            error = read.error();
             break;
         }
+        const std::size_t count = read.value();
         text.append(reinterpret_cast<const char *>(chunk.data()), count);
         offset += count;
         if (count < chunk.size()) {
             break;
         }
     }
-    const console::HostError closed = fileSystem.close(handle);
-    return error != 0 ? error : closed;
+    const console::HostStatus closed = fileSystem.close(handle);
+    return error != 0 ? error : closed.error();
 }
 
 } // namespace
@@ -70,7 +72,7 @@ std::variant<PromptLine, PromptFileProblem> loadPromptLine(console::FileSystem &
         return nameProblem(console::ErrorCode::tooManyFiles, dosName);
     }
     std::string text;
-    if (const console::HostError error = readText(fileSystem, file.path, text)) {
+    if (const console::HostError error = readText(fileSystem, file, text)) {
         return PromptFileProblem{"cannot read " + shownName(dosName) + ": " + std::strerror(error)};
     }
     auto prompt = findPromptLine(text);
