@@ -146,7 +146,14 @@ HostFile TextFiles::hostFileOf(std::string_view name, CodeLocation location) {
 // The new file is written under a name of its own in the same folder, and renamed over the old
 // one at closing. Writing into the old file would write through a hard link into whatever
 // else shares it, and a disk that fills up would leave neither the old text nor the new.
+// Only a file that could be written in place may be replaced: a read-only one stays, as DOS
+// keeps a read-only file from being deleted.
 void TextFiles::createReplacement(HostFile file) {
+    const auto writable = fileSystem_.openFile(file.folder.handle(), file.name);
+    if (!writable.ok()) {
+        console_.reportError(createFaultCode(writable.error()), outputCreateLocation);
+    }
+    (void)fileSystem_.close(writable.value());
     auto created = fileSystem_.createTemporaryFile(file.folder.handle());
     if (!created.ok()) {
         console_.reportError(createFaultCode(created.error()), outputCreateLocation);

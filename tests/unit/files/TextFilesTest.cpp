@@ -551,6 +551,22 @@ TEST(TextFilesReplacing, AFailedReplaceKeepsTheOldFileAndLeavesNoOther) {
     }
 }
 
+TEST(TextFilesReplacing, AFileThatCannotBeWrittenIsNotReplaced) {
+    testing_support::ConsoleFixture console;
+    FakeFileSystem disk;
+    disk.addFile("/OLD.BAT", letters(50));
+    disk.plan(Operation::open, {.error = EACCES});
+    TextFiles saver(console.console, disk, "/");
+    const console::ProgramExit exit = exitOf([&] { saver.openOutput("OLD.BAT"); });
+    EXPECT_EQ(exit.status(), console::exitAfterError);
+    const auto lines = screenLines(console.console.screen());
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(isReport(lines[0], "Disk Write Protect")) << lines[0];
+    EXPECT_EQ(disk.filePaths(), std::vector<std::string>{"/OLD.BAT"});
+    EXPECT_EQ(disk.bytes("/OLD.BAT"), letters(50));
+    EXPECT_EQ(disk.calls(Operation::create), 0);
+}
+
 TEST(TextFilesReplacing, AFaultThatTheEndingsRetryOvercomesStillReplaces) {
     testing_support::ConsoleFixture console;
     FakeFileSystem disk;
