@@ -41,7 +41,8 @@ public:
     // The host file a DOS name stands for, or the error the name gives. An existing entry
     // matches case-insensitively; a missing file gets its upper-case DOS name. A missing
     // directory or a link on the way, or a name that is anything but a regular file (a
-    // directory, a link, a device, a FIFO, a socket), gives "Too many files". Opens no file.
+    // directory, a link, a device, a FIFO, a socket), gives "Too many files". Opens no file,
+    // only the folders on the way; the one that holds the file comes with the answer.
     std::variant<HostFile, ErrorCode> hostFile(std::string_view dosName) const;
 
 private:
