@@ -12,14 +12,6 @@ namespace {
 constexpr std::string_view questionMark = "? ";
 constexpr std::string_view redoMessage = "?Redo from start";
 constexpr unsigned char blank = ' ';
-constexpr int tabStop = 8;
-
-// By the character rule alone: unlike printText, no move to the next row first.
-void writeText(Console &console, std::string_view text) {
-    for (const char character : text) {
-        console.writeCharacter(static_cast<unsigned char>(character));
-    }
-}
 
 // One line being edited, from the first key to Enter.
 class LineEdit {
@@ -48,7 +40,7 @@ private:
     KeyText nextKey() {
         console_.setCursorShape(insertMode_ ? CursorShape::block : CursorShape::lowBar);
         console_.showCursor(true);
-        KeyText key = console_.awaitKey();
+        KeyText key = console_.waitWholeKey();
         console_.showCursor(false);
         return key;
     }
@@ -126,7 +118,7 @@ private:
     // as the limit.
     void tab() {
         const int column = display_.columnOf(line_, cursor_);
-        const auto blanks = static_cast<std::size_t>(tabStop - column % tabStop);
+        const auto blanks = static_cast<std::size_t>(tabWidth - column % tabWidth);
         if (lengthAfterTyping(blanks) >= maxLineLength) {
             console_.refusalTone();
             return;
@@ -160,9 +152,9 @@ private:
 
 std::string readLine(Console &console, std::string_view prompt, LineOptions options) {
     for (;;) {
-        writeText(console, prompt);
+        console.writeCharacters(prompt);
         if (options.addQuestionMark) {
-            writeText(console, questionMark);
+            console.writeCharacters(questionMark);
         }
         std::string line = LineEdit(console).run();
         if (options.endLineAfter) {
@@ -174,7 +166,7 @@ std::string readLine(Console &console, std::string_view prompt, LineOptions opti
         if (std::optional<std::string> field = singleField(line)) {
             return *field;
         }
-        writeText(console, redoMessage);
+        console.writeCharacters(redoMessage);
         console.lineStep();
     }
 }

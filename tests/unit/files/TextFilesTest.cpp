@@ -98,7 +98,7 @@ protected:
     // Ends the program with the action and checks that it ended after one error report with
     // the message.
     void expectReport(const std::function<void()> &action, const std::string &message) {
-        const console::ProgramExit exit = exitOf(action);
+        const console::ProgramExit exit = exitOf(screen.console, action);
         EXPECT_EQ(exit.status(), console::exitAfterError);
         EXPECT_EQ(exit.finalScreen(), console::FinalScreen::keep);
         const auto lines = screenLines(screen.console.screen());
@@ -316,7 +316,7 @@ TEST_F(TextFilesOnFakeDisk, UnusableNamesTouchNothing) {
             fakeDisk.addFile("/AUTOEXEC.BAT", letters(300));
             TextFiles opener(console.console, fakeDisk, "/");
 
-            const console::ProgramExit exit = exitOf([&] {
+            const console::ProgramExit exit = exitOf(console.console, [&] {
                 if (append) {
                     opener.openAppend(name);
                 } else {
@@ -350,7 +350,8 @@ TEST_F(TextFilesOnFakeDisk, ClosingWithNoFileOpenDoesNothing) {
 TEST_F(TextFilesOnFakeDisk, TheProgramsEndClosesTheOpenFile) {
     files.openOutput("END.TXT");
     files.writeText("ECHO", false);
-    EXPECT_EQ(exitOf([&] { screen.console.endProgram(); }).status(), console::exitNormal);
+    EXPECT_EQ(exitOf(screen.console, [&] { screen.console.endProgram(); }).status(),
+              console::exitNormal);
     EXPECT_EQ(disk.bytes(onDrive("END.TXT")), bytesOf("ECHO\x1A") + zeros(123));
     EXPECT_EQ(disk.openHandles(), 0u);
 }
@@ -358,14 +359,16 @@ TEST_F(TextFilesOnFakeDisk, TheProgramsEndClosesTheOpenFile) {
 TEST_F(TextFilesOnFakeDisk, TheBreakClosesTheOpenFile) {
     files.openOutput("BREAK.TXT");
     files.writeText("ECHO", false);
-    EXPECT_EQ(exitOf([&] { screen.console.breakProgram(); }).status(), console::exitAfterBreak);
+    EXPECT_EQ(exitOf(screen.console, [&] { screen.console.breakProgram(); }).status(),
+              console::exitAfterBreak);
     EXPECT_EQ(disk.bytes(onDrive("BREAK.TXT")), bytesOf("ECHO\x1A") + zeros(123));
 }
 
 TEST_F(TextFilesOnFakeDisk, AClosedFileIsNotWrittenAgainAtTheEnd) {
     files.openOutput("DONE.TXT");
     files.closeAll();
-    EXPECT_EQ(exitOf([&] { screen.console.endProgram(); }).status(), console::exitNormal);
+    EXPECT_EQ(exitOf(screen.console, [&] { screen.console.endProgram(); }).status(),
+              console::exitNormal);
     EXPECT_EQ(disk.calls(Operation::write), 1);
 }
 
@@ -390,7 +393,7 @@ TEST_F(TextFilesOnFakeDisk, WriteFaultsGiveTheirReports) {
         writer.openOutput("PROMPT.BAT");
         writePrompt(writer);
 
-        const console::ProgramExit exit = exitOf([&] { writer.closeAll(); });
+        const console::ProgramExit exit = exitOf(console.console, [&] { writer.closeAll(); });
         EXPECT_EQ(exit.status(), console::exitAfterError);
         const auto lines = screenLines(console.console.screen());
         ASSERT_EQ(lines.size(), 1u);
@@ -472,7 +475,7 @@ TEST_F(TextFilesOnFakeDisk, AFailedAppendLeavesTheFileAsItWas) {
         fakeDisk.plan(faultCase.operation, faultCase.fault);
         TextFiles appender(console.console, fakeDisk, drive);
 
-        const console::ProgramExit exit = exitOf([&] {
+        const console::ProgramExit exit = exitOf(console.console, [&] {
             appender.openAppend("\\AUTOEXEC.BAT");
             appender.writeText("   ", true);
             appender.writeText("PROMPT " + textOf(letters(300)), false);
@@ -516,7 +519,7 @@ TEST_F(TextFilesOnFakeDisk, ASecondFailureAtTheEndIsReportedOnce) {
     files.openOutput("BAD.TXT");
     writePrompt(files);
 
-    const console::ProgramExit exit = exitOf([&] { files.closeAll(); });
+    const console::ProgramExit exit = exitOf(screen.console, [&] { files.closeAll(); });
     EXPECT_EQ(exit.status(), console::exitAfterError);
     const auto lines = reports();
     ASSERT_EQ(lines.size(), 2u);
@@ -526,7 +529,8 @@ TEST_F(TextFilesOnFakeDisk, ASecondFailureAtTheEndIsReportedOnce) {
     EXPECT_EQ(disk.openHandles(), 0u);
     EXPECT_FALSE(files.hasOpenFile());
 
-    EXPECT_EQ(exitOf([&] { screen.console.endProgram(); }).status(), console::exitNormal);
+    EXPECT_EQ(exitOf(screen.console, [&] { screen.console.endProgram(); }).status(),
+              console::exitNormal);
     EXPECT_EQ(disk.calls(Operation::write), 2);
 }
 
@@ -534,7 +538,8 @@ TEST_F(TextFilesOnFakeDisk, AFaultWhileWritingAndAgainAtTheEndGiveTwoReports) {
     disk.plan(Operation::write, {.error = ENXIO});
     files.openOutput("BAD.TXT");
 
-    const console::ProgramExit exit = exitOf([&] { files.writeText(textOf(letters(130)), true); });
+    const console::ProgramExit exit =
+        exitOf(screen.console, [&] { files.writeText(textOf(letters(130)), true); });
     EXPECT_EQ(exit.status(), console::exitAfterError);
     const auto lines = reports();
     ASSERT_EQ(lines.size(), 2u);
@@ -604,7 +609,7 @@ TEST_F(TextFilesOnFakeDisk, CreateAndOpenFaultsGiveTheirReports) {
         fakeDisk.plan(operation, {.error = error});
         TextFiles opener(console.console, fakeDisk, "/");
 
-        const console::ProgramExit exit = exitOf([&] {
+        const console::ProgramExit exit = exitOf(console.console, [&] {
             if (operation == Operation::create) {
                 opener.openOutput("NEW.TXT");
             } else {
@@ -681,7 +686,7 @@ TEST_F(TextFilesOnFakeDisk, EachFailingOperationHasItsOwnAddress) {
         FakeFileSystem fakeDisk;
         fakeDisk.addFile("/OLD.TXT", letters(10));
         TextFiles subject(console.console, fakeDisk, "/");
-        (void)exitOf([&] { step(subject, fakeDisk); });
+        (void)exitOf(console.console, [&] { step(subject, fakeDisk); });
         const auto lines = screenLines(console.console.screen());
         ASSERT_EQ(lines.size(), 1u);
         addresses.insert(lines[0].substr(lines[0].size() - 9));
@@ -714,7 +719,7 @@ std::vector<std::string> entries(const fs::path &directory) {
 class TextFilesOnHostDisk : public ::testing::Test {
 protected:
     void expectReport(const std::function<void()> &action, const std::string &message) {
-        const console::ProgramExit exit = exitOf(action);
+        const console::ProgramExit exit = exitOf(screen.console, action);
         EXPECT_EQ(exit.status(), console::exitAfterError);
         const auto lines = screenLines(screen.console.screen());
         ASSERT_EQ(lines.size(), 1u);
@@ -811,7 +816,7 @@ TEST_P(TextFilesOnSpecialEntry, IsRefusedAtOnceAndNeverWritten) {
             console::PosixFileSystem disk;
             TextFiles files(screen.console, disk, drive.path().string());
 
-            const console::ProgramExit exit = exitOf([&] {
+            const console::ProgramExit exit = exitOf(screen.console, [&] {
                 if (append) {
                     files.openAppend("test.bat");
                 } else {
