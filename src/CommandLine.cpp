@@ -27,8 +27,8 @@ Keys:
   X           save: P for a new file, any other key appends to \AUTOEXEC.BAT;
               with nothing chosen, X quits at once
   Ctrl-C      the break key (so is Ctrl-Alt-C, or Esc, then Ctrl-C): ends the
-              program with *Break* wherever a key is awaited; nothing is saved
-              unless the closing screen is already showing
+              program with *Break* wherever a key is awaited, saving nothing;
+              on the closing screen, once the file is saved, it is any key
   While a line is typed: Enter accepts, Esc clears, Left and Right move, End
   goes to the end, Ctrl-End clears to the end, Backspace and Del delete, Ins
   toggles insert mode. The keypad types its digits, symbols and Enter. Keys the

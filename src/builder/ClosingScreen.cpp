@@ -64,7 +64,8 @@ void runClosingScreen(DesignerState &state) {
     console.locate(creditRow, 1);
     console.printText(creditLine());
 
-    console.waitWholeKey();
+    // The file is saved by now: the break key is any key here.
+    console.waitAnyKey();
     console.clearScreen();
     console.endProgram();
 }

@@ -158,6 +158,23 @@ KeyText Console::waitKeyCode() {
     return waitWholeKey().substr(0, 1);
 }
 
+void Console::waitAnyKey() {
+    for (;;) {
+        takeKeysWhenNoneWait();
+        playDueTones();
+        if (!keys_.empty() && terminal_.screenShown()) {
+            const bool breakKey = keys_.nextIsBreak();
+            keys_.pop();
+            // The break key comes as two keys; both are this one key.
+            if (breakKey && keys_.nextIsBreak()) {
+                keys_.pop();
+            }
+            return;
+        }
+        idle();
+    }
+}
+
 void Console::idle() {
     present();
     terminal_.waitForInput(tones_.nextStart());

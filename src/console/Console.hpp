@@ -59,6 +59,9 @@ public:
     KeyText waitKeyCode();
     // Waits for the next key and gives its whole text.
     KeyText waitWholeKey();
+    // Waits for any key, the break key among them: for where the program has nothing left
+    // that a break could stop.
+    void waitAnyKey();
     // For loops that poll: sleeps until a key arrives or a queued tone is due.
     void idle();
 

@@ -96,18 +96,26 @@ TEST_F(ClosingScreenTest, KeyTypedAheadEndsAtOnce) {
     EXPECT_EQ(terminal.waits(), 0);
 }
 
-TEST_F(ClosingScreenTest, BreakKeyEndsWithBreakAndKeepsTheScreen) {
-    builder::DesignerState closing = state();
-    closing.fileName = "TEST.BAT";
-    terminal.typeBreak();
-    const auto exit = exitOf(console, [&] { builder::runClosingScreen(closing); });
-    EXPECT_EQ(exit.status(), console::exitAfterBreak);
-    EXPECT_EQ(exit.finalScreen(), console::FinalScreen::keep);
-    // The line steps before and after "*Break*", from the credit line on row 25, scroll the
-    // rows above it up by two.
-    EXPECT_EQ(trimmedRow(screen(), 10), "                               Your filename was");
-    EXPECT_EQ(trimmedRow(screen(), 14), "                                  TEST.BAT");
-    EXPECT_EQ(trimmedRow(screen(), 23), "*Break*");
+// The file is saved by then: the break key is any key, also typed ahead.
+TEST_F(ClosingScreenTest, BreakKeyIsAnyKeyAndEndsNormally) {
+    for (const bool typedAhead : {false, true}) {
+        SCOPED_TRACE(typedAhead ? "typed ahead" : "typed while waiting");
+        DesignerFixture f;
+        builder::DesignerState closing = f.state();
+        closing.fileName = "TEST.BAT";
+        if (typedAhead) {
+            f.terminal.typeAheadBreak();
+        } else {
+            f.terminal.typeBreak();
+        }
+        const auto exit = exitOf(f.console, [&] { builder::runClosingScreen(closing); });
+        EXPECT_EQ(exit.status(), console::exitNormal);
+        EXPECT_EQ(exit.finalScreen(), console::FinalScreen::handBack);
+        EXPECT_TRUE(f.terminal.scriptDone());
+        for (int row = 1; row <= console::screenRows; ++row) {
+            EXPECT_EQ(trimmedRow(f.screen(), row), "") << row;
+        }
+    }
 }
 
 TEST(CreditLineTest, IsExactly71CharactersNamingTheProgram) {

@@ -360,6 +360,20 @@ TEST_F(ConsoleTest, FetchedBreakEndsTheProgram) {
     EXPECT_EQ(trimmedRow(console.screen(), 6), "*Break*");
 }
 
+TEST_F(ConsoleTest, WaitAnyKeyTakesTheBreakKeyAsOneKey) {
+    console.locate(5, 1);
+    console.printText("done");
+    terminal.typeAheadBreak();
+    terminal.typeAhead("a");
+    console.waitAnyKey();
+    EXPECT_EQ(console.pollKey(), "a");
+    EXPECT_EQ(trimmedRow(console.screen(), 6), "");
+    terminal.typeBreak();
+    console.waitAnyKey();
+    EXPECT_TRUE(terminal.scriptDone());
+    EXPECT_EQ(console.pollKey(), "");
+}
+
 // Code 3 typed as a character (the code page's heart glyph) is no break.
 TEST_F(ConsoleTest, CodeThreeTypedAsACharacterIsAnOrdinaryKey) {
     terminal.typeAhead("\x03");
