@@ -44,7 +44,7 @@ TEST(MainLoopKeyTable, EveryFirstCharacterDoesWhatItsRowSays) {
         DesignerFixture f;
         const console::Screen before = f.screen();
         if (effect == Effect::save) {
-            const auto exit = exitOf([&] { f.pressCode(c); });
+            const auto exit = exitOf(f.console, [&] { f.pressCode(c); });
             EXPECT_EQ(exit.status(), console::exitNormal) << c;
             continue;
         }
@@ -105,9 +105,9 @@ TEST(MainLoopTest, LowerCaseLIsTheLessThanCode) {
 
 TEST(MainLoopTest, XWithNothingChosenEndsAtOnceLeavingTheScreenToTheShell) {
     DesignerFixture f;
-    const auto exit = exitOf([&] { f.press("x"); });
+    const auto exit = exitOf(f.console, [&] { f.press("x"); });
     EXPECT_EQ(exit.status(), console::exitNormal);
-    EXPECT_EQ(exit.finalScreen(), console::FinalScreen::clear);
+    EXPECT_EQ(exit.finalScreen(), console::FinalScreen::handBack);
 }
 
 TEST(MainLoopTest, LoopTakesTypedAheadKeysInOrderAndIdlesBetween) {
@@ -116,7 +116,7 @@ TEST(MainLoopTest, LoopTakesTypedAheadKeysInOrderAndIdlesBetween) {
         f.terminal.typeAhead(std::string(1, key));
     }
     f.terminal.typeText("dx\rq");
-    const auto exit = exitOf([&] {
+    const auto exit = exitOf(f.console, [&] {
         try {
             f.designer.mainLoop();
         } catch (const testing_support::ScriptExhausted &) {
@@ -148,7 +148,8 @@ TEST(MainLoopTest, FullListRefusesEveryKeyThatAddsAPart) {
     EXPECT_EQ(f.state().strip.echoColumn, echoBefore.echoColumn);
     EXPECT_EQ(f.terminal.tones().size(), 5u);
     f.terminal.typeText("\rq");
-    EXPECT_EQ(exitOf([&] { f.press("X"); }).status(), console::exitNormal) << "X still saves";
+    EXPECT_EQ(exitOf(f.console, [&] { f.press("X"); }).status(), console::exitNormal)
+        << "X still saves";
     EXPECT_EQ(f.fileSystem.bytes("/AUTOEXEC.BAT").size(), 256u);
 }
 
