@@ -60,10 +60,9 @@ TEST(ExplainModeTest, ReadsANamedFileByItsDosName) {
 TEST(ExplainModeTest, TheDriveIsTheStartDirectoryWithoutTheOption) {
     TemporaryDirectory drive;
     writeFile(drive.path() / "autoexec.bat", "PROMPT\r\n");
-    const std::filesystem::path before = std::filesystem::current_path();
-    std::filesystem::current_path(drive.path());
-    const ProgramRun run = runProgram({"--explain"});
-    std::filesystem::current_path(before);
+    e2e::RunOptions inTheDrive;
+    inTheDrive.directory = drive.path();
+    const ProgramRun run = runProgram({"--explain"}, inTheDrive);
     EXPECT_EQ(run.status, 0);
     // PROMPT alone brings back DOS's default.
     EXPECT_EQ(run.standardOutput, "PROMPT\n$P  Print path\n$G  Print >\n");
