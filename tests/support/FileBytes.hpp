@@ -20,4 +20,13 @@ inline void writeFile(const std::filesystem::path &path, std::string_view bytes)
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
+// A new file holding one PROMPT line as the designer saves it: the line, the end-of-file byte
+// and zero filler to a whole number of 128-byte records.
+inline std::string savedPrompt(const std::string &line) {
+    constexpr std::size_t recordSize = 128;
+    std::string bytes = line + '\x1a';
+    bytes.resize((bytes.size() + recordSize - 1) / recordSize * recordSize, '\0');
+    return bytes;
+}
+
 } // namespace testing_support
