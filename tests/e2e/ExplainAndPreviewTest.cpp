@@ -76,10 +76,10 @@ TEST(ExplainModeTest, ReadsAHostPath) {
     EXPECT_EQ(throughALink.status, 0) << throughALink.standardError;
     EXPECT_EQ(throughALink.standardOutput, expected);
 
-    const std::filesystem::path before = std::filesystem::current_path();
-    std::filesystem::current_path(scratch.path());
-    const ProgramRun relative = runProgram({"--explain", "elsewhere/my prompt.bat"});
-    std::filesystem::current_path(before);
+    e2e::RunOptions inTheScratchFolder;
+    inTheScratchFolder.directory = scratch.path();
+    const ProgramRun relative =
+        runProgram({"--explain", "elsewhere/my prompt.bat"}, inTheScratchFolder);
     EXPECT_EQ(relative.status, 0) << relative.standardError;
     EXPECT_EQ(relative.standardOutput, expected);
 }
