@@ -39,13 +39,6 @@ using testing_support::writeFile;
 
 namespace fs = std::filesystem;
 
-// The PROMPT line of the worked example: entries T ($p) and O ($g).
-void writePrompt(TextFiles &files) {
-    files.writeText("PROMPT ", false);
-    files.writeText("$p", false);
-    files.writeText("$g", false);
-}
-
 std::vector<std::string> entries(const fs::path &directory) {
     std::vector<std::string> names;
     for (const auto &entry : fs::directory_iterator(directory)) {
