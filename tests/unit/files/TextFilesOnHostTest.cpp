@@ -195,6 +195,20 @@ TEST_F(TextFilesOnHostDisk, ReplacingLeavesAHardLinkedFileAlone) {
     EXPECT_EQ(entries(drive.path()), std::vector<std::string>{"HARD.BAT"});
 }
 
+TEST_F(TextFilesOnHostDisk, AReplacedFileKeepsItsPermissions) {
+    const fs::path path = drive.path() / "KEEP.BAT";
+    writeFile(path, "old");
+    const fs::perms permissions = fs::perms::owner_read | fs::perms::owner_write |
+                                  fs::perms::group_read | fs::perms::owner_exec;
+    fs::permissions(path, permissions);
+    files.openOutput("KEEP.BAT");
+    writePrompt(files);
+    files.closeAll();
+
+    EXPECT_EQ(bytesOfFile(path), bytesOf("PROMPT $p$g\x1A") + zeros(116));
+    EXPECT_EQ(fs::status(path).permissions(), permissions);
+}
+
 // A second designer appending while the first has the file open waits for it and then appends
 // after the first one's line; none is lost.
 TEST(TextFilesAppendingTogether, TheSecondWaitsAndAppendsAfterTheFirst) {
