@@ -54,6 +54,26 @@ TEST(ExplainModeTest, ReadsANamedFileByItsDosName) {
                                   "$g    Print >\n");
 }
 
+TEST(ExplainModeTest, SaysWhereDosCutsALongerLine) {
+    TemporaryDirectory drive;
+    std::string text;
+    std::string parts;
+    for (int part = 0; part < 60; ++part) {
+        text += "$g";
+        parts += "$g  Print >\n";
+    }
+    text += "$n";
+    parts += "$n  Print default drive\n";
+    writeFile(drive.path() / "AUTOEXEC.BAT", "PROMPT " + text + "\r\n");
+    const ProgramRun run = runProgram({"--drive", drive.path().string(), "--explain"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.standardOutput,
+              "PROMPT " + text + "\n" + parts +
+                  "Too long for DOS: the line has 129 characters. DOS 6.22 keeps the first 127 "
+                  "of a batch-file line and cuts this one after character 127, between "
+                  "\"$g$g$g$g$g$g\" and \"$n\". DOSBox-X keeps 4094 characters: all of it.\n");
+}
+
 // A name with a "/" is a path on the host, read as it is named, links and all.
 TEST(ExplainModeTest, ReadsAHostPath) {
     TemporaryDirectory scratch;
