@@ -2,7 +2,7 @@
 // to it with openAppend, writeText and closeAll, and now and then a planned disk fault. Every old
 // byte before the append point is kept, the file never becomes shorter, and a file closed
 // without a fault is a whole number of 128-byte records: the old text, the new text, 1A, then
-// the filler that the record rules leave. With a fault, every byte on the disk is the old one or
+// zero filler to the end of the record. With a fault, every byte on the disk is the old one or
 // the one that closing the text taken up to the fault puts there, and the report comes at most
 // twice.
 //
@@ -83,6 +83,7 @@ public:
 
     const Bytes &close() {
         add(endOfFile);
+        std::fill(buffer_.begin() + static_cast<std::ptrdiff_t>(position_), buffer_.end(), 0);
         writeRecord();
         return file_;
     }

@@ -4,7 +4,7 @@
 #include "console/Clock.hpp"
 #include "console/Console.hpp"
 #include "console/ProgramExit.hpp"
-#include "console/terminal/NcursesTerminal.hpp"
+#include "console/terminal/TerminfoTerminal.hpp"
 #include "dosprompt/DosClock.hpp"
 #include "dosprompt/Explanation.hpp"
 #include "dosprompt/HostEntry.hpp"
@@ -73,7 +73,7 @@ std::string explanation(const dosprompt::PromptLine &prompt) {
 
 int runPreview(const dosprompt::PromptLine &prompt) {
     console::SystemClock clock;
-    console::NcursesTerminal terminal(clock);
+    console::TerminfoTerminal terminal(clock);
     console::Console console(terminal, clock);
     dosprompt::DosMachine machine;
     machine.now = dosprompt::localDosDateTime(clock.wallTime());

@@ -5,7 +5,7 @@
 #include "console/Console.hpp"
 #include "console/ProgramExit.hpp"
 #include "console/files/TextFiles.hpp"
-#include "console/terminal/NcursesTerminal.hpp"
+#include "console/terminal/TerminfoTerminal.hpp"
 #include "dosprompt/PrintableText.hpp"
 
 #include <csignal>
@@ -41,7 +41,7 @@ int printAndExit(const std::string &text) {
 
 int runDesigner(const std::string &driveRoot) {
     console::SystemClock clock;
-    console::NcursesTerminal terminal(clock);
+    console::TerminfoTerminal terminal(clock);
     console::Console console(terminal, clock);
     console::PosixFileSystem fileSystem;
     // A write past the file-size limit (ulimit -f) then fails, and is reported as a full disk,

@@ -209,6 +209,13 @@ console::HostError FakeFileSystem::truncate(Handle handle, std::uint64_t length)
     return 0;
 }
 
+console::HostError FakeFileSystem::removeFile(const std::string &path) {
+    if (const auto fault = call(Operation::remove)) {
+        return fault->error;
+    }
+    return files_.erase(path) == 1 ? 0 : ENOENT;
+}
+
 console::HostError FakeFileSystem::sync(Handle handle) {
     if (const auto fault = call(Operation::sync)) {
         return fault->error;

@@ -16,7 +16,7 @@ namespace testing_support {
 // plans: the host errors a real disk gives only when it is write-protected, gone or broken.
 class FakeFileSystem final : public console::FileSystem {
 public:
-    enum class Operation { create, open, length, read, write, truncate, sync, close };
+    enum class Operation { create, open, length, read, write, truncate, remove, sync, close };
 
     // Calls first, first + 1, ... of the operation fail with the error; times < 0 means every
     // call from first on. A failing write first puts partialBytes of its bytes on the disk.
@@ -59,6 +59,7 @@ public:
     console::HostError writeAt(Handle handle, std::uint64_t offset,
                                std::span<const std::uint8_t> bytes) override;
     console::HostError truncate(Handle handle, std::uint64_t length) override;
+    console::HostError removeFile(const std::string &path) override;
     console::HostError sync(Handle handle) override;
     console::HostError close(Handle handle) override;
 

@@ -1,5 +1,6 @@
 #include "console/editor/LineEditor.hpp"
 
+#include "console/editor/FieldRule.hpp"
 #include "console/editor/LineDisplay.hpp"
 #include "console/editor/LineEditorKeys.hpp"
 

@@ -3,7 +3,6 @@
 #include "console/Console.hpp"
 
 #include <cstddef>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,8 +20,5 @@ struct LineOptions {
 // singleField, a line that is not one field brings "?Redo from start" and the prompt again.
 // Code 3 while editing ends the program through Console::breakProgram.
 std::string readLine(Console &console, std::string_view prompt, LineOptions options);
-
-// The line taken as one text field, or nothing when the line is not a single field.
-std::optional<std::string> singleField(std::string_view line);
 
 } // namespace console

@@ -13,7 +13,9 @@ constexpr char currentDrive = 'C';
 constexpr char driveSeparator = ':';
 constexpr std::size_t nameFieldLength = 8;
 constexpr std::size_t extensionFieldLength = 3;
-constexpr std::string_view forbiddenCharacters = "\"*+,:;<=>?[]|";
+// A blank is among them: COMMAND.COM ends a name at a blank, so a file whose name holds one
+// (a Tab typed into the name is stored as blanks) could never be run.
+constexpr std::string_view forbiddenCharacters = "\"*+,:;<=>?[]| ";
 constexpr unsigned char firstPrintable = 32;
 constexpr unsigned char firstBeyondAscii = 128;
 // The names DOS keeps for its devices, with or without an extension and in any directory.
@@ -42,13 +44,6 @@ bool usableCharacter(char character) {
            forbiddenCharacters.find(character) == std::string_view::npos;
 }
 
-// DOS keeps a name and an extension in fixed fields padded with blanks, so blanks at their end
-// are no part of them.
-std::string_view withoutPadding(std::string_view field) {
-    const std::size_t end = field.find_last_not_of(' ');
-    return end == std::string_view::npos ? std::string_view{} : field.substr(0, end + 1);
-}
-
 // The 8.3 rule: a name of at most 8 characters and an extension of at most 3. A longer one is
 // refused, never cut: a cut name is another file's name.
 bool fitsEightDotThree(std::string_view name, std::string_view extension) {
@@ -72,8 +67,8 @@ std::optional<std::string> dosPart(std::string_view part) {
     if (extension.find('.') != std::string_view::npos) {
         return std::nullopt;
     }
-    const std::string name = upperCase(withoutPadding(part.substr(0, dot)));
-    const std::string extensionField = upperCase(withoutPadding(extension));
+    const std::string name = upperCase(part.substr(0, dot));
+    const std::string extensionField = upperCase(extension);
     if (name.empty() || !fitsEightDotThree(name, extensionField) || isDeviceName(name)) {
         return std::nullopt;
     }

@@ -168,6 +168,10 @@ HostError PosixFileSystem::truncate(Handle handle, std::uint64_t length) {
     return ::ftruncate(handle, static_cast<off_t>(length)) == 0 ? 0 : errno;
 }
 
+HostError PosixFileSystem::removeFile(const std::string &path) {
+    return ::unlink(path.c_str()) == 0 ? 0 : errno;
+}
+
 HostError PosixFileSystem::sync(Handle handle) {
     if (::fsync(handle) == 0) {
         return 0;

@@ -52,6 +52,8 @@ public:
     [[nodiscard]] virtual HostError writeAt(Handle handle, std::uint64_t offset,
                                             std::span<const std::uint8_t> bytes) = 0;
     [[nodiscard]] virtual HostError truncate(Handle handle, std::uint64_t length) = 0;
+    // Removes the file's name from its directory.
+    [[nodiscard]] virtual HostError removeFile(const std::string &path) = 0;
     // Returns once the file's data is on the disk.
     [[nodiscard]] virtual HostError sync(Handle handle) = 0;
     // The handle is gone afterwards, whether or not the close succeeded.
@@ -74,6 +76,7 @@ public:
     HostError writeAt(Handle handle, std::uint64_t offset,
                       std::span<const std::uint8_t> bytes) override;
     HostError truncate(Handle handle, std::uint64_t length) override;
+    HostError removeFile(const std::string &path) override;
     HostError sync(Handle handle) override;
     HostError close(Handle handle) override;
 };

@@ -57,7 +57,7 @@ void TextFiles::openAppend(std::string_view name) {
     if (file.exists) {
         openExisting(file.path);
     } else {
-        create(file.path, appendCreateLocation);
+        create(file.path, appendCreateLocation, AppendOrigin{.existed = false});
     }
 }
 
@@ -80,6 +80,7 @@ void TextFiles::closeAll() {
     }
     if (!file_->endMarked) {
         addByte(endOfFileByte, closeFullRecordLocation);
+        fillWithZerosFrom(file_->recordBuffer, file_->bufferPos);
         file_->endMarked = true;
     }
     writeRecord(closeLastRecordLocation);
@@ -101,13 +102,16 @@ HostFile TextFiles::hostFileOf(std::string_view name, CodeLocation location) {
     return std::get<HostFile>(std::move(found));
 }
 
-void TextFiles::create(const std::string &path, CodeLocation location) {
+void TextFiles::create(const std::string &path, CodeLocation location,
+                       std::optional<AppendOrigin> origin) {
     FileSystem::Handle handle = -1;
     if (const HostError error = fileSystem_.createFile(path, handle)) {
         console_.reportError(createFaultCode(error), location);
     }
     OpenFile file;
     file.handle = handle;
+    file.hostPath = path;
+    file.appendOrigin = origin;
     opened(std::move(file));
 }
 
@@ -118,6 +122,7 @@ void TextFiles::openExisting(const std::string &path) {
     }
     OpenFile file;
     file.handle = handle;
+    file.hostPath = path;
     if (const HostError error = fileSystem_.fileLength(handle, file.lengthOnDisk)) {
         abandon(handle, error, appendLengthLocation);
     }
@@ -129,9 +134,10 @@ void TextFiles::openExisting(const std::string &path) {
         }
     }
     file.recordOnDisk = file.recordBuffer;
+    file.appendOrigin = AppendOrigin{.length = file.lengthOnDisk};
     if (file.lengthOnDisk > 0) {
-        file.appendOrigin =
-            AppendOrigin{file.lengthOnDisk, lastRecordOf(file.lengthOnDisk), file.recordBuffer};
+        file.appendOrigin->lastRecordIndex = lastRecordOf(file.lengthOnDisk);
+        file.appendOrigin->lastRecord = file.recordBuffer;
     }
     const AppendPoint point = appendPointOf(file.lengthOnDisk, file.recordBuffer);
     file.recordIndex = point.recordIndex;
@@ -150,6 +156,7 @@ void TextFiles::addByte(std::uint8_t byte, CodeLocation location) {
         writeRecord(location);
         ++file_->recordIndex;
         file_->bufferPos = 0;
+        fillWithZerosFrom(file_->recordBuffer, 0);
     }
     file_->recordBuffer[file_->bufferPos++] = byte;
 }
@@ -185,11 +192,16 @@ void TextFiles::restoreTail(std::uint64_t length, std::uint64_t offset, const Re
 
 // An append that cannot be finished would leave a cut PROMPT line over the old end-of-file byte,
 // which DOS would then run at every start: the file gets back its old length and last record,
-// so that it holds exactly what it held before.
+// so that it holds exactly what it held before, and a file the append created is removed.
 void TextFiles::undoAppend() {
-    const AppendOrigin &origin = *file_->appendOrigin;
+    const AppendOrigin origin = *file_->appendOrigin;
+    const std::string path = file_->hostPath;
     restoreTail(origin.length, recordOffset(origin.lastRecordIndex), origin.lastRecord);
     (void)fileSystem_.sync(file_->handle);
+    release();
+    if (!origin.existed) {
+        (void)fileSystem_.removeFile(path);
+    }
 }
 
 void TextFiles::release() {
@@ -215,7 +227,6 @@ void TextFiles::abandon(FileSystem::Handle handle, HostError error, CodeLocation
 void TextFiles::fail(ErrorCode code, CodeLocation location) {
     if (file_->appendOrigin) {
         undoAppend();
-        release();
     } else if (code == ErrorCode::diskFull || faultReported_) {
         release();
     } else {

@@ -13,8 +13,10 @@
 
 namespace console {
 
-// An existing file as it was before text was appended to it: its length and its last record.
+// A file as it was before text was appended to it: whether it existed, its length and its last
+// record.
 struct AppendOrigin {
+    bool existed = true;
     std::uint64_t length = 0;
     std::uint64_t lastRecordIndex = 0;
     Record lastRecord{};
@@ -28,18 +30,19 @@ struct OpenFile {
     std::uint64_t recordIndex = 0;
 
     FileSystem::Handle handle = -1;
+    std::string hostPath;
     // The file's length on the disk, and the bytes it holds where record recordIndex goes (as
     // far as it reaches there): what a record write that fails half-way puts back.
     std::uint64_t lengthOnDisk = 0;
     Record recordOnDisk{};
     // The end-of-file byte is in recordBuffer; a second try at closing must not add another.
     bool endMarked = false;
-    // Set while appending to a file that existed: what a failed append puts back.
+    // Set while appending: what a failed append puts back.
     std::optional<AppendOrigin> appendOrigin;
 };
 
 // DOS text files written in whole 128-byte records: CR LF line ends, one end-of-file byte 1A
-// at closing, filler after it. Every failure ends the program through the fatal error report.
+// at closing, zero filler after it. Every failure ends the program through the fatal error report.
 class TextFiles {
 public:
     // driveRoot is the host directory that is drive C:.
@@ -63,7 +66,8 @@ public:
 
 private:
     HostFile hostFileOf(std::string_view name, CodeLocation location);
-    void create(const std::string &path, CodeLocation location);
+    void create(const std::string &path, CodeLocation location,
+                std::optional<AppendOrigin> origin = std::nullopt);
     void openExisting(const std::string &path);
     void opened(OpenFile file);
     void addByte(std::uint8_t byte, CodeLocation location);

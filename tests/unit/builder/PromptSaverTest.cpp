@@ -149,7 +149,7 @@ TEST_F(PromptSaverTest, NameFieldRulesDecideTheFileName) {
         const char *hostPath;
     };
     for (const Case &c : {Case{"  spaced.bat  \r", "spaced.bat", "/SPACED.BAT"},
-                          Case{"\"my file.bat\"\r", "my file.bat", "/MY FILE.BAT"},
+                          Case{"\"quoted.bat\"\r", "quoted.bat", "/QUOTED.BAT"},
                           Case{"a,b\rgood.bat\r", "good.bat", "/GOOD.BAT"}}) {
         DesignerFixture f;
         f.terminal.type("P");
@@ -181,11 +181,11 @@ TEST_F(PromptSaverTest, CommaBringsRedoAndThePromptAgainOnRow24) {
 
 TEST_F(PromptSaverTest, ClosingScreenShowsTheTypedName) {
     terminal.type("P");
-    terminal.typeText("\"my file.bat\"\r");
+    terminal.typeText("\"my.bat\"\r");
     terminal.type("q");
     save("T");
     const auto &waits = terminal.screensAtWaits();
-    EXPECT_EQ(trimmedRow(waits.back(), 16), std::string(34, ' ') + "my file.bat");
+    EXPECT_EQ(trimmedRow(waits.back(), 16), std::string(34, ' ') + "my.bat");
 }
 
 TEST_F(PromptSaverTest, UnusableNameEndsWithTheReportOnRow22) {

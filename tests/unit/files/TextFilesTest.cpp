@@ -167,14 +167,15 @@ std::vector<AppendCase> appendCases() {
     const Bytes old300 = letters(299) + Bytes{eof};
     const Bytes text84 = repeated(84, 'N');
     const Bytes text85 = letters(85);
-    // After 299 + 85 bytes the 1A starts a new record; the buffer is not cleared, so the rest
-    // of that record repeats the previous record's bytes.
-    const Bytes written385 = slice(old300, 0, 299) + text85 + Bytes{eof};
     const Bytes old256 = letters(256);
     Bytes midEof = letters(150) + Bytes{eof} + repeated(49, 'Z');
     Bytes earlyEof = letters(300);
     earlyEof[10] = eof;
     const Bytes full128 = letters(127) + Bytes{eof};
+    // The last record's old 1A is followed by old text; the new line runs on into two more
+    // records.
+    const Bytes oldAfterEof = letters(140) + Bytes{eof} + repeated(115, 'Q');
+    const Bytes text200 = letters(200);
 
     return {
         {"300 bytes, 1A last", old300, bytesOf("NEW"),
@@ -182,17 +183,17 @@ std::vector<AppendCase> appendCases() {
         {"300 bytes, 1A last, 84 bytes added", old300, text84,
          slice(old300, 0, 299) + text84 + Bytes{eof}},
         {"300 bytes, 1A last, 85 bytes added", old300, text85,
-         written385 + slice(written385, 257, 384)},
+         slice(old300, 0, 299) + text85 + Bytes{eof} + zeros(127)},
         {"300 bytes without 1A", letters(300), bytesOf("NEW"),
          letters(300) + bytesOf("NEW\x1A") + zeros(80)},
-        {"exactly 256 bytes", old256, bytesOf("NEW"),
-         old256 + bytesOf("NEW\x1A") + slice(old256, 132, 256)},
-        {"1A inside the last record", midEof, bytesOf("AB"),
-         letters(150) + bytesOf("AB\x1A") + repeated(47, 'Z') + zeros(56)},
+        {"exactly 256 bytes", old256, bytesOf("NEW"), old256 + bytesOf("NEW\x1A") + zeros(124)},
+        {"1A inside the last record, old bytes after it", midEof, bytesOf("AB"),
+         letters(150) + bytesOf("AB\x1A") + zeros(103)},
+        {"old bytes after the 1A, text crossing two records", oldAfterEof, text200,
+         letters(140) + text200 + Bytes{eof} + zeros(43)},
         {"1A only in an earlier record", earlyEof, bytesOf("NEW"),
          earlyEof + bytesOf("NEW\x1A") + zeros(80)},
-        {"128 bytes, 1A last", full128, bytesOf("X"),
-         letters(127) + bytesOf("X\x1A") + slice(letters(127), 1, 127) + bytesOf("X")},
+        {"128 bytes, 1A last", full128, bytesOf("X"), letters(127) + bytesOf("X\x1A") + zeros(127)},
         {"an empty file", Bytes{}, bytesOf("NEW"), bytesOf("NEW\x1A") + zeros(124)},
     };
 }
@@ -239,12 +240,11 @@ TEST_F(TextFilesOnFakeDisk, NewFileSizes) {
         Bytes text;
         Bytes expected;
     };
-    const Bytes text128 = letters(128);
     const Case cases[] = {
         {Bytes{}, Bytes{eof} + zeros(127)},
         {letters(127), letters(127) + Bytes{eof}},
-        {text128, text128 + Bytes{eof} + slice(text128, 1, 128)},
-        {letters(300), letters(300) + Bytes{eof} + slice(letters(300), 128 + 45, 256)},
+        {letters(128), letters(128) + Bytes{eof} + zeros(127)},
+        {letters(300), letters(300) + Bytes{eof} + zeros(83)},
     };
     for (const auto &[text, expected] : cases) {
         SCOPED_TRACE(text.size());
@@ -296,6 +296,8 @@ TEST_F(TextFilesOnFakeDisk, UnusableNamesTouchNothing) {
     const Case cases[] = {
         {"D:\\PROMPT.BAT", "Disk not Ready"},
         {"A*B.BAT", "Bad file number"},
+        {"A B.BAT", "Bad file number"},
+        {" AUTOEXEC.BAT", "Bad file number"},
         {"", "Bad file number"},
         {"NAME\x01.BAT", "Bad file number"},
         {"CON", "Bad file number"},
@@ -436,7 +438,8 @@ TEST_F(TextFilesOnFakeDisk, DiskFullWhileAppendingLeavesTheOldText) {
 }
 
 // However far an append got, a fault that stops it leaves the old file exactly as it was: no
-// cut PROMPT line for DOS to run, and the old end-of-file byte back in its place.
+// cut PROMPT line for DOS to run, and the old end-of-file byte back in its place. An empty file
+// is empty again, and a file the append created is gone.
 TEST_F(TextFilesOnFakeDisk, AFailedAppendLeavesTheFileAsItWas) {
     struct FaultCase {
         const char *what;
@@ -462,29 +465,39 @@ TEST_F(TextFilesOnFakeDisk, AFailedAppendLeavesTheFileAsItWas) {
          {.error = ENXIO, .times = 1},
          "Disk not Ready"},
     };
-    const Bytes old = letters(200) + Bytes{eof} + zeros(55);
+    // What was there before: a file with text, an empty one, none.
+    const std::optional<Bytes> olds[] = {letters(200) + Bytes{eof} + zeros(55), Bytes{},
+                                         std::nullopt};
     for (const FaultCase &faultCase : cases) {
-        SCOPED_TRACE(faultCase.what);
-        testing_support::ConsoleFixture console;
-        FakeFileSystem fakeDisk;
-        fakeDisk.addDirectory(drive);
-        fakeDisk.addFile(onDrive("AUTOEXEC.BAT"), old);
-        fakeDisk.plan(faultCase.operation, faultCase.fault);
-        TextFiles appender(console.console, fakeDisk, drive);
+        for (const std::optional<Bytes> &old : olds) {
+            SCOPED_TRACE(std::string(faultCase.what) + ", old length " +
+                         (old ? std::to_string(old->size()) : "none"));
+            testing_support::ConsoleFixture console;
+            FakeFileSystem fakeDisk;
+            fakeDisk.addDirectory(drive);
+            if (old) {
+                fakeDisk.addFile(onDrive("AUTOEXEC.BAT"), *old);
+            }
+            fakeDisk.plan(faultCase.operation, faultCase.fault);
+            TextFiles appender(console.console, fakeDisk, drive);
 
-        const console::ProgramExit exit = exitOf([&] {
-            appender.openAppend("\\AUTOEXEC.BAT");
-            appender.writeText("   ", true);
-            appender.writeText("PROMPT " + textOf(letters(300)), false);
-            appender.closeAll();
-        });
-        EXPECT_EQ(exit.status(), console::exitAfterError);
-        const auto lines = screenLines(console.console.screen());
-        ASSERT_EQ(lines.size(), 1u);
-        EXPECT_TRUE(isReport(lines[0], faultCase.message)) << lines[0];
-        EXPECT_EQ(fakeDisk.bytes(onDrive("AUTOEXEC.BAT")), old);
-        EXPECT_EQ(fakeDisk.openHandles(), 0u);
-        EXPECT_FALSE(appender.hasOpenFile());
+            const console::ProgramExit exit = exitOf([&] {
+                appender.openAppend("\\AUTOEXEC.BAT");
+                appender.writeText("   ", true);
+                appender.writeText("PROMPT " + textOf(letters(300)), false);
+                appender.closeAll();
+            });
+            EXPECT_EQ(exit.status(), console::exitAfterError);
+            const auto lines = screenLines(console.console.screen());
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_TRUE(isReport(lines[0], faultCase.message)) << lines[0];
+            EXPECT_EQ(fakeDisk.hasFile(onDrive("AUTOEXEC.BAT")), old.has_value());
+            if (old && fakeDisk.hasFile(onDrive("AUTOEXEC.BAT"))) {
+                EXPECT_EQ(fakeDisk.bytes(onDrive("AUTOEXEC.BAT")), *old);
+            }
+            EXPECT_EQ(fakeDisk.openHandles(), 0u);
+            EXPECT_FALSE(appender.hasOpenFile());
+        }
     }
 }
 
@@ -507,8 +520,7 @@ TEST_F(TextFilesOnFakeDisk, TheEndingFinishesAfterAFailedWrite) {
                  "Disk Write Protect");
     // The text from the byte that found the record full on is lost; the full record and the
     // end-of-file byte reach the disk.
-    EXPECT_EQ(disk.bytes(onDrive("RETRY.TXT")),
-              letters(128) + Bytes{eof} + slice(letters(128), 1, 128));
+    EXPECT_EQ(disk.bytes(onDrive("RETRY.TXT")), letters(128) + Bytes{eof} + zeros(127));
 }
 
 TEST_F(TextFilesOnFakeDisk, ASecondFailureAtTheEndIsReportedOnce) {
