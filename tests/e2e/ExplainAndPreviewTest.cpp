@@ -264,17 +264,10 @@ TEST(DriveOptionTest, TheDesignerSavesOnTheNamedDrive) {
     EXPECT_FALSE(std::filesystem::exists(session.directory() / "AUTOEXEC.BAT"));
 }
 
-// Chooses Print path and Print > ($p$g), then X: the save question.
+// Print path and Print > ($p$g) typed ahead with X: the save question. What was chosen shows
+// in the file saved.
 bool choosePathAndGreaterThanAndSave(TerminalSession &session) {
-    session.typeText("T");
-    if (!session.waitForText(15, 1, "Print path+")) {
-        return false;
-    }
-    session.typeText("o");
-    if (!session.waitForText(15, 1, "Print path+Print >+")) {
-        return false;
-    }
-    session.typeText("X");
+    session.typeText("ToX");
     return session.waitFor([](const ScreenSnapshot &shown) {
         return shown.text(23, 1, 32) == "Hit 'P' for a new PROMPT file or";
     });
