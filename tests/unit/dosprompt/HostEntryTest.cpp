@@ -76,15 +76,17 @@ TEST_F(RefusedEntryTest, NothingForAFileAMissingNameOrABadName) {
 }
 
 TEST_F(RefusedEntryTest, AHostPathIsTakenAsItIs) {
-    EXPECT_EQ(dosprompt::hostEntryKind(root().string()), "a directory");
-    EXPECT_EQ(dosprompt::hostEntryKind((root() / "pipe.bat").string()), "a FIFO");
-    EXPECT_EQ(dosprompt::hostEntryKind((root() / "SOCKET.BAT").string()), "a socket");
-    EXPECT_EQ(dosprompt::hostEntryKind((root() / "GONE.BAT").string()),
-              "a link that leads nowhere");
-    EXPECT_EQ(dosprompt::hostEntryKind((root() / "AWAY").string()), "a directory");
-    EXPECT_EQ(dosprompt::hostEntryKind("/dev/null"), "a device");
-    EXPECT_EQ(dosprompt::hostEntryKind((root() / "OUT.BAT").string()), std::nullopt);
-    EXPECT_EQ(dosprompt::hostEntryKind((root() / "missing").string()), std::nullopt);
+    const auto refusedHost = [](const fs::path &path) {
+        return dosprompt::refusedHostEntry(path.string());
+    };
+    EXPECT_EQ(refusedHost(root()), "is a directory, not a file");
+    EXPECT_EQ(refusedHost(root() / "pipe.bat"), "is a FIFO, not a file");
+    EXPECT_EQ(refusedHost(root() / "SOCKET.BAT"), "is a socket, not a file");
+    EXPECT_EQ(refusedHost(root() / "GONE.BAT"), "is a link that leads nowhere");
+    EXPECT_EQ(refusedHost(root() / "AWAY"), "is a directory, not a file");
+    EXPECT_EQ(refusedHost("/dev/null"), "is a device, not a file");
+    EXPECT_EQ(refusedHost(root() / "OUT.BAT"), std::nullopt);
+    EXPECT_EQ(refusedHost(root() / "missing"), std::nullopt);
 }
 
 // Only where the test may make a device node.
