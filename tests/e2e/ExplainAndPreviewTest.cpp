@@ -151,6 +151,7 @@ TEST_P(ModeProblemTest, OneLineOnStandardErrorAndStatusOne) {
     std::filesystem::create_symlink("/etc/passwd", drive.path() / "OUT.BAT");
     std::filesystem::create_symlink("/etc", drive.path() / "ETC");
     std::filesystem::create_symlink("gone", drive.path() / "GONE.BAT");
+    std::filesystem::create_symlink("NOPROMPT.BAT", drive.path() / "ALIAS.BAT");
     std::vector<std::string> arguments{"--drive", drive.path().string()};
     arguments.insert(arguments.end(), GetParam().arguments.begin(), GetParam().arguments.end());
     const ProgramRun run = runProgram(arguments);
@@ -176,6 +177,9 @@ INSTANTIATE_TEST_SUITE_P(
         ModeProblem{"ALinkOutOfTheDrive",
                     {"--explain", "OUT.BAT"},
                     "\"OUT.BAT\" is a link that leads outside drive C:"},
+        ModeProblem{"ALinkInsideTheDrive",
+                    {"--explain", "ALIAS.BAT"},
+                    "\"ALIAS.BAT\" is a link, and links on drive C: are not followed"},
         ModeProblem{"ALinkToNothing",
                     {"--explain", "GONE.BAT"},
                     "\"GONE.BAT\" is a link that leads nowhere"},

@@ -21,6 +21,7 @@ using e2e::Key;
 using e2e::ScreenSnapshot;
 using e2e::SessionOptions;
 using e2e::TerminalSession;
+using testing_support::savedPrompt;
 
 constexpr std::string_view enlargeRequest = "Please enlarge the window to 80 by 25";
 
@@ -38,14 +39,6 @@ bool asksToEnlarge(const ScreenSnapshot &shown) {
 
 std::string fileIn(const TerminalSession &session, const std::string &name) {
     return testing_support::fileBytes(session.directory() / name);
-}
-
-// A saved PROMPT line as the file holds it: the line, the end-of-file byte, filler to a whole
-// number of 128-byte records.
-std::string savedPrompt(const std::string &line) {
-    std::string bytes = line + '\x1a';
-    bytes.resize((bytes.size() + 127) / 128 * 128, '\0');
-    return bytes;
 }
 
 void waitOrFail(TerminalSession &session, const std::function<bool(const ScreenSnapshot &)> &shown,

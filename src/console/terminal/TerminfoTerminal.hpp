@@ -30,6 +30,8 @@ public:
     // Also acts on the signals that arrived: a resize redraws; a signal that ends the program,
     // or a terminal that went away, is passed on in the queue instead of any key.
     void takeKeys(KeyQueue &queue) override;
+    // Also returns at once when a signal changed what the user sees (a resize, a stop and
+    // continue): keys held until the screen shows may act now.
     void waitForInput(std::optional<TimePoint> deadline) override;
     void sound(const Tone &tone) override;
     bool screenShown() const override;
@@ -42,7 +44,7 @@ public:
 
 private:
     void readInput();
-    void actOnSignals();
+    bool actOnSignals();
     void resizeToWindow();
     void redraw();
     void takeWindowSize();

@@ -74,6 +74,17 @@ TEST_F(TextEntryTest, EchoMovesToTheNextRowWhenSeventyOneColumnsAreNotLeft) {
     EXPECT_EQ(state().strip.echoColumn, 72);
 }
 
+TEST_F(TextEntryTest, MenuRowsBlankedAgainWhileEditingAreRepaired) {
+    const console::Screen startUp = screen();
+    terminal.typeText(std::string(160, 'm'));
+    terminal.type(console::ordinaryKey(27));
+    enterText("short");
+    for (int row = 1; row <= 13; ++row) {
+        EXPECT_EQ(screen().rowText(row), startUp.rowText(row)) << row;
+    }
+    EXPECT_EQ(lastPart(), "short");
+}
+
 TEST_F(TextEntryTest, SecondEntryKeepsTheFirstPart) {
     enterText("one");
     enterText("two");
