@@ -102,7 +102,7 @@ std::optional<std::string> refusedEntry(const std::string &driveRoot, std::strin
         const bool last = part + 1 == parts->end();
         const fs::path target = fs::canonical(*entry, error);
         if (error) {
-            return last ? std::optional<std::string>("is a link that leads nowhere") : std::nullopt;
+            return last ? std::optional<std::string>(leadsNowhere) : std::nullopt;
         }
         if (!isInside(root, target)) {
             return last ? "is a link that leads outside drive C:"

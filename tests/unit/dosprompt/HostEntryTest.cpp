@@ -63,12 +63,14 @@ TEST_F(RefusedEntryTest, SaysWhatStandsWhereTheNameGivesNoFile) {
     EXPECT_EQ(refused("OUT.BAT"), "is a link that leads outside drive C:");
     EXPECT_EQ(refused("AWAY\\SECRET.BAT"), "leads outside drive C: through a link");
     EXPECT_EQ(refused("GONE.BAT"), "is a link that leads nowhere");
-    EXPECT_EQ(refused("HERE"), "is a directory, not a file");
+    // The drive follows no link, not even one that stays on it.
+    EXPECT_EQ(refused("HERE"), "is a link, and links on drive C: are not followed");
+    EXPECT_EQ(refused("HERE\\PLAY.BAT"),
+              "leads through a link, and links on drive C: are not followed");
 }
 
 TEST_F(RefusedEntryTest, NothingForAFileAMissingNameOrABadName) {
     EXPECT_EQ(refused("GAMES\\PLAY.BAT"), std::nullopt);
-    EXPECT_EQ(refused("HERE\\PLAY.BAT"), std::nullopt);
     EXPECT_EQ(refused("MISSING.BAT"), std::nullopt);
     EXPECT_EQ(refused("GAMES\\MISSING\\X.BAT"), std::nullopt);
     EXPECT_EQ(refused("GAMES\\PLAY.BAT\\X.BAT"), std::nullopt);
