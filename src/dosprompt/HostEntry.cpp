@@ -1,6 +1,7 @@
 #include "dosprompt/HostEntry.hpp"
 
 #include "console/files/DosNames.hpp"
+#include "dosprompt/AsciiCase.hpp"
 
 #include <algorithm>
 #include <filesystem>
@@ -13,14 +14,6 @@ namespace dosprompt {
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string upperCase(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](char character) {
-        return character >= 'a' && character <= 'z' ? static_cast<char>(character - 'a' + 'A')
-                                                    : character;
-    });
-    return text;
-}
 
 constexpr std::string_view leadsNowhere = "is a link that leads nowhere";
 
