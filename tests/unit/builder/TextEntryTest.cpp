@@ -81,7 +81,8 @@ TEST_F(TextEntryTest, MenuRowsBlankedAgainWhileEditingAreRepaired) {
     terminal.type(console::ordinaryKey(27));
     enterText("short");
     for (int row = 1; row <= 13; ++row) {
-        EXPECT_EQ(screen().rowText(row), startUp.rowText(row)) << row;
+        EXPECT_EQ(testing_support::rowText(screen(), row), testing_support::rowText(startUp, row))
+            << row;
     }
     EXPECT_EQ(lastPart(), "short");
 }

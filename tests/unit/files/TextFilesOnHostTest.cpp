@@ -1,6 +1,7 @@
 #include "ConsoleFixture.hpp"
 #include "FifoReader.hpp"
 #include "FileBytes.hpp"
+#include "ScreenText.hpp"
 #include "SpecialEntries.hpp"
 #include "TemporaryDirectory.hpp"
 #include "TextFileChecks.hpp"
@@ -224,7 +225,7 @@ TEST(TextFilesAppendingTogether, TheSecondWaitsAndAppendsAfterTheFirst) {
             appender.writeText("PROMPT SECOND", false);
             appender.closeAll();
         } catch (const console::ProgramExit &) {
-            secondFailure = secondScreen.console.screen().rowText(1);
+            secondFailure = testing_support::rowText(secondScreen.console.screen(), 1);
         }
     });
     // Time for the second one to reach the file; it must not get it while the first has it.
