@@ -16,6 +16,7 @@
 
 #include "ConsoleFixture.hpp"
 #include "FakeFileSystem.hpp"
+#include "ScreenText.hpp"
 #include "console/files/TextFiles.hpp"
 
 #include <algorithm>
@@ -106,7 +107,7 @@ private:
 int reportsOn(const console::Screen &screen) {
     int reports = 0;
     for (int row = 1; row <= console::screenRows; ++row) {
-        if (screen.rowText(row).find(" at address ") != std::string::npos) {
+        if (testing_support::rowText(screen, row).find(" at address ") != std::string::npos) {
             ++reports;
         }
     }

@@ -92,10 +92,10 @@ TEST(ExplainModeTest, ReadsAHostPath) {
     EXPECT_EQ(throughALink.status, 0) << throughALink.standardError;
     EXPECT_EQ(throughALink.standardOutput, expected);
 
-    const std::filesystem::path before = std::filesystem::current_path();
-    std::filesystem::current_path(scratch.path());
-    const ProgramRun relative = runProgram({"--explain", "elsewhere/my prompt.bat"});
-    std::filesystem::current_path(before);
+    e2e::RunOptions inTheScratchFolder;
+    inTheScratchFolder.directory = scratch.path();
+    const ProgramRun relative =
+        runProgram({"--explain", "elsewhere/my prompt.bat"}, inTheScratchFolder);
     EXPECT_EQ(relative.status, 0) << relative.standardError;
     EXPECT_EQ(relative.standardOutput, expected);
 }
@@ -103,10 +103,9 @@ TEST(ExplainModeTest, ReadsAHostPath) {
 TEST(ExplainModeTest, TheDriveIsTheStartDirectoryWithoutTheOption) {
     TemporaryDirectory drive;
     writeFile(drive.path() / "autoexec.bat", "PROMPT\r\n");
-    const std::filesystem::path before = std::filesystem::current_path();
-    std::filesystem::current_path(drive.path());
-    const ProgramRun run = runProgram({"--explain"});
-    std::filesystem::current_path(before);
+    e2e::RunOptions inTheDrive;
+    inTheDrive.directory = drive.path();
+    const ProgramRun run = runProgram({"--explain"}, inTheDrive);
     EXPECT_EQ(run.status, 0);
     // PROMPT alone brings back DOS's default.
     EXPECT_EQ(run.standardOutput, "PROMPT\n$P  Print path\n$G  Print >\n");

@@ -51,16 +51,7 @@ void waitOrFail(TerminalSession &session, const std::function<bool(const ScreenS
 
 // The same screen as far as the user can tell: every cell, and the cursor where it shows.
 void expectSameScreen(const ScreenSnapshot &shown, const ScreenSnapshot &expected) {
-    ASSERT_EQ(shown.rows, expected.rows);
-    ASSERT_EQ(shown.columns, expected.columns);
-    for (int row = 1; row <= shown.rows; ++row) {
-        for (int column = 1; column <= shown.columns; ++column) {
-            ASSERT_EQ(shown.cell(row, column), expected.cell(row, column))
-                << "row " << row << ", column " << column << "\nshown:\n"
-                << e2e::describeScreen(shown) << "expected:\n"
-                << e2e::describeScreen(expected);
-        }
-    }
+    ASSERT_EQ(e2e::cellDifference(shown, expected), "");
     EXPECT_EQ(shown.cursorVisible, expected.cursorVisible);
     if (expected.cursorVisible) {
         EXPECT_EQ(shown.cursorRow, expected.cursorRow);

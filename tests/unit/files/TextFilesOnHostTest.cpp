@@ -1,6 +1,7 @@
 #include "ConsoleFixture.hpp"
 #include "FifoReader.hpp"
 #include "FileBytes.hpp"
+#include "ScreenText.hpp"
 #include "SpecialEntries.hpp"
 #include "TemporaryDirectory.hpp"
 #include "TextFileChecks.hpp"
@@ -58,7 +59,7 @@ std::vector<std::string> entries(const fs::path &directory) {
 class TextFilesOnHostDisk : public ::testing::Test {
 protected:
     void expectReport(const std::function<void()> &action, const std::string &message) {
-        const console::ProgramExit exit = exitOf(action);
+        const console::ProgramExit exit = exitOf(screen.console, action);
         EXPECT_EQ(exit.status(), console::exitAfterError);
         const auto lines = screenLines(screen.console.screen());
         ASSERT_EQ(lines.size(), 1u);
@@ -120,7 +121,7 @@ TEST_F(TextFilesOnHostDisk, NoLinkIsFollowed) {
             SCOPED_TRACE(std::string(name) + (append ? ", append" : ", output"));
             testing_support::ConsoleFixture console;
             TextFiles saver(console.console, disk, drive.path().string());
-            const console::ProgramExit exit = exitOf([&] {
+            const console::ProgramExit exit = exitOf(console.console, [&] {
                 if (append) {
                     saver.openAppend(name);
                 } else {
@@ -224,7 +225,7 @@ TEST(TextFilesAppendingTogether, TheSecondWaitsAndAppendsAfterTheFirst) {
             appender.writeText("PROMPT SECOND", false);
             appender.closeAll();
         } catch (const console::ProgramExit &) {
-            secondFailure = secondScreen.console.screen().rowText(1);
+            secondFailure = testing_support::rowText(secondScreen.console.screen(), 1);
         }
     });
     // Time for the second one to reach the file; it must not get it while the first has it.
@@ -250,7 +251,8 @@ TEST(TextFilesAppendingTogether, AFileLockedTooLongIsWriteProtected) {
 
     testing_support::ConsoleFixture secondScreen;
     TextFiles second(secondScreen.console, disk, drive.path().string());
-    const console::ProgramExit exit = exitOf([&] { second.openAppend("\\AUTOEXEC.BAT"); });
+    const console::ProgramExit exit =
+        exitOf(secondScreen.console, [&] { second.openAppend("\\AUTOEXEC.BAT"); });
     EXPECT_EQ(exit.status(), console::exitAfterError);
     const auto lines = screenLines(secondScreen.console.screen());
     ASSERT_EQ(lines.size(), 1u);
@@ -288,7 +290,7 @@ TEST_P(TextFilesOnSpecialEntry, IsRefusedAtOnceAndNeverWritten) {
             console::PosixFileSystem disk;
             TextFiles files(screen.console, disk, drive.path().string());
 
-            const console::ProgramExit exit = exitOf([&] {
+            const console::ProgramExit exit = exitOf(screen.console, [&] {
                 if (append) {
                     files.openAppend("test.bat");
                 } else {

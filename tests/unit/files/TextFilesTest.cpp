@@ -32,7 +32,7 @@ protected:
     // Ends the program with the action and checks that it ended after one error report with
     // the message.
     void expectReport(const std::function<void()> &action, const std::string &message) {
-        const console::ProgramExit exit = exitOf(action);
+        const console::ProgramExit exit = exitOf(screen.console, action);
         EXPECT_EQ(exit.status(), console::exitAfterError);
         EXPECT_EQ(exit.finalScreen(), console::FinalScreen::keep);
         const auto lines = screenLines(screen.console.screen());
@@ -251,7 +251,7 @@ TEST_F(TextFilesOnFakeDisk, UnusableNamesTouchNothing) {
             fakeDisk.addFile("/AUTOEXEC.BAT", letters(300));
             TextFiles opener(console.console, fakeDisk, "/");
 
-            const console::ProgramExit exit = exitOf([&] {
+            const console::ProgramExit exit = exitOf(console.console, [&] {
                 if (append) {
                     opener.openAppend(name);
                 } else {
@@ -285,7 +285,8 @@ TEST_F(TextFilesOnFakeDisk, ClosingWithNoFileOpenDoesNothing) {
 TEST_F(TextFilesOnFakeDisk, TheProgramsEndClosesTheOpenFile) {
     files.openOutput("END.TXT");
     files.writeText("ECHO", false);
-    EXPECT_EQ(exitOf([&] { screen.console.endProgram(); }).status(), console::exitNormal);
+    EXPECT_EQ(exitOf(screen.console, [&] { screen.console.endProgram(); }).status(),
+              console::exitNormal);
     EXPECT_EQ(disk.bytes(onDrive("END.TXT")), bytesOf("ECHO\x1A") + zeros(123));
     EXPECT_EQ(disk.openHandles(), 0u);
 }
@@ -293,14 +294,16 @@ TEST_F(TextFilesOnFakeDisk, TheProgramsEndClosesTheOpenFile) {
 TEST_F(TextFilesOnFakeDisk, TheBreakClosesTheOpenFile) {
     files.openOutput("BREAK.TXT");
     files.writeText("ECHO", false);
-    EXPECT_EQ(exitOf([&] { screen.console.breakProgram(); }).status(), console::exitAfterBreak);
+    EXPECT_EQ(exitOf(screen.console, [&] { screen.console.breakProgram(); }).status(),
+              console::exitAfterBreak);
     EXPECT_EQ(disk.bytes(onDrive("BREAK.TXT")), bytesOf("ECHO\x1A") + zeros(123));
 }
 
 TEST_F(TextFilesOnFakeDisk, AClosedFileIsNotWrittenAgainAtTheEnd) {
     files.openOutput("DONE.TXT");
     files.closeAll();
-    EXPECT_EQ(exitOf([&] { screen.console.endProgram(); }).status(), console::exitNormal);
+    EXPECT_EQ(exitOf(screen.console, [&] { screen.console.endProgram(); }).status(),
+              console::exitNormal);
     EXPECT_EQ(disk.calls(Operation::write), 1);
 }
 
@@ -325,7 +328,7 @@ TEST_F(TextFilesOnFakeDisk, WriteFaultsGiveTheirReports) {
         writer.openOutput("PROMPT.BAT");
         writePrompt(writer);
 
-        const console::ProgramExit exit = exitOf([&] { writer.closeAll(); });
+        const console::ProgramExit exit = exitOf(console.console, [&] { writer.closeAll(); });
         EXPECT_EQ(exit.status(), console::exitAfterError);
         const auto lines = screenLines(console.console.screen());
         ASSERT_EQ(lines.size(), 1u);
@@ -413,7 +416,7 @@ TEST_F(TextFilesOnFakeDisk, AFailedAppendLeavesTheFileAsItWas) {
             fakeDisk.plan(faultCase.operation, faultCase.fault);
             TextFiles appender(console.console, fakeDisk, drive);
 
-            const console::ProgramExit exit = exitOf([&] {
+            const console::ProgramExit exit = exitOf(console.console, [&] {
                 appender.openAppend("\\AUTOEXEC.BAT");
                 appender.writeText("   ", true);
                 appender.writeText("PROMPT " + textOf(letters(300)), false);
@@ -492,7 +495,7 @@ TEST(TextFilesAppendOrder, TheTextIsAlwaysTheOldOneOrTheOldOneAndTheWholeLine) {
             faultDisk.plan(Operation::write,
                            {.error = EIO, .first = failing, .times = 1, .partialBytes = 50});
             TextFiles stopped(faultConsole.console, faultDisk, "/");
-            (void)exitOf([&] {
+            (void)exitOf(console.console, [&] {
                 stopped.openAppend("\\AUTOEXEC.BAT");
                 stopped.writeText(textOf(line), false);
                 stopped.closeAll();
@@ -536,7 +539,7 @@ TEST(TextFilesReplacing, AFailedReplaceKeepsTheOldFileAndLeavesNoOther) {
         disk.plan(replaceCase.operation, replaceCase.fault);
         TextFiles saver(console.console, disk, "/");
 
-        const console::ProgramExit exit = exitOf([&] {
+        const console::ProgramExit exit = exitOf(console.console, [&] {
             saver.openOutput("OLD.BAT");
             saver.writeText(textOf(letters(200)), false);
             saver.closeAll();
@@ -557,7 +560,7 @@ TEST(TextFilesReplacing, AFileThatCannotBeWrittenIsNotReplaced) {
     disk.addFile("/OLD.BAT", letters(50));
     disk.plan(Operation::open, {.error = EACCES});
     TextFiles saver(console.console, disk, "/");
-    const console::ProgramExit exit = exitOf([&] { saver.openOutput("OLD.BAT"); });
+    const console::ProgramExit exit = exitOf(console.console, [&] { saver.openOutput("OLD.BAT"); });
     EXPECT_EQ(exit.status(), console::exitAfterError);
     const auto lines = screenLines(console.console.screen());
     ASSERT_EQ(lines.size(), 1u);
@@ -573,7 +576,7 @@ TEST(TextFilesReplacing, AFaultThatTheEndingsRetryOvercomesStillReplaces) {
     disk.addFile("/OLD.BAT", letters(500));
     disk.plan(Operation::rename, {.error = EIO, .times = 1});
     TextFiles saver(console.console, disk, "/");
-    (void)exitOf([&] {
+    (void)exitOf(console.console, [&] {
         saver.openOutput("OLD.BAT");
         saver.writeText("NEW", false);
         saver.closeAll();
@@ -593,7 +596,8 @@ TEST(TextFilesAppending, AFileLockedElsewhereIsWriteProtectedAndUntouched) {
         }
         disk.plan(Operation::lock, {.error = console::fileLockedElsewhere});
         TextFiles appender(console.console, disk, "/");
-        const console::ProgramExit exit = exitOf([&] { appender.openAppend("\\AUTOEXEC.BAT"); });
+        const console::ProgramExit exit =
+            exitOf(console.console, [&] { appender.openAppend("\\AUTOEXEC.BAT"); });
         EXPECT_EQ(exit.status(), console::exitAfterError);
         const auto lines = screenLines(console.console.screen());
         ASSERT_EQ(lines.size(), 1u);
@@ -631,7 +635,7 @@ TEST_F(TextFilesOnFakeDisk, ASecondFailureAtTheEndIsReportedOnce) {
     files.openOutput("BAD.TXT");
     writePrompt(files);
 
-    const console::ProgramExit exit = exitOf([&] { files.closeAll(); });
+    const console::ProgramExit exit = exitOf(screen.console, [&] { files.closeAll(); });
     EXPECT_EQ(exit.status(), console::exitAfterError);
     const auto lines = reports();
     ASSERT_EQ(lines.size(), 2u);
@@ -640,7 +644,8 @@ TEST_F(TextFilesOnFakeDisk, ASecondFailureAtTheEndIsReportedOnce) {
     EXPECT_EQ(disk.calls(Operation::write), 2);
     EXPECT_EQ(disk.openHandles(), 0u);
 
-    EXPECT_EQ(exitOf([&] { screen.console.endProgram(); }).status(), console::exitNormal);
+    EXPECT_EQ(exitOf(screen.console, [&] { screen.console.endProgram(); }).status(),
+              console::exitNormal);
     EXPECT_EQ(disk.calls(Operation::write), 2);
 }
 
@@ -648,7 +653,8 @@ TEST_F(TextFilesOnFakeDisk, AFaultWhileWritingAndAgainAtTheEndGiveTwoReports) {
     disk.plan(Operation::write, {.error = ENXIO});
     files.openOutput("BAD.TXT");
 
-    const console::ProgramExit exit = exitOf([&] { files.writeText(textOf(letters(130)), true); });
+    const console::ProgramExit exit =
+        exitOf(screen.console, [&] { files.writeText(textOf(letters(130)), true); });
     EXPECT_EQ(exit.status(), console::exitAfterError);
     const auto lines = reports();
     ASSERT_EQ(lines.size(), 2u);
@@ -718,7 +724,7 @@ TEST_F(TextFilesOnFakeDisk, CreateAndOpenFaultsGiveTheirReports) {
         fakeDisk.plan(operation, {.error = error});
         TextFiles opener(console.console, fakeDisk, "/");
 
-        const console::ProgramExit exit = exitOf([&] {
+        const console::ProgramExit exit = exitOf(console.console, [&] {
             if (operation == Operation::create) {
                 opener.openOutput("NEW.TXT");
             } else {
@@ -794,7 +800,7 @@ TEST_F(TextFilesOnFakeDisk, EachFailingOperationHasItsOwnAddress) {
         FakeFileSystem fakeDisk;
         fakeDisk.addFile("/OLD.TXT", letters(10));
         TextFiles subject(console.console, fakeDisk, "/");
-        (void)exitOf([&] { step(subject, fakeDisk); });
+        (void)exitOf(console.console, [&] { step(subject, fakeDisk); });
         const auto lines = screenLines(console.console.screen());
         ASSERT_EQ(lines.size(), 1u);
         addresses.insert(lines[0].substr(lines[0].size() - 9));
