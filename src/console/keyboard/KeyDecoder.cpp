@@ -49,6 +49,12 @@ std::optional<Utf8Start> utf8Start(unsigned char byte) {
     return std::nullopt;
 }
 
+// A code page glyph of a control code (1 to 31, 127): typed or pasted as a character it is
+// a character the PC keyboard cannot type, never the control key of that code.
+bool isControlCodeGlyph(std::uint8_t code) {
+    return (code >= 1 && code < firstPrintable) || code == deleteCode;
+}
+
 } // namespace
 
 KeyDecoder::KeyDecoder(Duration escapeWait, std::vector<TerminalKeyString> terminalKeys,
@@ -388,7 +394,7 @@ void KeyDecoder::giveCharacter(char32_t character) {
     }
     const auto code = cp437Code(character);
     const bool isC1Control = character >= firstC1Control && character <= lastC1Control;
-    if (!code || isC1Control) {
+    if (!code || isC1Control || isControlCodeGlyph(*code)) {
         give(keyWithoutPcCode());
         return;
     }

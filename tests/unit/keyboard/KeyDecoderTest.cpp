@@ -132,7 +132,6 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"CtrlAtIsExtendedThree", std::string(1, '\0'), {extended(3)}},
         DecodeCase{"EAcute", "\xC3\xA9", {plain(130)}},
         DecodeCase{"BoxUpTee", "\xE2\x94\xB4", {plain(193)}},
-        DecodeCase{"SmileyTypesCodeOne", "\xE2\x98\xBA", {plain(1)}},
         DecodeCase{"NoBreakSpace", "\xC2\xA0", {plain(255)}},
         DecodeCase{"WordInOneRead", "dir", plainText("dir")}),
     caseName);
@@ -166,6 +165,26 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"UnfinishedAtTheEnd", "ab\xE2\x94", {plain('a'), plain('b'), noPcKey}}),
     caseName);
 
+// A character that arrives as text is never an editing key: the code page's glyphs of the
+// control codes 1 to 31 and 127 are characters the keyboard cannot type.
+INSTANTIATE_TEST_SUITE_P(
+    ControlCodeGlyphs, KeyDecoderTableTest,
+    ::testing::Values(DecodeCase{"SmileyIsNoCtrlA", "\xE2\x98\xBA", {noPcKey}},
+                      DecodeCase{"InverseBulletIsNoBackspace", "\xE2\x97\x98", {noPcKey}},
+                      DecodeCase{"NoteIsNoEnter", "\xE2\x99\xAA", {noPcKey}},
+                      DecodeCase{"ArrowRightIsNoEndOfFile", "\xE2\x86\x92", {noPcKey}},
+                      DecodeCase{"ArrowLeftIsNoEsc", "\xE2\x86\x90", {noPcKey}},
+                      DecodeCase{"TriangleDownIsNoCtrlUnderscore", "\xE2\x96\xBC", {noPcKey}},
+                      DecodeCase{"SectionSign", "\xC2\xA7", {noPcKey}},
+                      DecodeCase{"HouseIsNoDel", "\xE2\x8C\x82", {noPcKey}},
+                      DecodeCase{"PastedAmongLetters",
+                                 "go\xE2\x99\xAAon",
+                                 {plain('g'), plain('o'), noPcKey, plain('o'), plain('n')}},
+                      DecodeCase{"TheControlKeysThemselvesStay",
+                                 "\r\x08\x1A\x1B",
+                                 {plain(13), plain(8), plain(26), plain(27)}}),
+    caseName);
+
 INSTANTIATE_TEST_SUITE_P(
     BreakKey, KeyDecoderTableTest,
     ::testing::Values(DecodeCase{"CtrlC", "\x03", {breakKey}},
@@ -174,7 +193,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DecodeCase{
                           "CtrlCEndsAnUnfinishedSequence", "\x1B[1\x03", {noPcKey, breakKey}},
                       DecodeCase{"CtrlCAsModifiedCharacter", "\x1B[99;5u", {breakKey}},
-                      DecodeCase{"HeartGlyphIsNoBreak", "\xE2\x99\xA5", {plain(3)}}),
+                      DecodeCase{"HeartGlyphIsNoBreak", "\xE2\x99\xA5", {noPcKey}}),
     caseName);
 
 INSTANTIATE_TEST_SUITE_P(
