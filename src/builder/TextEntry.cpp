@@ -11,7 +11,6 @@ namespace {
 
 // What fits on row 1 after the 12-character prompt.
 constexpr std::size_t maxTextLength = 68;
-constexpr int instructionColumn = 9;
 
 } // namespace
 

@@ -13,14 +13,6 @@ namespace {
 constexpr std::string_view questionMark = "? ";
 constexpr std::string_view redoMessage = "?Redo from start";
 constexpr unsigned char blank = ' ';
-constexpr int tabStop = 8;
-
-// By the character rule alone: unlike printText, no move to the next row first.
-void writeText(Console &console, std::string_view text) {
-    for (const char character : text) {
-        console.writeCharacter(static_cast<unsigned char>(character));
-    }
-}
 
 // One line being edited, from the first key to Enter.
 class LineEdit {
@@ -49,7 +41,7 @@ private:
     KeyText nextKey() {
         console_.setCursorShape(insertMode_ ? CursorShape::block : CursorShape::lowBar);
         console_.showCursor(true);
-        KeyText key = console_.awaitKey();
+        KeyText key = console_.waitWholeKey();
         console_.showCursor(false);
         return key;
     }
@@ -128,7 +120,7 @@ private:
     // as the limit.
     void tab() {
         const int column = display_.columnOf(line_, cursor_);
-        const auto blanks = static_cast<std::size_t>(tabStop - column % tabStop);
+        const auto blanks = static_cast<std::size_t>(tabWidth - column % tabWidth);
         if (lengthAfterTyping(blanks) >= maxLineLength) {
             console_.refusalTone();
             return;
@@ -180,9 +172,9 @@ void lineStepUnder(Console &console, std::vector<int> &rows) {
 
 EnteredLine readLineAndEchoRows(Console &console, std::string_view prompt, LineOptions options) {
     for (;;) {
-        writeText(console, prompt);
+        console.writeCharacters(prompt);
         if (options.addQuestionMark) {
-            writeText(console, questionMark);
+            console.writeCharacters(questionMark);
         }
         EnteredLine line = LineEdit(console).run();
         if (options.endLineAfter) {
@@ -195,7 +187,7 @@ EnteredLine readLineAndEchoRows(Console &console, std::string_view prompt, LineO
             line.text = std::move(*field);
             return line;
         }
-        writeText(console, redoMessage);
+        console.writeCharacters(redoMessage);
         console.lineStep();
     }
 }

@@ -140,7 +140,7 @@ std::string paddedRow(const std::string &text) {
 TEST_P(LineEditorKeys, LeaveTheLineAndTheScreen) {
     const KeyCase &keyCase = GetParam();
     EXPECT_EQ(read(textPrompt, textEntry, keyCase.keys + Script{enter}), keyCase.line);
-    EXPECT_EQ(console.screen().rowText(1), paddedRow(textPrompt + keyCase.shown));
+    EXPECT_EQ(testing_support::rowText(console.screen(), 1), paddedRow(textPrompt + keyCase.shown));
     EXPECT_EQ(row(2), "");
     // A typed bell is echoed as the beep; no key of the table is refused.
     const auto bells = std::count(keyCase.keys.begin(), keyCase.keys.end(), bell);
@@ -353,7 +353,7 @@ TEST_F(LineEditorTest, EnterLeavesTheCursorWhereItStoodUnlessAskedForALineStep) 
 TEST_F(LineEditorTest, PromptIsWrittenWithoutMovingToTheNextRowFirst) {
     console.locate(1, 75);
     EXPECT_EQ(read(textPrompt, textEntry, {"x", enter}), "x");
-    EXPECT_EQ(console.screen().rowText(1).substr(74), "Enter ");
+    EXPECT_EQ(testing_support::rowText(console.screen(), 1).substr(74), "Enter ");
     EXPECT_EQ(row(2), "text: x");
 }
 
