@@ -64,4 +64,28 @@ TEST(TerminalFeaturesTest, LineEntryShowsALowBarCursorAndABlockInInsertMode) {
     EXPECT_FALSE(session.screen().cursorVisible);
 }
 
+class WithoutAlternateScreenTest : public ::testing::TestWithParam<const char *> {};
+
+// The end clears the screen and homes the cursor; with no screen of the program's own to
+// leave, the shell goes on from there.
+TEST_P(WithoutAlternateScreenTest, NormalEndLeavesTheCursorHomeOnTheClearedScreen) {
+    SessionOptions options;
+    options.term = GetParam();
+    TerminalSession session(options);
+    e2e::startAndWaitForStartScreen(session);
+    session.typeText("x");
+    EXPECT_EQ(session.waitForExit(), 0);
+    const ScreenSnapshot shown = session.screen();
+    EXPECT_FALSE(shown.alternateScreen);
+    for (int row = 1; row <= 25; ++row) {
+        EXPECT_EQ(shown.trimmed(row), "") << "row " << row;
+    }
+    EXPECT_TRUE(shown.cursorVisible);
+    EXPECT_EQ(shown.cursorRow, 1);
+    EXPECT_EQ(shown.cursorColumn, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, WithoutAlternateScreenTest,
+                         ::testing::Values("linux", "vt100"));
+
 } // namespace
