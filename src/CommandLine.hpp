@@ -34,7 +34,7 @@ struct CommandLine {
     std::optional<std::string> promptFile;
 };
 
-// The arguments after the program's name: --help or --version alone; or --drive DIR, and
+// The arguments after the program's name: -h, --help or --version alone; or --drive DIR, and
 // --explain or --preview with an optional NAME, in any order.
 CommandLine parseCommandLine(std::span<const char *const> arguments);
 

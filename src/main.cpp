@@ -1,5 +1,5 @@
 #include "CommandLine.hpp"
-#include "DosModes.hpp"
+#include "ExplainAndPreview.hpp"
 #include "builder/Designer.hpp"
 #include "console/Clock.hpp"
 #include "console/Console.hpp"
@@ -48,17 +48,14 @@ int runDesigner(const std::string &driveRoot) {
     // instead of killing the program in the middle of a record.
     std::signal(SIGXFSZ, SIG_IGN);
     console::TextFiles files(console, fileSystem, driveRoot);
-    try {
-        builder::Designer designer(console, files);
-        designer.run();
-    } catch (const console::ProgramExit &exit) {
-        if (exit.finalScreen() == console::FinalScreen::keep) {
-            terminal.restoreLeaving(console.screen());
-        } else {
-            terminal.restore();
-        }
-        return exit.status();
+    builder::Designer designer(console, files);
+    const console::ProgramExit end = console.runToEnd([&] { designer.run(); });
+    if (end.finalScreen() == console::FinalScreen::keep) {
+        terminal.restoreLeaving(console.screen());
+    } else {
+        terminal.restore();
     }
+    return end.status();
 }
 
 } // namespace
@@ -86,7 +83,7 @@ int main(int argc, char **argv) {
     case cli::Request::previewPrompt:
         break;
     }
-    const auto driveRoot = modes::driveRoot(commandLine.drive);
+    const auto driveRoot = explainandpreview::driveRoot(commandLine.drive);
     if (const auto *problem = std::get_if<dosprompt::PromptFileProblem>(&driveRoot)) {
         complain(problem->message);
         return cli::exitUsageError;
@@ -95,7 +92,7 @@ int main(int argc, char **argv) {
     // --explain and --preview read their batch file before anything else.
     std::optional<dosprompt::PromptLine> prompt;
     if (commandLine.request != cli::Request::runDesigner) {
-        auto found = modes::promptOnDrive(drive, commandLine.promptFile);
+        auto found = explainandpreview::promptOnDrive(drive, commandLine.promptFile);
         if (const auto *problem = std::get_if<dosprompt::PromptFileProblem>(&found)) {
             complain(problem->message);
             return console::exitAfterError;
@@ -103,7 +100,7 @@ int main(int argc, char **argv) {
         prompt = std::get<dosprompt::PromptLine>(std::move(found));
     }
     if (commandLine.request == cli::Request::explainPrompt) {
-        return printAndExit(modes::explanation(*prompt));
+        return printAndExit(explainandpreview::explanation(*prompt));
     }
     if (!onTerminal()) {
         complain("needs a terminal: standard input and output must be a terminal");
@@ -111,7 +108,7 @@ int main(int argc, char **argv) {
     }
     try {
         if (prompt) {
-            return modes::runPreview(*prompt);
+            return explainandpreview::runPreview(*prompt);
         }
         return runDesigner(drive);
     } catch (const std::exception &error) {
