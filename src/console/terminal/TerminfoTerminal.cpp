@@ -63,13 +63,16 @@ bool showsNothing(const Cell &cell) {
     return blankCharacter && cell.background == black;
 }
 
-// The window line below the screen's last row that shows anything, the top one on a cleared
-// screen; the bottom line when every row to the last shows something.
+// The window line below the screen's last row that shows anything, the bottom line when the
+// last row does; the window's top line when the screen is cleared.
 int lineBelowWhatIsShown(const Screen &screen, const ScreenLayout &layout, int windowRows) {
     int row = screenRows;
     while (row >= 1 &&
            std::all_of(&screen.cell(row, 1), &screen.cell(row, 1) + screenColumns, showsNothing)) {
         --row;
+    }
+    if (row == 0) {
+        return 0;
     }
     return std::min(layout.top + row, windowRows - 1);
 }
