@@ -1,6 +1,7 @@
 #include "ConsoleFixture.hpp"
 #include "FifoReader.hpp"
 #include "FileBytes.hpp"
+#include "ScreenText.hpp"
 #include "SpecialEntries.hpp"
 #include "TemporaryDirectory.hpp"
 #include "TextFileChecks.hpp"
