@@ -599,6 +599,25 @@ TEST(KeyDecoderTest, UnfinishedCharacterAfterTheWaitIsNoCharacter) {
               (std::vector<DecodedKey>{noPcKey, noPcKey}));
 }
 
+// Nothing of a control string is kept: one that is never ended counts as its key once it is
+// longer than any report, and what follows of it, up to its end, goes with it.
+TEST(KeyDecoderTest, ControlStringNeverEndedCountsAtItsLimit) {
+    KeyDecoder decoder(escapeWait);
+    EXPECT_TRUE(decoder.decode("\x1B]2;" + std::string(4000, 'a'), start).empty());
+    EXPECT_EQ(decoder.decode(std::string(200, 'a'), start + 1ms), std::vector<DecodedKey>{noPcKey});
+    EXPECT_TRUE(decoder.decode(std::string(10000, 'a') + "\x07", start + 2ms).empty());
+    EXPECT_EQ(decoder.deadline(), std::nullopt);
+    EXPECT_EQ(decoder.decode("a", start + 3ms), std::vector<DecodedKey>{plain('a')});
+}
+
+TEST(KeyDecoderTest, ControlStringNeverEndedIsOverWhenTheWaitRunsOut) {
+    KeyDecoder decoder(escapeWait);
+    EXPECT_TRUE(decoder.decode("\x1B]0;ab", start).empty());
+    EXPECT_EQ(decoder.deadline(), start + escapeWait);
+    EXPECT_EQ(decoder.decode("t", start + escapeWait),
+              (std::vector<DecodedKey>{noPcKey, plain('t')}));
+}
+
 TEST(KeyDecoderTest, NothingHeldWithoutEsc) {
     KeyDecoder decoder(escapeWait);
     EXPECT_EQ(decoder.decode("a", start), std::vector<DecodedKey>{plain('a')});
