@@ -38,6 +38,9 @@ Files:
   The DOS drive C: is the directory the program starts in, or DIR with
   --drive: \AUTOEXEC.BAT is AUTOEXEC.BAT there, and a typed name such as
   \BATCH\PROMPT.BAT is found below it, never outside it.
+  Once the terminal is back, a save prints "prompt-designer: saved to" and the
+  file's host path on standard output; an end without saving, once parts were
+  chosen, prints "prompt-designer: not saved: PROMPT ..." on standard error.
 
 Seeing a prompt before DOS does (NAME is a DOS name, default \AUTOEXEC.BAT):
   --explain [NAME]  print the PROMPT line in force after NAME has run, then

@@ -1,6 +1,7 @@
 #include "CommandLine.hpp"
 #include "DosModes.hpp"
 #include "builder/Designer.hpp"
+#include "builder/EndNotice.hpp"
 #include "console/Clock.hpp"
 #include "console/Console.hpp"
 #include "console/ProgramExit.hpp"
@@ -23,9 +24,21 @@ bool onTerminal() {
     return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
 }
 
-void complain(const std::string &message) {
-    std::fprintf(stderr, "%.*s: %s\n", static_cast<int>(cli::programName.size()),
+void say(std::FILE *stream, const std::string &message) {
+    std::fprintf(stream, "%.*s: %s\n", static_cast<int>(cli::programName.size()),
                  cli::programName.data(), message.c_str());
+}
+
+void complain(const std::string &message) {
+    say(stderr, message);
+}
+
+// Said once the terminal is the shell's again, so that it stays there.
+void tellTheShell(const std::optional<builder::EndNotice> &notice) {
+    if (notice) {
+        say(notice->stream == builder::NoticeStream::standardOutput ? stdout : stderr,
+            notice->text);
+    }
 }
 
 // Help, the version and an explanation go to standard output; a failure to write them is an
@@ -55,6 +68,7 @@ int runDesigner(const std::string &driveRoot) {
     } else {
         terminal.restore();
     }
+    tellTheShell(builder::endNotice(designer.state().prompt, files.savedHostPath()));
     return end.status();
 }
 

@@ -52,6 +52,9 @@ struct KeptEnding {
     std::function<std::optional<int>(int row)> rowBefore;
     std::function<void(const ScreenSnapshot &after, int top, int left)> checkWrittenRows;
     int cursorRow; // where the program leaves the cursor, column 1
+    // Whether a line for the shell follows the screen, leaving the cursor in the window's own
+    // column 1 rather than in the screen's.
+    bool lineForTheShell = false;
 };
 
 void PrintTo(const KeptEnding &ending, std::ostream *out) {
@@ -78,7 +81,8 @@ const std::vector<KeptEnding> keptEndings{
      },
      3},
     // The report's three line steps from row 25 scroll rows 1 to 24 up by three; the name
-    // typed on row 25, with its code page glyph, stays.
+    // typed on row 25, with its code page glyph, stays. The design that was not saved is
+    // left on row 24, where the program left the cursor, and the cursor goes on to row 25.
     {"ReportOfAnUnusableName",
      [](TerminalSession &session, int top, int left) {
          session.typeText("tx");
@@ -104,9 +108,10 @@ const std::vector<KeptEnding> keptEndings{
              std::regex("Bad file number at address [0-9A-F]{4}:[0-9A-F]{4} {44}")))
              << describeScreen(after, top, left);
          EXPECT_EQ(after.text(top + 22, left, 80), std::string(80, ' '));
-         EXPECT_EQ(after.text(top + 23, left, 80), std::string(80, ' '));
+         const std::string notice = "prompt-designer: not saved: PROMPT $p";
+         EXPECT_EQ(after.text(top + 23, left, 80), notice + std::string(80 - notice.size(), ' '));
      },
-     24},
+     25, true},
 };
 
 const std::vector<const char *> terms{"xterm-256color", "xterm", "tmux-256color", "screen-256color",
@@ -147,7 +152,7 @@ TEST_P(ScreenLeftBehindTest, EveryRowStaysInItsPlaceAndColoursWithTheCursorAfter
               terminalsOwnShape);
     EXPECT_TRUE(after.cursorVisible);
     EXPECT_EQ(after.cursorRow, top + ending.cursorRow - 1);
-    EXPECT_EQ(after.cursorColumn, left);
+    EXPECT_EQ(after.cursorColumn, ending.lineForTheShell ? 1 : left);
 
     ending.checkWrittenRows(after, top, left);
     for (int line = 1; line <= window.rows; ++line) {

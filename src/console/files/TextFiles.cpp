@@ -87,9 +87,14 @@ void TextFiles::closeAll() {
         fail(diskFaultCode(error), closeFlushLocation);
     }
     const FileSystem::Handle handle = file_->handle;
+    std::string hostPath = std::move(file_->hostPath);
+    const bool faultless = !faultReported_;
     forget();
     if (const HostError error = fileSystem_.close(handle)) {
         console_.reportError(diskFaultCode(error), closeLocation);
+    }
+    if (faultless) {
+        savedHostPath_ = std::move(hostPath);
     }
 }
 
@@ -108,6 +113,7 @@ void TextFiles::create(const std::string &path, CodeLocation location) {
     }
     OpenFile file;
     file.handle = handle;
+    file.hostPath = path;
     opened(std::move(file));
 }
 
@@ -118,6 +124,7 @@ void TextFiles::openExisting(const std::string &path) {
     }
     OpenFile file;
     file.handle = handle;
+    file.hostPath = path;
     if (const HostError error = fileSystem_.fileLength(handle, file.lengthOnDisk)) {
         abandon(handle, error, appendLengthLocation);
     }

@@ -28,6 +28,7 @@ struct OpenFile {
     std::uint64_t recordIndex = 0;
 
     FileSystem::Handle handle = -1;
+    std::string hostPath;
     // The file's length on the disk, and the bytes it holds where record recordIndex goes (as
     // far as it reaches there): what a record write that fails half-way puts back.
     std::uint64_t lengthOnDisk = 0;
@@ -60,6 +61,8 @@ public:
     void closeAll();
 
     bool hasOpenFile() const { return file_.has_value(); }
+    // Where on the host the last file closed without a fault went; none before that.
+    const std::optional<std::string> &savedHostPath() const { return savedHostPath_; }
 
 private:
     HostFile hostFileOf(std::string_view name, CodeLocation location);
@@ -82,6 +85,7 @@ private:
     std::optional<OpenFile> file_;
     // A disk fault has been reported with the file left open for the ending to close.
     bool faultReported_ = false;
+    std::optional<std::string> savedHostPath_;
 };
 
 } // namespace console
