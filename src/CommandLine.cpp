@@ -50,10 +50,10 @@ Seeing a prompt before DOS does (NAME is a DOS name, default \AUTOEXEC.BAT):
 
 Exit status:
   0      normal end
-  1      a fatal error report, no terminal on standard input and output, or a
-         terminal type that cannot place the cursor; for --explain and
-         --preview also a missing file, a bad name or a file without a PROMPT
-         line
+  1      a fatal error report, memory that ran out, no terminal on standard
+         input and output, or a terminal type that cannot place the cursor; for
+         --explain and --preview also a missing file, a bad name or a file
+         without a PROMPT line
   2      an unknown argument, an option given twice, --explain with --preview,
          or a --drive DIR that is not a directory
   130    the break key (Ctrl-C)

@@ -12,9 +12,11 @@
 #include <csignal>
 #include <cstdio>
 #include <exception>
+#include <new>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 #include <variant>
 
@@ -24,12 +26,13 @@ bool onTerminal() {
     return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
 }
 
-void say(std::FILE *stream, const std::string &message) {
-    std::fprintf(stream, "%.*s: %s\n", static_cast<int>(cli::programName.size()),
-                 cli::programName.data(), message.c_str());
+// Allocates nothing, so that it can also say that memory ran out.
+void say(std::FILE *stream, std::string_view message) {
+    std::fprintf(stream, "%.*s: %.*s\n", static_cast<int>(cli::programName.size()),
+                 cli::programName.data(), static_cast<int>(message.size()), message.data());
 }
 
-void complain(const std::string &message) {
+void complain(std::string_view message) {
     say(stderr, message);
 }
 
@@ -72,11 +75,8 @@ int runDesigner(const std::string &driveRoot) {
     return end.status();
 }
 
-} // namespace
-
-int main(int argc, char **argv) {
-    const cli::CommandLine commandLine =
-        cli::parseCommandLine(std::span<const char *const>(argv + 1, argc > 0 ? argc - 1 : 0));
+int run(std::span<const char *const> arguments) {
+    const cli::CommandLine commandLine = cli::parseCommandLine(arguments);
     switch (commandLine.request) {
     case cli::Request::showHelp:
         return printAndExit(cli::usageText());
@@ -120,13 +120,23 @@ int main(int argc, char **argv) {
         complain("needs a terminal: standard input and output must be a terminal");
         return console::exitAfterError;
     }
+    if (prompt) {
+        return modes::runPreview(*prompt);
+    }
+    return runDesigner(drive);
+}
+
+} // namespace
+
+// Whatever fails below ends the program with one line on standard error, never an abort; the
+// terminal has been put back by then, on the way out of runDesigner or runPreview.
+int main(int argc, char **argv) {
     try {
-        if (prompt) {
-            return modes::runPreview(*prompt);
-        }
-        return runDesigner(drive);
+        return run(std::span<const char *const>(argv + 1, argc > 0 ? argc - 1 : 0));
+    } catch (const std::bad_alloc &) {
+        complain("out of memory");
+        return console::exitAfterError;
     } catch (const std::exception &error) {
-        // The terminal has been put back on the way out of runDesigner or runPreview.
         complain(error.what());
         return console::exitAfterError;
     }
