@@ -39,7 +39,7 @@ namespace fs = std::filesystem;
 
 constexpr std::size_t nameLength = 8;
 constexpr std::size_t extensionLength = 3;
-constexpr std::string_view forbidden = "\"*+,:;<=>?[]|\\/";
+constexpr std::string_view forbidden = "\"*+,:;<=>?[]|\\/ ";
 constexpr std::array<std::string_view, 12> deviceNames = {
     "CON", "PRN", "AUX", "NUL", "COM1", "COM2", "COM3", "COM4", "LPT1", "LPT2", "LPT3", "CLOCK$"};
 

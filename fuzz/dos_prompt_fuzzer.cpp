@@ -43,8 +43,13 @@ FUZZING_UNTRACED void checkExplanation(const dosprompt::PromptLine &prompt) {
                            return (code < 0x20 && byte != '\n') || code == 0x7f;
                        }),
           "the explanation holds a control character");
-    check(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) == parts.size() + 1,
-          "the explanation is not one line for the command and one for each part");
+    // A line longer than DOS keeps gets one more, on where DOS cuts it.
+    constexpr std::uint64_t dosKeptLineLength = 127;
+    const std::size_t warnings = prompt.length > dosKeptLineLength ? 1 : 0;
+    check(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) ==
+              parts.size() + 1 + warnings,
+          "the explanation is not one line for the command, one for each part and one for a "
+          "cut");
 }
 
 FUZZING_UNTRACED void checkPreview(const dosprompt::PromptLine &prompt) {
@@ -76,6 +81,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const auto prompt = dosprompt::findPromptLine(input.rest());
     if (prompt) {
         check(!prompt->text.empty(), "a PROMPT command in force with no text");
+        check(prompt->line.size() <= dosprompt::keptLineLength &&
+                  prompt->line.size() ==
+                      std::min<std::uint64_t>(prompt->length, dosprompt::keptLineLength),
+              "the line held is not the line as written up to the length kept");
         checkExplanation(*prompt);
         checkPreview(*prompt);
     }

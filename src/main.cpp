@@ -1,12 +1,12 @@
 #include "CommandLine.hpp"
-#include "DosModes.hpp"
+#include "ExplainAndPreview.hpp"
 #include "builder/Designer.hpp"
 #include "builder/EndNotice.hpp"
 #include "console/Clock.hpp"
 #include "console/Console.hpp"
 #include "console/ProgramExit.hpp"
 #include "console/files/TextFiles.hpp"
-#include "console/terminal/NcursesTerminal.hpp"
+#include "console/terminal/TerminfoTerminal.hpp"
 #include "dosprompt/PrintableText.hpp"
 
 #include <csignal>
@@ -57,7 +57,7 @@ int printAndExit(const std::string &text) {
 
 int runDesigner(const std::string &driveRoot) {
     console::SystemClock clock;
-    console::NcursesTerminal terminal(clock);
+    console::TerminfoTerminal terminal(clock);
     console::Console console(terminal, clock);
     console::PosixFileSystem fileSystem;
     // A write past the file-size limit (ulimit -f) then fails, and is reported as a full disk,
@@ -97,7 +97,7 @@ int run(std::span<const char *const> arguments) {
     case cli::Request::previewPrompt:
         break;
     }
-    const auto driveRoot = modes::driveRoot(commandLine.drive);
+    const auto driveRoot = explainandpreview::driveRoot(commandLine.drive);
     if (const auto *problem = std::get_if<dosprompt::PromptFileProblem>(&driveRoot)) {
         complain(problem->message);
         return cli::exitUsageError;
@@ -106,7 +106,7 @@ int run(std::span<const char *const> arguments) {
     // --explain and --preview read their batch file before anything else.
     std::optional<dosprompt::PromptLine> prompt;
     if (commandLine.request != cli::Request::runDesigner) {
-        auto found = modes::promptOnDrive(drive, commandLine.promptFile);
+        auto found = explainandpreview::promptOnDrive(drive, commandLine.promptFile);
         if (const auto *problem = std::get_if<dosprompt::PromptFileProblem>(&found)) {
             complain(problem->message);
             return console::exitAfterError;
@@ -114,14 +114,14 @@ int run(std::span<const char *const> arguments) {
         prompt = std::get<dosprompt::PromptLine>(std::move(found));
     }
     if (commandLine.request == cli::Request::explainPrompt) {
-        return printAndExit(modes::explanation(*prompt));
+        return printAndExit(explainandpreview::explanation(*prompt));
     }
     if (!onTerminal()) {
         complain("needs a terminal: standard input and output must be a terminal");
         return console::exitAfterError;
     }
     if (prompt) {
-        return modes::runPreview(*prompt);
+        return explainandpreview::runPreview(*prompt);
     }
     return runDesigner(drive);
 }

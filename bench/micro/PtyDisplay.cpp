@@ -56,7 +56,7 @@ PtyDisplay::PtyDisplay() {
         fail("dup2");
     }
     setenv("TERM", "xterm-256color", 1);
-    terminal_ = std::make_unique<console::NcursesTerminal>(clock_);
+    terminal_ = std::make_unique<console::TerminfoTerminal>(clock_);
 }
 
 PtyDisplay::~PtyDisplay() {

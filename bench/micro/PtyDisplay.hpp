@@ -2,7 +2,7 @@
 
 #include "console/Clock.hpp"
 #include "console/screen/Screen.hpp"
-#include "console/terminal/NcursesTerminal.hpp"
+#include "console/terminal/TerminfoTerminal.hpp"
 
 #include <atomic>
 #include <condition_variable>
@@ -44,7 +44,7 @@ private:
     int savedInput_ = -1;
     int savedOutput_ = -1;
     console::SystemClock clock_;
-    std::unique_ptr<console::NcursesTerminal> terminal_;
+    std::unique_ptr<console::TerminfoTerminal> terminal_;
 
     std::thread reader_;
     std::thread typist_;

@@ -5,7 +5,7 @@
 #include "console/ProgramExit.hpp"
 #include "console/Terminal.hpp"
 #include "console/Tone.hpp"
-#include "console/keyboard/Keys.hpp"
+#include "console/keyboard/KeyQueue.hpp"
 #include "console/screen/Screen.hpp"
 
 #include <functional>

@@ -69,7 +69,9 @@ TEST(CommandLineTest, VersionPrintsNameAndVersion) {
 }
 
 TEST(CommandLineTest, HelpThatCannotBeWrittenIsAnError) {
-    const ProgramRun run = runProgram({"--help"}, "/dev/full");
+    e2e::RunOptions toFullDevice;
+    toFullDevice.outputFile = "/dev/full";
+    const ProgramRun run = runProgram({"--help"}, toFullDevice);
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(contains(run.standardError, "standard output")) << run.standardError;
 }

@@ -1,5 +1,6 @@
 #include "console/editor/LineEditor.hpp"
 
+#include "console/editor/FieldRule.hpp"
 #include "console/editor/LineDisplay.hpp"
 #include "console/editor/LineEditorKeys.hpp"
 
@@ -18,13 +19,13 @@ class LineEdit {
 public:
     explicit LineEdit(Console &console) : console_(console), display_(console) {}
 
-    std::string run() {
+    EnteredLine run() {
         for (;;) {
             const std::optional<unsigned char> code = lineEditorCode(nextKey());
             if (code == editorKey::enter) {
                 insertMode_ = false;
                 console_.setCursorShape(CursorShape::lowBar);
-                return line_;
+                return {line_, display_.rowsReached()};
             }
             if (code) {
                 handle(*code);
@@ -148,27 +149,50 @@ private:
     bool insertMode_ = false;
 };
 
+// A line step from the scroll window's bottom row or below moves rows 1 to 24 up by one.
+void lineStepUnder(Console &console, std::vector<int> &rows) {
+    const bool scrolls = console.screen().cursor().row >= scrollWindowBottom;
+    console.lineStep();
+    if (!scrolls) {
+        return;
+    }
+    std::vector<int> moved;
+    for (const int row : rows) {
+        if (row > scrollWindowBottom) {
+            moved.push_back(row);
+        } else if (row > 1) {
+            moved.push_back(row - 1);
+        }
+    }
+    rows = std::move(moved);
+}
+
 } // namespace
 
-std::string readLine(Console &console, std::string_view prompt, LineOptions options) {
+EnteredLine readLineAndEchoRows(Console &console, std::string_view prompt, LineOptions options) {
     for (;;) {
         console.writeCharacters(prompt);
         if (options.addQuestionMark) {
             console.writeCharacters(questionMark);
         }
-        std::string line = LineEdit(console).run();
+        EnteredLine line = LineEdit(console).run();
         if (options.endLineAfter) {
-            console.lineStep();
+            lineStepUnder(console, line.echoRows);
         }
         if (!options.singleField) {
             return line;
         }
-        if (std::optional<std::string> field = singleField(line)) {
-            return *field;
+        if (std::optional<std::string> field = singleField(line.text)) {
+            line.text = std::move(*field);
+            return line;
         }
         console.writeCharacters(redoMessage);
         console.lineStep();
     }
+}
+
+std::string readLine(Console &console, std::string_view prompt, LineOptions options) {
+    return readLineAndEchoRows(console, prompt, options).text;
 }
 
 } // namespace console

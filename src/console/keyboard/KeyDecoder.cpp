@@ -11,35 +11,11 @@ namespace {
 
 constexpr unsigned char nulCode = 0;
 constexpr unsigned char firstNonAscii = 0x80;
+constexpr unsigned char firstPrintable = 0x20;
+constexpr unsigned char lastPrintable = 0x7E;
 
 // Ctrl-2 (Ctrl-@) types NUL, which the PC reports as the extended key 3.
 constexpr unsigned char ctrlAtScanCode = 3;
-
-// ECMA-48's byte classes inside an escape sequence.
-constexpr unsigned char firstIntermediate = 0x20;
-constexpr unsigned char lastIntermediate = 0x2F;
-constexpr unsigned char firstParameter = 0x30;
-constexpr unsigned char lastParameter = 0x3F;
-constexpr unsigned char lastFinal = 0x7E;
-
-// No key sends more; a longer sequence is still read to its end, as one key.
-constexpr std::size_t longestKeptSequence = 64;
-
-// rxvt ends its shifted editing keys with '$' (`CSI 2 $` for Shift-Ins), which ECMA-48 counts
-// as an intermediate byte: after plain numbers it ends the sequence.
-constexpr char rxvtShiftFinal = '$';
-
-bool isIntermediate(unsigned char byte) {
-    return byte >= firstIntermediate && byte <= lastIntermediate;
-}
-bool isParameter(unsigned char byte) {
-    return byte >= firstParameter && byte <= lastParameter;
-}
-
-bool plainNumbers(std::string_view parameters) {
-    return !parameters.empty() && std::all_of(parameters.begin(), parameters.end(),
-                                              [](char c) { return c >= '0' && c <= '9'; });
-}
 
 struct Utf8Start {
     int continuationBytes;
@@ -135,8 +111,13 @@ void KeyDecoder::takeInGround(unsigned char byte) {
         give(extendedKey(ctrlAtScanCode));
         return;
     }
+    if (byte == ctrlCCode) {
+        giveBreak();
+        return;
+    }
     if (byte == deleteCode) {
-        give(ordinaryKey(backspaceCode));
+        // What terminals send for Backspace; the PC's Del is an escape sequence's key.
+        giveBackspace();
         return;
     }
     if (byte < firstNonAscii) {
@@ -184,8 +165,8 @@ void KeyDecoder::takeAfterEscape(unsigned char byte) {
     } else if (byte == ctrlCCode) {
         // Ctrl-Alt-C: the break key as ever.
         state_ = State::ground;
-        give(ordinaryKey(ctrlCCode));
-    } else if (byte >= firstIntermediate && byte <= lastFinal) {
+        giveBreak();
+    } else if (byte >= firstPrintable && byte <= lastPrintable) {
         // Alt with a key the PC gives no Alt code for. ECMA-48 lets intermediate bytes follow
         // (ESC ( B), but no keyboard sends such sequences, and Alt with a symbol must not
         // swallow the key typed after it.
@@ -214,77 +195,33 @@ void KeyDecoder::takeAfterTwoEscapes(unsigned char byte) {
 
 void KeyDecoder::startSequence(Introducer introducer, bool alt) {
     state_ = State::sequence;
-    sequence_ = EscapeSequence{introducer, alt, {}, {}, 0};
-    sequenceBytes_.assign(1, static_cast<char>(escapeCode));
-    sequenceBytes_.push_back(introducer == Introducer::csi ? '[' : 'O');
-    sequenceTooLong_ = false;
+    sequence_ = EscapeSequence::started(introducer, alt);
 }
 
 void KeyDecoder::takeInSequence(unsigned char byte) {
-    if (byte < firstIntermediate || byte > lastFinal) {
-        // A control character, Delete or a byte of a character: not part of any sequence.
+    switch (sequence_.take(byte)) {
+    case SequenceStep::more:
+        break;
+    case SequenceStep::complete:
+        finishSequence();
+        break;
+    case SequenceStep::notPart:
         // The sequence ends unfinished and the byte counts on its own.
         flush();
         take(byte);
-        return;
-    }
-    if (sequenceBytes_.size() < longestKeptSequence) {
-        sequenceBytes_.push_back(static_cast<char>(byte));
-    } else {
-        sequenceTooLong_ = true;
-    }
-    switch (sequence_.introducer) {
-    case Introducer::csi:
-        if (isParameter(byte)) {
-            if (!sequence_.intermediates.empty()) {
-                // A parameter after an intermediate: malformed, read on to the final byte.
-                sequenceTooLong_ = true;
-            } else if (sequence_.parameters.size() < longestKeptSequence) {
-                sequence_.parameters.push_back(static_cast<char>(byte));
-            } else {
-                sequenceTooLong_ = true;
-            }
-        } else if (isIntermediate(byte)) {
-            const bool rxvtShift = byte == rxvtShiftFinal && sequence_.intermediates.empty() &&
-                                   plainNumbers(sequence_.parameters);
-            if (rxvtShift) {
-                finishSequence(static_cast<char>(byte));
-                return;
-            }
-            if (sequence_.intermediates.size() < longestKeptSequence) {
-                sequence_.intermediates.push_back(static_cast<char>(byte));
-            }
-        } else if (byte == '[' && sequenceBytes_.size() == 3) {
-            sequence_.introducer = Introducer::linuxFunction;
-        } else {
-            finishSequence(static_cast<char>(byte));
-        }
-        break;
-    case Introducer::ss3:
-        if (!isParameter(byte)) {
-            finishSequence(static_cast<char>(byte));
-        } else if (sequence_.parameters.size() < longestKeptSequence) {
-            sequence_.parameters.push_back(static_cast<char>(byte));
-        } else {
-            sequenceTooLong_ = true;
-        }
-        break;
-    case Introducer::linuxFunction:
-        finishSequence(static_cast<char>(byte));
         break;
     }
 }
 
-void KeyDecoder::finishSequence(char finalByte) {
+void KeyDecoder::finishSequence() {
     state_ = State::ground;
-    sequence_.finalByte = finalByte;
-    if (sequenceTooLong_) {
+    if (sequence_.beyondAnyKey) {
         give(keyWithoutPcCode());
         return;
     }
     if (!isKeypadSequence(sequence_)) {
         for (const TerminalKeyString &key : terminalKeys_) {
-            if (key.sequence == sequenceBytes_) {
+            if (key.sequence == sequence_.sent) {
                 Modifiers modifiers = key.modifiers;
                 modifiers.alt = modifiers.alt || sequence_.alt;
                 give(pcKey(key.key, modifiers).value_or(keyWithoutPcCode()));
@@ -292,7 +229,7 @@ void KeyDecoder::finishSequence(char finalByte) {
             }
         }
     }
-    give(keyForSequence(sequence_));
+    giveKeyOrBreak(keyForSequence(sequence_));
 }
 
 void KeyDecoder::flush() {
@@ -312,12 +249,12 @@ void KeyDecoder::flush() {
         break;
     case State::sequence:
         // Only the sequence's first byte after the Esc: the Alt key it stands for.
-        if (sequenceBytes_.size() == 2 && !sequenceTooLong_) {
+        if (sequence_.onlyIntroducer()) {
             if (sequence_.alt) {
                 give(ordinaryKey(escapeCode));
             }
             give(
-                altKey(static_cast<unsigned char>(sequenceBytes_[1])).value_or(keyWithoutPcCode()));
+                altKey(static_cast<unsigned char>(sequence_.sent[1])).value_or(keyWithoutPcCode()));
         } else {
             give(keyWithoutPcCode());
         }
@@ -326,17 +263,28 @@ void KeyDecoder::flush() {
 }
 
 void KeyDecoder::give(KeyText key) {
-    if (key == ordinaryKey(ctrlCCode)) {
-        out_.push_back(DecodedKey::breakKey());
-        return;
-    }
     out_.push_back(DecodedKey{std::move(key)});
+}
+
+void KeyDecoder::giveBreak() {
+    out_.push_back(DecodedKey::breakKey());
+}
+
+void KeyDecoder::giveBackspace() {
+    give(ordinaryKey(backspaceCode));
+}
+
+void KeyDecoder::giveKeyOrBreak(KeyText key) {
+    if (key == ordinaryKey(ctrlCCode)) {
+        giveBreak();
+    } else {
+        give(std::move(key));
+    }
 }
 
 void KeyDecoder::giveCharacter(char32_t character) {
     if (const auto code = cp437Code(character)) {
-        // A code page glyph typed as a character is that character, never the break key.
-        out_.push_back(DecodedKey{ordinaryKey(*code)});
+        give(ordinaryKey(*code));
     } else {
         give(keyWithoutPcCode());
     }

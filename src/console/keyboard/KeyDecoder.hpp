@@ -2,7 +2,7 @@
 
 #include "console/Clock.hpp"
 #include "console/keyboard/EscapeSequence.hpp"
-#include "console/keyboard/Keys.hpp"
+#include "console/keyboard/KeyQueue.hpp"
 #include "console/keyboard/PcKeys.hpp"
 
 #include <cstdint>
@@ -64,10 +64,17 @@ private:
     void takeInSequence(unsigned char byte);
     void takeInCharacter(unsigned char byte);
     void startSequence(Introducer introducer, bool alt);
-    void finishSequence(char finalByte);
+    void finishSequence();
     // Gives what is held as it stands and goes back to the ground state.
     void flush();
     void give(KeyText key);
+    // Ctrl-C, however the terminal sends it, is the break key.
+    void giveBreak();
+    void giveBackspace();
+    // A key reported by a sequence: Ctrl-C among them (`CSI 99;5u`) is the break key too.
+    void giveKeyOrBreak(KeyText key);
+    // A character the terminal sent as text: its code page character, or the key without a
+    // PC code.
     void giveCharacter(char32_t character);
 
     Duration escapeWait_;
@@ -77,8 +84,6 @@ private:
     State state_ = State::ground;
     TimePoint lastByteAt_{};
     EscapeSequence sequence_;
-    std::string sequenceBytes_; // the sequence as sent, without an Alt's Esc
-    bool sequenceTooLong_ = false;
     char32_t character_ = 0;
     int continuationBytesLeft_ = 0;
     unsigned char lowestNext_ = 0;

@@ -1,7 +1,6 @@
 #include "console/terminal/FrameWriter.hpp"
 
 #include "console/screen/Cp437.hpp"
-#include "console/terminal/Capabilities.hpp"
 
 #include <algorithm>
 #include <charconv>
@@ -53,10 +52,11 @@ Cell commonestBlank(const Screen &screen) {
 
 } // namespace
 
-FrameWriter::FrameWriter(ColourSupport support)
-    : looks_(support), cup_(stringCapability("cup")), clear_(stringCapability("clear")),
-      ansiCursorAddress_(cup_ == ansiCursorAddress), clearsInBackground_(flagCapability("bce")),
-      lastCellScrolls_(flagCapability("am") && !flagCapability("xenl")) {}
+FrameWriter::FrameWriter(const TerminalDescription &description)
+    : looks_(description), cup_(description.cursorAddress), clear_(description.clear),
+      ansiCursorAddress_(cup_ == ansiCursorAddress),
+      clearsInBackground_(description.clearsInBackground),
+      lastCellScrolls_(description.autoMargins && !description.waitsAtMargin) {}
 
 void FrameWriter::forget() {
     known_ = false;
@@ -69,6 +69,10 @@ void FrameWriter::forget() {
 
 bool FrameWriter::lastCell(int line, int column) const {
     return line == windowRows_ - 1 && column == windowColumns_ - 1;
+}
+
+bool FrameWriter::inWindow(int line, int column) const {
+    return line < windowRows_ && column < windowColumns_;
 }
 
 void FrameWriter::moveTo(std::string &out, int line, int column) {
@@ -90,7 +94,7 @@ void FrameWriter::moveTo(std::string &out, int line, int column) {
 
 void FrameWriter::put(std::string &out, int line, int column, const CellLook &look,
                       char32_t glyph) {
-    if (lastCellScrolls_ && lastCell(line, column)) {
+    if (!inWindow(line, column) || (lastCellScrolls_ && lastCell(line, column))) {
         return;
     }
     moveTo(out, line, column);
@@ -125,7 +129,7 @@ void FrameWriter::clearWindow(std::string &out, const CellLook &look) {
 }
 
 void FrameWriter::drawSurround(std::string &out, const ScreenLayout &layout, int border) {
-    const CellLook look = surroundLook(border, support());
+    const CellLook look = layout.fits ? surroundLook(border, support()) : CellLook{};
     for (int line = 0; line < windowRows_; ++line) {
         const bool screenLine = line >= layout.top && line < layout.top + screenRows;
         for (int column = 0; column < windowColumns_; ++column) {

@@ -15,11 +15,10 @@ namespace console {
 // simply can: only the cells that changed, a cursor move only where the next cell is not
 // where the cursor already stands, a look change only where the look changes. It keeps what
 // it has drawn, so the terminal must see no other drawing in between (bells, cursor shape
-// and visibility are no drawing). Glyphs go out in UTF-8, whatever the locale. Made while the
-// terminal's description is loaded.
+// and visibility are no drawing). Glyphs go out in UTF-8, whatever the locale.
 class FrameWriter {
 public:
-    explicit FrameWriter(ColourSupport support);
+    explicit FrameWriter(const TerminalDescription &description);
 
     ColourSupport support() const { return looks_.support(); }
 
@@ -27,7 +26,8 @@ public:
     // draws it all.
     void forget();
     // The bytes that show the screen laid out in a window of this size, the surround in the
-    // border colour included.
+    // border colour included. A screen that does not fit stands at the top left, as much of
+    // it as the window holds, with the rest of the window blank.
     std::string update(const Screen &screen, const ScreenLayout &layout, int windowRows,
                        int windowColumns);
     // The bytes that clear the window and show the notice, broken at blanks over as many
@@ -46,6 +46,7 @@ private:
                  const Cell &cell);
     void drawSurround(std::string &out, const ScreenLayout &layout, int border);
     bool lastCell(int line, int column) const;
+    bool inWindow(int line, int column) const;
 
     LookWriter looks_;
     std::string cup_, clear_;

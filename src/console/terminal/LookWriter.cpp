@@ -1,22 +1,30 @@
 #include "console/terminal/LookWriter.hpp"
 
-#include "console/terminal/Capabilities.hpp"
-
 #define NCURSES_NOMACROS
 #include <curses.h>
 
 namespace console {
 
-LookWriter::LookWriter(ColourSupport support)
-    : sgr0_(stringCapability("sgr0")), bold_(stringCapability("bold")),
-      blink_(stringCapability("blink")), setaf_(stringCapability("setaf")),
-      setab_(stringCapability("setab")), originalPair_(stringCapability("op")) {
-    if (setaf_.empty() || setab_.empty()) {
-        support.colours = false;
-        support.brightColours = false;
+namespace {
+
+constexpr int brightColourCount = 16;
+
+} // namespace
+
+ColourSupport colourSupportOf(const TerminalDescription &description) {
+    ColourSupport support;
+    if (description.foreground.empty() || description.background.empty()) {
+        return support;
     }
-    support_ = support;
+    support.colours = description.colours > 0 && description.colourPairs > 0;
+    support.brightColours = description.colours >= brightColourCount;
+    return support;
 }
+
+LookWriter::LookWriter(const TerminalDescription &description)
+    : sgr0_(description.plainLook), bold_(description.bold), blink_(description.blink),
+      setaf_(description.foreground), setab_(description.background),
+      originalPair_(description.originalColours), support_(colourSupportOf(description)) {}
 
 void LookWriter::changeTo(std::string &out, const CellLook &look) {
     // Bold and blink go off only with everything else, colours with them.

@@ -1,19 +1,22 @@
 #pragma once
 
 #include "console/terminal/CellLook.hpp"
+#include "console/terminal/TerminalDescription.hpp"
 
 #include <optional>
 #include <string>
 
 namespace console {
 
-// Writes the terminal's sequences that change the look of the cells written next, from the
-// loaded terminal description: only what differs from the look in force, and nothing when
-// the look is already in force.
+// What the terminal can do with colour: without set-foreground and set-background sequences,
+// nothing.
+ColourSupport colourSupportOf(const TerminalDescription &description);
+
+// Writes the terminal's sequences that change the look of the cells written next: only what
+// differs from the look in force, and nothing when the look is already in force.
 class LookWriter {
 public:
-    // Without set-foreground and set-background sequences, the looks have no colours.
-    explicit LookWriter(ColourSupport support);
+    explicit LookWriter(const TerminalDescription &description);
 
     ColourSupport support() const { return support_; }
 

@@ -47,7 +47,7 @@ TEST_F(ClosingScreenTest, ShowsTheReminderInItsColours) {
     EXPECT_EQ(trimmedRow(shown, 12), std::string(31, ' ') + "Your filename was");
     EXPECT_EQ(trimmedRow(shown, 16), std::string(34, ' ') + "TEST.BAT");
     EXPECT_TRUE(colouredAs(shown, 16, 35, 42, console::lightGreen));
-    EXPECT_EQ(shown.rowText(25).substr(0, 71), builder::creditLine());
+    EXPECT_EQ(testing_support::rowText(shown, 25).substr(0, 71), builder::creditLine());
     EXPECT_TRUE(colouredAs(shown, 25, 1, 71, console::lightCyan));
     EXPECT_EQ(shown.colours().border, console::black);
     EXPECT_FALSE(shown.cursor().visible);

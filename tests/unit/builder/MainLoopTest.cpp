@@ -8,17 +8,6 @@ namespace {
 using testing_support::DesignerFixture;
 using testing_support::exitOf;
 
-bool sameScreen(const console::Screen &a, const console::Screen &b) {
-    for (int row = 1; row <= 25; ++row) {
-        for (int column = 1; column <= 80; ++column) {
-            if (!(a.cell(row, column) == b.cell(row, column))) {
-                return false;
-            }
-        }
-    }
-    return true;
-}
-
 enum class Effect { beep, addEntry, textEntry, save };
 
 // What each first character does at the menu, range by range.
@@ -67,7 +56,7 @@ TEST(MainLoopKeyTable, EveryFirstCharacterDoesWhatItsRowSays) {
             EXPECT_TRUE(f.terminal.tones().empty()) << c;
             EXPECT_EQ(f.state().prompt.nextPart, 2) << c;
         } else {
-            EXPECT_TRUE(sameScreen(f.screen(), before)) << c;
+            EXPECT_TRUE(testing_support::sameCells(f.screen(), before)) << c;
             EXPECT_EQ(f.state().prompt.nextPart, 1) << c;
             ASSERT_EQ(f.terminal.tones().size(), 1u) << c;
             EXPECT_EQ(f.terminal.tones()[0].tone, console::beepTone) << c;
@@ -143,7 +132,7 @@ TEST(MainLoopTest, FullListRefusesEveryKeyThatAddsAPart) {
     }
     f.letTonesPlay();
     EXPECT_EQ(f.state().prompt.nextPart, 101);
-    EXPECT_TRUE(sameScreen(f.screen(), before));
+    EXPECT_TRUE(testing_support::sameCells(f.screen(), before));
     EXPECT_EQ(f.state().strip.echoRow, echoBefore.echoRow);
     EXPECT_EQ(f.state().strip.echoColumn, echoBefore.echoColumn);
     EXPECT_EQ(f.terminal.tones().size(), 5u);

@@ -56,7 +56,7 @@ TEST_F(PromptSaverTest, QuestionScrollsTheScreenOneRow) {
     EXPECT_EQ(trimmedRow(question, 1), "");
     EXPECT_EQ(textAt(question, 2, 6, 29), "A -- Save cursor position    ");
     EXPECT_EQ(textAt(question, 14, 1, 11), "Print path+");
-    EXPECT_EQ(question.rowText(23), questionFirstLine);
+    EXPECT_EQ(testing_support::rowText(question, 23), questionFirstLine);
     EXPECT_EQ(trimmedRow(question, 24), questionSecondLine);
     EXPECT_EQ(textAt(question, 25, 2, 3), "KTV");
     EXPECT_TRUE(
@@ -70,7 +70,7 @@ TEST_F(PromptSaverTest, NewFileBranchScrollsAgainAndAsksOnABlueBottomRow) {
     terminal.type("q");
     save("T");
     const console::Screen &asking = atWait(1);
-    EXPECT_EQ(asking.rowText(22), questionFirstLine);
+    EXPECT_EQ(testing_support::rowText(asking, 22), questionFirstLine);
     EXPECT_EQ(trimmedRow(asking, 23), questionSecondLine);
     EXPECT_EQ(trimmedRow(asking, 24), "");
     EXPECT_TRUE(
@@ -149,7 +149,7 @@ TEST_F(PromptSaverTest, NameFieldRulesDecideTheFileName) {
         const char *hostPath;
     };
     for (const Case &c : {Case{"  spaced.bat  \r", "spaced.bat", "/SPACED.BAT"},
-                          Case{"\"my file.bat\"\r", "my file.bat", "/MY FILE.BAT"},
+                          Case{"\"quoted.bat\"\r", "quoted.bat", "/QUOTED.BAT"},
                           Case{"a,b\rgood.bat\r", "good.bat", "/GOOD.BAT"}}) {
         DesignerFixture f;
         f.terminal.type("P");
@@ -181,11 +181,11 @@ TEST_F(PromptSaverTest, CommaBringsRedoAndThePromptAgainOnRow24) {
 
 TEST_F(PromptSaverTest, ClosingScreenShowsTheTypedName) {
     terminal.type("P");
-    terminal.typeText("\"my file.bat\"\r");
+    terminal.typeText("\"my.bat\"\r");
     terminal.type("q");
     save("T");
     const auto &waits = terminal.screensAtWaits();
-    EXPECT_EQ(trimmedRow(waits.back(), 16), std::string(34, ' ') + "my file.bat");
+    EXPECT_EQ(trimmedRow(waits.back(), 16), std::string(34, ' ') + "my.bat");
 }
 
 TEST_F(PromptSaverTest, UnusableNameEndsWithTheReportOnRow22) {

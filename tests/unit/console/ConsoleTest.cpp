@@ -66,7 +66,7 @@ TEST_F(ConsoleTest, OneCharacterAfter79OnRow24CompletesTheRowAndScrolls) {
     console.locate(24, 1);
     console.printText(std::string(79, 'a'));
     console.printText("b");
-    EXPECT_EQ(console.screen().rowText(23), std::string(79, 'a') + "b");
+    EXPECT_EQ(testing_support::rowText(console.screen(), 23), std::string(79, 'a') + "b");
     EXPECT_EQ(console.screen().cursor().row, 24);
     EXPECT_EQ(console.screen().cursor().column, 1);
 }
@@ -140,7 +140,9 @@ TEST_F(ConsoleTest, EndProgramClosesFilesRestoresModeAndShowsCursor) {
     EXPECT_EQ(console.screen().cell(1, 1).background, console::black);
     EXPECT_EQ(console.screen().cell(1, 1).foreground, console::white);
     EXPECT_TRUE(console.screen().cursor().visible);
-    EXPECT_EQ(terminal.shown().rowText(1), console.screen().rowText(1)) << "final screen shown";
+    EXPECT_EQ(testing_support::rowText(terminal.shown(), 1),
+              testing_support::rowText(console.screen(), 1))
+        << "final screen shown";
 }
 
 TEST_F(ConsoleTest, FailureWhileClosingIsNotRetried) {

@@ -77,6 +77,15 @@ std::vector<DecodedKey> decodeByteByByte(std::string_view bytes,
     return keys;
 }
 
+// Two reads within the wait, split after `split` bytes, then the wait runs out.
+std::vector<DecodedKey> decodeInTwoReads(std::string_view bytes, std::size_t split) {
+    KeyDecoder decoder(escapeWait);
+    std::vector<DecodedKey> keys = decoder.decode(bytes.substr(0, split), start);
+    append(keys, decoder.decode(bytes.substr(split), start + 1ms));
+    append(keys, decoder.expire(start + 1ms + escapeWait));
+    return keys;
+}
+
 struct DecodeCase {
     const char *name;
     std::string bytes;
@@ -96,6 +105,13 @@ class KeyDecoderTableTest : public ::testing::TestWithParam<DecodeCase> {};
 TEST_P(KeyDecoderTableTest, GivesThePcKeysInOneReadAndByteByByte) {
     EXPECT_EQ(decodeAtOnce(GetParam().bytes), GetParam().keys);
     EXPECT_EQ(decodeByteByByte(GetParam().bytes), GetParam().keys);
+}
+
+TEST_P(KeyDecoderTableTest, GivesThePcKeysSplitIntoTwoReadsAtEveryOffset) {
+    const std::string &bytes = GetParam().bytes;
+    for (std::size_t split = 1; split < bytes.size(); ++split) {
+        EXPECT_EQ(decodeInTwoReads(bytes, split), GetParam().keys) << "split after " << split;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

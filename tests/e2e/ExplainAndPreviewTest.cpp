@@ -15,6 +15,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -57,16 +58,60 @@ TEST(ExplainModeTest, ReadsANamedFileByItsDosName) {
                                   "$g    Print >\n");
 }
 
+// A name with a "/" is a path on the host, read as it is named, links and all.
+TEST(ExplainModeTest, ReadsAHostPath) {
+    TemporaryDirectory scratch;
+    writeFile(scratch.path() / "elsewhere" / "my prompt.bat", "prompt $t$g\r\n");
+    std::filesystem::create_symlink(scratch.path() / "elsewhere" / "my prompt.bat",
+                                    scratch.path() / "link.bat");
+    const std::string expected = "prompt $t$g\n"
+                                 "$t  Print time\n"
+                                 "$g  Print >\n";
+    const ProgramRun absolute =
+        runProgram({"--explain", (scratch.path() / "elsewhere" / "my prompt.bat").string()});
+    EXPECT_EQ(absolute.status, 0) << absolute.standardError;
+    EXPECT_EQ(absolute.standardOutput, expected);
+    const ProgramRun throughALink = runProgram(
+        {"--drive", scratch.path().string(), "--explain", (scratch.path() / "link.bat").string()});
+    EXPECT_EQ(throughALink.status, 0) << throughALink.standardError;
+    EXPECT_EQ(throughALink.standardOutput, expected);
+
+    e2e::RunOptions inTheScratchFolder;
+    inTheScratchFolder.directory = scratch.path();
+    const ProgramRun relative =
+        runProgram({"--explain", "elsewhere/my prompt.bat"}, inTheScratchFolder);
+    EXPECT_EQ(relative.status, 0) << relative.standardError;
+    EXPECT_EQ(relative.standardOutput, expected);
+}
+
 TEST(ExplainModeTest, TheDriveIsTheStartDirectoryWithoutTheOption) {
     TemporaryDirectory drive;
     writeFile(drive.path() / "autoexec.bat", "PROMPT\r\n");
-    const std::filesystem::path before = std::filesystem::current_path();
-    std::filesystem::current_path(drive.path());
-    const ProgramRun run = runProgram({"--explain"});
-    std::filesystem::current_path(before);
+    e2e::RunOptions inTheDrive;
+    inTheDrive.directory = drive.path();
+    const ProgramRun run = runProgram({"--explain"}, inTheDrive);
     EXPECT_EQ(run.status, 0);
     // PROMPT alone brings back DOS's default.
     EXPECT_EQ(run.standardOutput, "PROMPT\n$P  Print path\n$G  Print >\n");
+}
+
+// DOS holds no more than a line of a batch file at a time, and neither does the program: a
+// file far larger than the memory it may use is read to its end.
+TEST(ExplainModeTest, AFileLargerThanTheProgramsMemoryIsReadToItsEnd) {
+    TemporaryDirectory drive;
+    const std::filesystem::path file = drive.path() / "AUTOEXEC.BAT";
+    writeFile(file, "PROMPT $p$g\r\nREM ");
+    constexpr std::uintmax_t hole = 1ULL << 30;
+    std::filesystem::resize_file(file, std::filesystem::file_size(file) + hole);
+    std::ofstream(file, std::ios::binary | std::ios::app) << "\r\nPROMPT $n$g\r\n";
+    constexpr const char *memoryLimitKiB = "262144";
+    const ProgramRun run =
+        e2e::runCommand({"sh", "-c", "ulimit -v $0 && exec \"$@\"", memoryLimitKiB,
+                         PROMPT_DESIGNER_BINARY, "--drive", drive.path().string(), "--explain"});
+    EXPECT_EQ(run.status, 0) << run.standardError;
+    EXPECT_EQ(run.standardOutput, "PROMPT $n$g\n"
+                                  "$n  Print default drive\n"
+                                  "$g  Print >\n");
 }
 
 struct ModeProblem {
@@ -85,6 +130,11 @@ TEST_P(ModeProblemTest, OneLineOnStandardErrorAndStatusOne) {
     TemporaryDirectory drive;
     writeFile(drive.path() / "NOPROMPT.BAT", "@ECHO OFF\r\nREM PROMPT $g\r\n");
     writeFile(drive.path() / "DOS" / "README.TXT", "");
+    ASSERT_EQ(::mkfifo((drive.path() / "PIPE.BAT").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/etc/passwd", drive.path() / "OUT.BAT");
+    std::filesystem::create_symlink("/etc", drive.path() / "ETC");
+    std::filesystem::create_symlink("gone", drive.path() / "GONE.BAT");
+    std::filesystem::create_symlink("NOPROMPT.BAT", drive.path() / "ALIAS.BAT");
     std::vector<std::string> arguments{"--drive", drive.path().string()};
     arguments.insert(arguments.end(), GetParam().arguments.begin(), GetParam().arguments.end());
     const ProgramRun run = runProgram(arguments);
@@ -105,7 +155,31 @@ INSTANTIATE_TEST_SUITE_P(
         ModeProblem{"OtherDrive",
                     {"--explain", "D:\\AUTOEXEC.BAT"},
                     "\"D:\\AUTOEXEC.BAT\" is on a drive that is not ready: the drive is C:"},
-        ModeProblem{"ADirectory", {"--preview", "DOS"}, "\"DOS\": no such file on drive C:"},
+        ModeProblem{"ADirectory", {"--preview", "dos"}, "\"dos\" is a directory, not a file"},
+        ModeProblem{"AFifo", {"--explain", "pipe.bat"}, "\"pipe.bat\" is a FIFO, not a file"},
+        ModeProblem{"ALinkOutOfTheDrive",
+                    {"--explain", "OUT.BAT"},
+                    "\"OUT.BAT\" is a link that leads outside drive C:"},
+        ModeProblem{"ALinkInsideTheDrive",
+                    {"--explain", "ALIAS.BAT"},
+                    "\"ALIAS.BAT\" is a link, and links on drive C: are not followed"},
+        ModeProblem{"ALinkToNothing",
+                    {"--explain", "GONE.BAT"},
+                    "\"GONE.BAT\" is a link that leads nowhere"},
+        ModeProblem{"ADirectoryLinkOutOfTheDrive",
+                    {"--explain", "\\ETC\\PASSWD"},
+                    "\"\\ETC\\PASSWD\" leads outside drive C: through a link"},
+        ModeProblem{
+            "AHostDevice", {"--explain", "/dev/null"}, "\"/dev/null\" is a device, not a file"},
+        ModeProblem{"AHostDirectory", {"--preview", "/"}, "\"/\" is a directory, not a file"},
+        ModeProblem{"C1ControlsInAHostPath",
+                    {"--explain", "/nonexistent/\xc2\x9b"
+                                  "2J\x9b"
+                                  "0m.bat"},
+                    "\"/nonexistent/M-^[2JM-^[0m.bat\": no such file"},
+        ModeProblem{"AMissingHostFile",
+                    {"--explain", "/nonexistent/AUTOEXEC.BAT"},
+                    "\"/nonexistent/AUTOEXEC.BAT\": no such file"},
         ModeProblem{"MissingDirectoryOnTheWay",
                     {"--explain", "\\GAMES\\X.BAT"},
                     "\"\\GAMES\\X.BAT\": no such file on drive C:"}),
@@ -128,6 +202,17 @@ TEST(DriveOptionTest, ADirectoryThatCannotBeTheDriveIsStatusTwo) {
                       "prompt-designer: --drive \"" + directory + "\": " + problem + "\n");
         }
     }
+}
+
+TEST(DriveOptionTest, ControlCharactersOfTheDirectoryAreShownEscaped) {
+    const ProgramRun run = runProgram({"--drive",
+                                       "/nonexistent/\x1b[2J\xc2\x9b"
+                                       "2J\x9b"
+                                       "0m",
+                                       "--explain"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.standardError,
+              "prompt-designer: --drive \"/nonexistent/^[[2JM-^[2JM-^[0m\": no such directory\n");
 }
 
 TEST(DriveOptionTest, WithoutItsDirectoryIsAUsageError) {

@@ -1,19 +1,20 @@
-#include "DosModes.hpp"
+#include "ExplainAndPreview.hpp"
 
 #include "builder/CodeCatalogue.hpp"
 #include "console/Clock.hpp"
 #include "console/Console.hpp"
 #include "console/ProgramExit.hpp"
-#include "console/terminal/NcursesTerminal.hpp"
+#include "console/terminal/TerminfoTerminal.hpp"
 #include "dosprompt/DosClock.hpp"
 #include "dosprompt/Explanation.hpp"
+#include "dosprompt/HostEntry.hpp"
 #include "dosprompt/PrintableText.hpp"
 #include "dosprompt/PromptPreview.hpp"
 
 #include <filesystem>
 #include <system_error>
 
-namespace modes {
+namespace explainandpreview {
 
 std::variant<std::string, dosprompt::PromptFileProblem>
 driveRoot(const std::optional<std::string> &drive) {
@@ -32,11 +33,36 @@ driveRoot(const std::optional<std::string> &drive) {
     return std::filesystem::absolute(*drive).lexically_normal().string();
 }
 
+namespace {
+
+// A name with this in it is a host path, not a DOS name.
+constexpr char hostSeparator = '/';
+
+} // namespace
+
 std::variant<dosprompt::PromptLine, dosprompt::PromptFileProblem>
-promptOnDrive(const std::string &driveRoot, const std::optional<std::string> &dosName) {
+promptOnDrive(const std::string &driveRoot, const std::optional<std::string> &name) {
     console::PosixFileSystem fileSystem;
-    return dosprompt::loadPromptLine(fileSystem, driveRoot,
-                                     dosName.value_or(std::string(dosprompt::startupBatchFile)));
+    if (name && name->find(hostSeparator) != std::string::npos) {
+        auto found = dosprompt::loadHostPromptLine(fileSystem, *name);
+        auto *problem = std::get_if<dosprompt::PromptFileProblem>(&found);
+        if (problem != nullptr && problem->noSuchFile) {
+            if (const auto kind = dosprompt::hostEntryKind(*name)) {
+                problem->message =
+                    "\"" + dosprompt::withControlsShown(*name) + "\" is " + *kind + ", not a file";
+            }
+        }
+        return found;
+    }
+    const std::string dosName = name.value_or(std::string(dosprompt::startupBatchFile));
+    auto found = dosprompt::loadPromptLine(fileSystem, driveRoot, dosName);
+    auto *problem = std::get_if<dosprompt::PromptFileProblem>(&found);
+    if (problem != nullptr && problem->noSuchFile) {
+        if (const auto refused = dosprompt::refusedEntry(driveRoot, dosName)) {
+            problem->message = "\"" + dosprompt::printable(dosName) + "\" " + *refused;
+        }
+    }
+    return found;
 }
 
 std::string explanation(const dosprompt::PromptLine &prompt) {
@@ -47,7 +73,7 @@ std::string explanation(const dosprompt::PromptLine &prompt) {
 
 int runPreview(const dosprompt::PromptLine &prompt) {
     console::SystemClock clock;
-    console::NcursesTerminal terminal(clock);
+    console::TerminfoTerminal terminal(clock);
     console::Console console(terminal, clock);
     dosprompt::DosMachine machine;
     machine.now = dosprompt::localDosDateTime(clock.wallTime());
@@ -63,4 +89,4 @@ int runPreview(const dosprompt::PromptLine &prompt) {
     return console::exitNormal;
 }
 
-} // namespace modes
+} // namespace explainandpreview

@@ -1,0 +1,85 @@
+#include "console/terminal/CursorLook.hpp"
+
+#define NCURSES_NOMACROS
+#include <curses.h>
+
+namespace console {
+
+namespace {
+
+// DECSCUSR shapes for the terminfo Ss capability.
+constexpr int terminalDefaultShape = 0;
+constexpr int blinkingBlockShape = 1;
+constexpr int blinkingUnderlineShape = 3;
+
+} // namespace
+
+CursorLook::CursorLook(const TerminalDescription &description)
+    : hidden_(description.cursorHidden), normal_(description.cursorNormal),
+      veryVisible_(description.cursorVeryVisible.empty() ? description.cursorNormal
+                                                         : description.cursorVeryVisible),
+      shapeSequence_(description.cursorShape),
+      shapeReset_(shapeSequence_.empty()
+                      ? description.cursorShapeReset
+                      : std::string(tiparm(shapeSequence_.c_str(), terminalDefaultShape))) {}
+
+void CursorLook::setVisibility(std::string &out, Visibility visibility) {
+    if (visibility_ == visibility) {
+        return;
+    }
+    visibility_ = visibility;
+    switch (visibility) {
+    case Visibility::hidden:
+        out += hidden_;
+        break;
+    case Visibility::normal:
+        out += normal_;
+        break;
+    case Visibility::veryVisible:
+        out += veryVisible_;
+        break;
+    }
+}
+
+std::string CursorLook::hide() {
+    std::string out;
+    setVisibility(out, Visibility::hidden);
+    return out;
+}
+
+std::string CursorLook::show(CursorShape shape) {
+    std::string out;
+    if (shapeSequence_.empty()) {
+        setVisibility(out,
+                      shape == CursorShape::block ? Visibility::veryVisible : Visibility::normal);
+        return out;
+    }
+    setVisibility(out, Visibility::normal);
+    if (shapeShown_ != shape) {
+        shapeShown_ = shape;
+        shapeChanged_ = true;
+        const int code = shape == CursorShape::block ? blinkingBlockShape : blinkingUnderlineShape;
+        out += tiparm(shapeSequence_.c_str(), code);
+    }
+    return out;
+}
+
+std::string CursorLook::restore() {
+    std::string out;
+    if (shapeChanged_) {
+        out += shapeReset_;
+        shapeChanged_ = false;
+        shapeShown_.reset();
+    }
+    if (visibility_ != Visibility::normal) {
+        out += normal_;
+        visibility_ = Visibility::normal;
+    }
+    return out;
+}
+
+std::string CursorLook::restoreAlways() const {
+    return shapeReset_ + normal_;
+}
+
+} // namespace console

@@ -1,0 +1,281 @@
+#include "console/terminal/TerminfoTerminal.hpp"
+
+#include "console/terminal/ScreenLeftBehind.hpp"
+#include "console/terminal/WriteAll.hpp"
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <poll.h>
+#include <stdexcept>
+#include <string_view>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#define NCURSES_NOMACROS
+#include <curses.h>
+
+namespace console {
+
+namespace {
+
+constexpr std::string_view tooSmallNotice = "Please enlarge the window to 80 by 25";
+
+// A window size the terminal does not tell and its description does not give either.
+constexpr int fallbackRows = 24;
+constexpr int fallbackColumns = 80;
+
+std::string terminalType() {
+    const char *type = std::getenv("TERM");
+    return type ? type : "";
+}
+
+// The description of the type in TERM. Refuses, before anything reaches the terminal, a type
+// the terminal database does not know and one that cannot place the cursor: the screen could
+// not be drawn on it.
+TerminalDescription usableDescription() {
+    // The window's size comes from the terminal, also after every resize; sizes fixed in the
+    // environment would hide it.
+    unsetenv("LINES");
+    unsetenv("COLUMNS");
+    std::optional<TerminalDescription> description = loadTerminalDescription(STDOUT_FILENO);
+    if (!description) {
+        throw std::runtime_error("cannot use the terminal type \"" + terminalType() + "\"");
+    }
+    if (!description->placesCursor()) {
+        throw std::runtime_error("cannot use the terminal type \"" + terminalType() +
+                                 "\": it cannot place the cursor");
+    }
+    return std::move(*description);
+}
+
+bool isLinuxConsole() {
+    return terminalType().starts_with("linux");
+}
+
+int timeoutMs(std::optional<TimePoint> deadline, TimePoint now) {
+    if (!deadline) {
+        return -1;
+    }
+    if (*deadline <= now) {
+        return 0;
+    }
+    // Rounded up, so that the wait never ends just before the deadline and spins.
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - now);
+    return static_cast<int>(left.count());
+}
+
+} // namespace
+
+// The keys are read from the terminal as bytes and decoded here, the same on every terminal,
+// and the frames are drawn here too; the terminal's description says how.
+TerminfoTerminal::TerminfoTerminal(const Clock &clock)
+    : clock_(clock), description_(usableDescription()), input_(clock, description_),
+      frames_(description_), cursor_(description_), bell_(description_, isLinuxConsole()) {
+    takeWindowSize();
+    crashRestore_.emplace(crashRestoreBytes(), modes_);
+    active_ = true;
+    enterProgramScreen();
+}
+
+// What the way out writes, for a crash that leaves no time for it.
+std::string TerminfoTerminal::crashRestoreBytes() const {
+    // CAN first: the crash may have cut a sequence short, and the terminal drops what it holds
+    // of it.
+    constexpr std::string_view cancelSequence = "\x18";
+    return std::string(cancelSequence) + description_.plainLook + cursor_.restoreAlways() +
+           description_.keypadOff + description_.leaveScreen + bell_.restoreAlways();
+}
+
+TerminfoTerminal::~TerminfoTerminal() {
+    restore();
+}
+
+void TerminfoTerminal::takeWindowSize() {
+    winsize size{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+        windowRows_ = size.ws_row;
+        windowColumns_ = size.ws_col;
+        return;
+    }
+    windowRows_ = description_.describedRows > 0 ? description_.describedRows : fallbackRows;
+    windowColumns_ =
+        description_.describedColumns > 0 ? description_.describedColumns : fallbackColumns;
+}
+
+// The program's own screen (the alternate one, where the terminal has it), its modes, the
+// keypad in application mode, no cursor; nothing of it drawn yet. In application mode every
+// keypad key has a sequence of its own, Enter too, which some terminals (tmux) send as a line
+// feed in numeric mode.
+void TerminfoTerminal::enterProgramScreen() {
+    modes_.enterProgramMode();
+    std::string bytes = description_.enterScreen;
+    if (!description_.scrollRegion.empty()) {
+        bytes += tiparm(description_.scrollRegion.c_str(), 0, windowRows_ - 1);
+    }
+    bytes += description_.keypadOn;
+    cursor_.forget();
+    bytes += cursor_.hide();
+    writeOut(bytes);
+    frames_.forget();
+    drawnLayout_.reset();
+}
+
+// Everything as it was found, but for what the window shows: the look, the bell, the cursor,
+// its shape, the keypad, the main screen, then the modes.
+void TerminfoTerminal::leaveProgramScreen() {
+    std::string bytes = frames_.plainLook() + bell_.restore();
+    // A terminal without a screen of its own for the program goes on below what it showed.
+    frames_.moveTo(bytes, windowRows_ - 1, 0);
+    bytes += cursor_.restore() + description_.keypadOff + description_.leaveScreen;
+    // The kernel counts columns through escape sequences too: back to its column 0.
+    bytes += '\r';
+    writeOut(bytes);
+    modes_.restore();
+}
+
+void TerminfoTerminal::restore() {
+    if (!active_) {
+        return;
+    }
+    active_ = false;
+    leaveProgramScreen();
+    crashRestore_.reset();
+}
+
+void TerminfoTerminal::restoreLeaving(const Screen &screen) {
+    if (!active_) {
+        return;
+    }
+    restore();
+    writeOut(screenLeftBehind(frames_, screen, windowRows_, windowColumns_));
+}
+
+// The terminal as it was found while the program is stopped, and the program's screen again,
+// drawn anew, when it goes on: the shell may have used the terminal meanwhile.
+void TerminfoTerminal::stopHere() {
+    leaveProgramScreen();
+    signals_.stopHere();
+    takeWindowSize();
+    enterProgramScreen();
+    redraw();
+}
+
+void TerminfoTerminal::writeOut(const std::string &bytes) {
+    if (bytes.empty()) {
+        return;
+    }
+    writeAll(STDOUT_FILENO, bytes.data(), bytes.size());
+}
+
+void TerminfoTerminal::show(const Screen &screen) {
+    wanted_ = screen;
+    redraw();
+}
+
+void TerminfoTerminal::redraw() {
+    if (!active_ || !wanted_) {
+        return;
+    }
+    const ScreenLayout layout = layoutInWindow(windowRows_, windowColumns_);
+    if (!layout.fits) {
+        writeOut(cursor_.hide());
+        if (drawnLayout_ != layout) {
+            writeOut(frames_.notice(tooSmallNotice, windowRows_, windowColumns_));
+        }
+        drawnLayout_ = layout;
+        return;
+    }
+    drawnLayout_ = layout;
+    const Cursor &cursor = wanted_->cursor();
+    if (!cursor.visible) {
+        writeOut(cursor_.hide());
+    }
+    std::string frame = frames_.update(*wanted_, layout, windowRows_, windowColumns_);
+    if (cursor.visible) {
+        frames_.moveTo(frame, layout.top + cursor.row - 1, layout.left + cursor.column - 1);
+    }
+    writeOut(frame);
+    if (cursor.visible) {
+        writeOut(cursor_.show(cursor.shape));
+    }
+}
+
+void TerminfoTerminal::resizeToWindow() {
+    takeWindowSize();
+    // What the terminal kept of its contents through the resize is its own affair (some drop
+    // the rows below the cursor, some those above it), and quick resizes may have gone through
+    // sizes never seen here: the next frame clears it and draws every cell again.
+    frames_.forget();
+    drawnLayout_.reset();
+    redraw();
+}
+
+// Whether the signals changed the window or its contents.
+bool TerminfoTerminal::actOnSignals() {
+    const SignalPipe::Arrived arrived = signals_.take();
+    if (arrived.ending && !ending_) {
+        ending_ = arrived.ending;
+    }
+    const bool stopped = arrived.stopAsked && !ending_;
+    if (stopped) {
+        stopHere();
+    }
+    if (arrived.resized) {
+        resizeToWindow();
+    }
+    return stopped || arrived.resized;
+}
+
+void TerminfoTerminal::readInput() {
+    if (!ending_ && !input_.readOnce(STDIN_FILENO)) {
+        // The terminal has gone away: a hang-up, also when no SIGHUP comes with it.
+        ending_ = SIGHUP;
+    }
+    input_.expireHeld();
+}
+
+void TerminfoTerminal::takeKeys(KeyQueue &queue) {
+    actOnSignals();
+    if (ending_) {
+        queue.pushEnding(*ending_);
+        return;
+    }
+    readInput();
+    input_.deliverTo(queue);
+}
+
+void TerminfoTerminal::waitForInput(std::optional<TimePoint> deadline) {
+    if (actOnSignals() || ending_) {
+        return;
+    }
+    readInput();
+    if (input_.keysWaiting()) {
+        return;
+    }
+    const std::optional<TimePoint> escapeDeadline = input_.heldUntil();
+    if (escapeDeadline && (!deadline || *escapeDeadline < *deadline)) {
+        deadline = escapeDeadline;
+    }
+    pollfd waitOn[2] = {{STDIN_FILENO, POLLIN, 0}, {signals_.readEnd(), POLLIN, 0}};
+    const int ready = poll(waitOn, 2, timeoutMs(deadline, clock_.now()));
+    if (ready > 0 && (waitOn[0].revents & (POLLHUP | POLLERR | POLLNVAL))) {
+        // The terminal has gone away: nothing more can be typed or shown. That is a hang-up,
+        // also when no SIGHUP comes with it.
+        ending_ = SIGHUP;
+        return;
+    }
+    actOnSignals();
+    readInput();
+}
+
+bool TerminfoTerminal::screenShown() const {
+    return !active_ || layoutInWindow(windowRows_, windowColumns_).fits;
+}
+
+void TerminfoTerminal::sound(const Tone &tone) {
+    writeOut(bell_.sound(tone));
+}
+
+} // namespace console
