@@ -42,7 +42,8 @@ Files:
   file's host path on standard output; an end without saving, once parts were
   chosen, prints "prompt-designer: not saved: PROMPT ..." on standard error.
 
-Seeing a prompt before DOS does (NAME is a DOS name, default \AUTOEXEC.BAT):
+Seeing a prompt before DOS does (NAME is a DOS name, default \AUTOEXEC.BAT,
+or, with a / in it, a path on this machine):
   --explain [NAME]  print the PROMPT line in force after NAME has run, then
                     each of its parts and what it does
   --preview [NAME]  show that prompt full-screen as DOS 6.22 with ANSI.SYS
