@@ -405,7 +405,19 @@ TEST_P(EndingSignalAnywhereTest, RestoresTheTerminalAsFoundAndExitsWith128PlusTh
     EXPECT_TRUE(e2e::sameModes(session.modesNow(), session.modesBefore()));
     const ScreenSnapshot after = session.screen();
     EXPECT_FALSE(after.alternateScreen);
-    EXPECT_EQ(after, before);
+    // Where a part was chosen, the design that was not saved is left on the row where the
+    // shell's cursor was; every other row is as found.
+    if (std::string_view(place.name) == inTheFileName.name) {
+        EXPECT_EQ(after.trimmed(2), "prompt-designer: not saved: PROMPT $p");
+        for (int row = 1; row <= after.rows; ++row) {
+            if (row != 2) {
+                EXPECT_EQ(after.text(row), before.text(row)) << row;
+            }
+        }
+        EXPECT_EQ(after.cursorRow, 3);
+    } else {
+        EXPECT_EQ(after, before);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Places, EndingSignalAnywhereTest,

@@ -6,6 +6,7 @@
 #include <csignal>
 #include <functional>
 #include <set>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -176,6 +177,14 @@ TEST_F(ConsoleTest, FailureWhileClosingAfterANormalEndKeepsItsReport) {
     EXPECT_EQ(trimmedRow(console.screen(), 7), "Disk Media Error at address 0001:0002");
     EXPECT_EQ(trimmedRow(terminal.shown(), 7), trimmedRow(console.screen(), 7));
     EXPECT_TRUE(terminal.shown().cursor().visible);
+}
+
+// Only an end ends the program: a program that returns is a fault, not a normal end.
+TEST_F(ConsoleTest, RunToEndRefusesAProgramThatReturns) {
+    int closes = 0;
+    console.setFileCloser([&] { ++closes; });
+    EXPECT_THROW((void)console.runToEnd([] {}), std::logic_error);
+    EXPECT_EQ(closes, 0);
 }
 
 TEST_F(ConsoleTest, PollKeyNeverWaitsAndGivesWholeKeys) {
