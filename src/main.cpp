@@ -39,9 +39,9 @@ int printAndExit(const std::string &text) {
     return cli::exitHelped;
 }
 
-int runDesigner(const std::string &driveRoot) {
+int runDesigner(const std::string &driveRoot, console::ColourChoice colours) {
     console::SystemClock clock;
-    console::TerminfoTerminal terminal(clock);
+    console::TerminfoTerminal terminal(clock, console::settingsFromEnvironment(colours));
     console::Console console(terminal, clock);
     console::PosixFileSystem fileSystem;
     // A write past the file-size limit (ulimit -f) then fails, and is reported as a full disk,
@@ -81,6 +81,10 @@ int main(int argc, char **argv) {
                  "\" needs a directory");
         std::fputs(cli::usageText().c_str(), stderr);
         return cli::exitUsageError;
+    case cli::Request::badColours:
+        complain("option \"--colours\" needs pc or terminal");
+        std::fputs(cli::usageText().c_str(), stderr);
+        return cli::exitUsageError;
     case cli::Request::runDesigner:
     case cli::Request::explainPrompt:
     case cli::Request::previewPrompt:
@@ -111,9 +115,9 @@ int main(int argc, char **argv) {
     }
     try {
         if (prompt) {
-            return explainandpreview::runPreview(*prompt);
+            return explainandpreview::runPreview(*prompt, commandLine.colours);
         }
-        return runDesigner(drive);
+        return runDesigner(drive, commandLine.colours);
     } catch (const std::exception &error) {
         // The terminal has been put back on the way out of runDesigner or runPreview.
         complain(error.what());
