@@ -5,6 +5,7 @@ namespace cli {
 namespace {
 
 constexpr std::string_view helpOption = "--help";
+constexpr std::string_view shortHelpOption = "-h";
 constexpr std::string_view versionOption = "--version";
 constexpr std::string_view driveOption = "--drive";
 constexpr std::string_view explainOption = "--explain";
@@ -17,7 +18,7 @@ constexpr std::string_view optionPrefix = "--";
 constexpr std::string_view usage =
     R"(Usage: prompt-designer [--drive DIR] [--explain [NAME] | --preview [NAME]]
                        [--colours pc|terminal]
-       prompt-designer --help | --version
+       prompt-designer -h | --help | --version
 
 Designs a DOS PROMPT line one key at a time, full-screen in 80x25 colour text
 (the terminal window must be at least 80 by 25), and saves it to a new batch
@@ -30,8 +31,8 @@ Keys:
   X           save: P for a new file, any other key appends to \AUTOEXEC.BAT;
               with nothing chosen, X quits at once
   Ctrl-C      the break key (so is Ctrl-Alt-C, or Esc, then Ctrl-C): ends the
-              program with *Break* wherever a key is awaited; nothing is saved
-              unless the closing screen is already showing
+              program with *Break* wherever a key is awaited, saving nothing;
+              on the closing screen, once the file is saved, it is any key
   While a line is typed: Enter accepts, Esc clears, Left and Right move, End
   goes to the end, Ctrl-End clears to the end, Backspace and Del delete, Ins
   toggles insert mode. The keypad types its digits, symbols and Enter. Keys the
@@ -54,7 +55,8 @@ Exit status:
          terminal type that cannot place the cursor; for --explain and
          --preview also a missing file, a bad name or a file without a PROMPT
          line
-  2      an unknown argument, or a --drive DIR that is not a directory
+  2      an unknown argument, an option given twice, --explain with --preview,
+         or a --drive DIR that is not a directory
   130    the break key (Ctrl-C)
   128+n  ended by signal n (SIGHUP 129, SIGINT 130, SIGTERM 143); a terminal
          that goes away ends the program as a hang-up does, with 129
@@ -70,9 +72,13 @@ Options:
   --drive DIR  use the directory DIR as drive C:
   --colours pc|terminal
                draw in the PC's own colours, or in the terminal's palette
-  --help       print this help and exit
+  -h, --help   print this help and exit
   --version    print the name and version and exit
 )";
+
+bool isHelp(std::string_view argument) {
+    return argument == helpOption || argument == shortHelpOption;
+}
 
 bool isOption(std::string_view argument) {
     return argument.starts_with(optionPrefix);
@@ -92,13 +98,13 @@ CommandLine parseCommandLine(std::span<const char *const> arguments) {
         return {};
     }
     const std::string_view first = arguments[0];
-    if (first == helpOption || first == versionOption) {
+    if (isHelp(first) || first == versionOption) {
         // These stand alone: anything after them is the first argument that cannot stand.
         if (arguments.size() > 1) {
             return refused(Request::unknownArgument, arguments[1]);
         }
         CommandLine commandLine;
-        commandLine.request = first == helpOption ? Request::showHelp : Request::showVersion;
+        commandLine.request = isHelp(first) ? Request::showHelp : Request::showVersion;
         return commandLine;
     }
     CommandLine commandLine;

@@ -39,7 +39,7 @@ struct CommandLine {
     console::ColourChoice colours = console::ColourChoice::automatic;
 };
 
-// The arguments after the program's name: --help or --version alone; or --drive DIR,
+// The arguments after the program's name: -h, --help or --version alone; or --drive DIR,
 // --colours pc|terminal, and --explain or --preview with an optional NAME, in any order.
 CommandLine parseCommandLine(std::span<const char *const> arguments);
 

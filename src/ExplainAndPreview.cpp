@@ -79,10 +79,11 @@ int runPreview(const dosprompt::PromptLine &prompt, console::ColourChoice colour
     machine.now = dosprompt::localDosDateTime(clock.wallTime());
     try {
         console.display(dosprompt::previewScreen(prompt.text, machine));
-        console.awaitKey();
+        console.waitWholeKey();
     } catch (const console::ProgramExit &exit) {
+        const console::ProgramExit ending = console.completeEnding(exit);
         terminal.restore();
-        return exit.status();
+        return ending.status();
     }
     terminal.restore();
     return console::exitNormal;

@@ -48,17 +48,14 @@ int runDesigner(const std::string &driveRoot, console::ColourChoice colours) {
     // instead of killing the program in the middle of a record.
     std::signal(SIGXFSZ, SIG_IGN);
     console::TextFiles files(console, fileSystem, driveRoot);
-    try {
-        builder::Designer designer(console, files);
-        designer.run();
-    } catch (const console::ProgramExit &exit) {
-        if (exit.finalScreen() == console::FinalScreen::keep) {
-            terminal.restoreLeaving(console.screen());
-        } else {
-            terminal.restore();
-        }
-        return exit.status();
+    builder::Designer designer(console, files);
+    const console::ProgramExit end = console.runToEnd([&] { designer.run(); });
+    if (end.finalScreen() == console::FinalScreen::keep) {
+        terminal.restoreLeaving(console.screen());
+    } else {
+        terminal.restore();
     }
+    return end.status();
 }
 
 } // namespace

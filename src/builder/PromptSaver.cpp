@@ -42,7 +42,7 @@ void runPromptSaver(DesignerState &state) {
         console.endProgram();
     }
     askWhereToSave(console);
-    const console::KeyText answer = console.waitKey();
+    const console::KeyText answer = console.waitKeyCode();
     if (answer == "P" || answer == "p") {
         state.fileName = askFileName(console);
         files.openOutput(state.fileName);

@@ -99,6 +99,11 @@ std::optional<std::string> refusedEntry(const std::string &driveRoot, std::strin
             return last ? "is a link that leads outside drive C:"
                         : "leads outside drive C: through a link";
         }
+        // The drive follows no link, not even one that stays inside it.
+        if (fs::is_symlink(fs::symlink_status(*entry, error))) {
+            return last ? "is a link, and links on drive C: are not followed"
+                        : "leads through a link, and links on drive C: are not followed";
+        }
         if (last) {
             const auto kind = kindOf(fs::status(target, error));
             return kind ? std::optional<std::string>("is " + *kind + ", not a file") : std::nullopt;

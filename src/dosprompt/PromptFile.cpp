@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 namespace dosprompt {
@@ -31,21 +32,24 @@ constexpr std::size_t readChunkSize = 64 * 1024;
 // Reads the file through the drive's file system, which opens nothing but a regular file and
 // never waits at the open, a piece at a time up to its end-of-file byte, as DOS does: only
 // the piece and the line being read are held, however large the file.
-console::HostError readPromptLine(console::FileSystem &fileSystem, const std::string &path,
+console::HostError readPromptLine(console::FileSystem &fileSystem,
+                                  console::FileSystem::Handle folder, const std::string &name,
                                   PromptLineFinder &finder) {
-    console::FileSystem::Handle handle = -1;
-    if (const console::HostError error = fileSystem.openForReading(path, handle)) {
-        return error;
+    const auto opened = fileSystem.openForReading(folder, name);
+    if (!opened.ok()) {
+        return opened.error();
     }
+    const console::FileSystem::Handle handle = opened.value();
     std::vector<std::uint8_t> chunk(readChunkSize);
     std::uint64_t offset = 0;
     console::HostError error = 0;
     for (;;) {
-        std::size_t count = 0;
-        error = fileSystem.readAt(handle, offset, chunk, count);
-        if (error != 0) {
+        const auto read = fileSystem.readAt(handle, offset, chunk);
+        if (!read.ok()) {
+            error = read.error();
             break;
         }
+        const std::size_t count = read.value();
         offset += count;
         const bool more =
             finder.take(std::string_view(reinterpret_cast<const char *>(chunk.data()), count));
@@ -53,15 +57,17 @@ console::HostError readPromptLine(console::FileSystem &fileSystem, const std::st
             break;
         }
     }
-    const console::HostError closed = fileSystem.close(handle);
-    return error != 0 ? error : closed;
+    const console::HostStatus closed = fileSystem.close(handle);
+    return error != 0 ? error : closed.error();
 }
 
 // The prompt in force after the file has run; the file as the messages name it.
-std::variant<PromptLine, PromptFileProblem>
-promptOfFile(console::FileSystem &fileSystem, const std::string &path, const std::string &shown) {
+std::variant<PromptLine, PromptFileProblem> promptOfFile(console::FileSystem &fileSystem,
+                                                         console::FileSystem::Handle folder,
+                                                         const std::string &name,
+                                                         const std::string &shown) {
     PromptLineFinder finder;
-    if (const console::HostError error = readPromptLine(fileSystem, path, finder)) {
+    if (const console::HostError error = readPromptLine(fileSystem, folder, name, finder)) {
         return PromptFileProblem{"cannot read " + shown + ": " + std::strerror(error)};
     }
     auto prompt = finder.finish();
@@ -85,18 +91,27 @@ std::variant<PromptLine, PromptFileProblem> loadPromptLine(console::FileSystem &
     if (!file.exists) {
         return nameProblem(console::ErrorCode::tooManyFiles, dosName);
     }
-    return promptOfFile(fileSystem, file.path, shownName(dosName));
+    return promptOfFile(fileSystem, file.folder.handle(), file.name, shownName(dosName));
 }
 
 std::variant<PromptLine, PromptFileProblem> loadHostPromptLine(console::FileSystem &fileSystem,
                                                                const std::string &hostPath) {
     const std::string shown = "\"" + withControlsShown(hostPath) + "\"";
-    std::string path;
-    if (fileSystem.canonicalPath(hostPath, path) != 0 ||
-        fileSystem.entryKind(path) != console::EntryKind::regularFile) {
+    const auto path = fileSystem.canonicalPath(hostPath);
+    if (!path.ok()) {
         return PromptFileProblem{shown + ": no such file", true};
     }
-    return promptOfFile(fileSystem, path, shown);
+    const std::filesystem::path resolved(path.value());
+    const auto opened = fileSystem.openDrive(resolved.parent_path().string());
+    if (!opened.ok()) {
+        return PromptFileProblem{shown + ": no such file", true};
+    }
+    const console::OpenFolder folder(fileSystem, opened.value());
+    const std::string name = resolved.filename().string();
+    if (fileSystem.entryKind(folder.handle(), name) != console::EntryKind::regularFile) {
+        return PromptFileProblem{shown + ": no such file", true};
+    }
+    return promptOfFile(fileSystem, folder.handle(), name, shown);
 }
 
 } // namespace dosprompt

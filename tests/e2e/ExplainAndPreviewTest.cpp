@@ -76,10 +76,10 @@ TEST(ExplainModeTest, ReadsAHostPath) {
     EXPECT_EQ(throughALink.status, 0) << throughALink.standardError;
     EXPECT_EQ(throughALink.standardOutput, expected);
 
-    const std::filesystem::path before = std::filesystem::current_path();
-    std::filesystem::current_path(scratch.path());
-    const ProgramRun relative = runProgram({"--explain", "elsewhere/my prompt.bat"});
-    std::filesystem::current_path(before);
+    e2e::RunOptions inTheScratchFolder;
+    inTheScratchFolder.directory = scratch.path();
+    const ProgramRun relative =
+        runProgram({"--explain", "elsewhere/my prompt.bat"}, inTheScratchFolder);
     EXPECT_EQ(relative.status, 0) << relative.standardError;
     EXPECT_EQ(relative.standardOutput, expected);
 }
@@ -87,10 +87,9 @@ TEST(ExplainModeTest, ReadsAHostPath) {
 TEST(ExplainModeTest, TheDriveIsTheStartDirectoryWithoutTheOption) {
     TemporaryDirectory drive;
     writeFile(drive.path() / "autoexec.bat", "PROMPT\r\n");
-    const std::filesystem::path before = std::filesystem::current_path();
-    std::filesystem::current_path(drive.path());
-    const ProgramRun run = runProgram({"--explain"});
-    std::filesystem::current_path(before);
+    e2e::RunOptions inTheDrive;
+    inTheDrive.directory = drive.path();
+    const ProgramRun run = runProgram({"--explain"}, inTheDrive);
     EXPECT_EQ(run.status, 0);
     // PROMPT alone brings back DOS's default.
     EXPECT_EQ(run.standardOutput, "PROMPT\n$P  Print path\n$G  Print >\n");
@@ -135,6 +134,7 @@ TEST_P(ModeProblemTest, OneLineOnStandardErrorAndStatusOne) {
     std::filesystem::create_symlink("/etc/passwd", drive.path() / "OUT.BAT");
     std::filesystem::create_symlink("/etc", drive.path() / "ETC");
     std::filesystem::create_symlink("gone", drive.path() / "GONE.BAT");
+    std::filesystem::create_symlink("NOPROMPT.BAT", drive.path() / "ALIAS.BAT");
     std::vector<std::string> arguments{"--drive", drive.path().string()};
     arguments.insert(arguments.end(), GetParam().arguments.begin(), GetParam().arguments.end());
     const ProgramRun run = runProgram(arguments);
@@ -160,6 +160,9 @@ INSTANTIATE_TEST_SUITE_P(
         ModeProblem{"ALinkOutOfTheDrive",
                     {"--explain", "OUT.BAT"},
                     "\"OUT.BAT\" is a link that leads outside drive C:"},
+        ModeProblem{"ALinkInsideTheDrive",
+                    {"--explain", "ALIAS.BAT"},
+                    "\"ALIAS.BAT\" is a link, and links on drive C: are not followed"},
         ModeProblem{"ALinkToNothing",
                     {"--explain", "GONE.BAT"},
                     "\"GONE.BAT\" is a link that leads nowhere"},

@@ -51,7 +51,7 @@ struct KeptEnding {
     int status;
     std::function<std::optional<int>(int row)> rowBefore;
     std::function<void(const ScreenSnapshot &after, int top, int left)> checkWrittenRows;
-    int cursorRow; // where the program leaves the cursor, column 1
+    int cursorRow; // where the program leaves the cursor, in the window's first column
 };
 
 void PrintTo(const KeptEnding &ending, std::ostream *out) {
@@ -118,8 +118,8 @@ class ScreenLeftBehindTest
     : public ::testing::TestWithParam<std::tuple<KeptEnding, const char *, Window>> {};
 
 // The shell carries on from the program's last screen as it was: every row in its place and
-// colours, the surround of a larger window too, the cursor where the program left it, in the
-// terminal's own shape; the terminal is on its main screen, in its own modes.
+// colours, the surround of a larger window too, the cursor on the row where the program left it
+// but in the window's first column, in the terminal's own shape; the terminal is on its main screen, in its own modes.
 TEST_P(ScreenLeftBehindTest, EveryRowStaysInItsPlaceAndColoursWithTheCursorAfterTheLast) {
     const auto &[ending, term, window] = GetParam();
     SessionOptions options;
@@ -147,7 +147,7 @@ TEST_P(ScreenLeftBehindTest, EveryRowStaysInItsPlaceAndColoursWithTheCursorAfter
               terminalsOwnShape);
     EXPECT_TRUE(after.cursorVisible);
     EXPECT_EQ(after.cursorRow, top + ending.cursorRow - 1);
-    EXPECT_EQ(after.cursorColumn, left);
+    EXPECT_EQ(after.cursorColumn, 1);
 
     ending.checkWrittenRows(after, top, left);
     for (int line = 1; line <= window.rows; ++line) {

@@ -213,17 +213,20 @@ void TerminfoTerminal::resizeToWindow() {
     redraw();
 }
 
-void TerminfoTerminal::actOnSignals() {
+// Whether the signals changed the window or its contents.
+bool TerminfoTerminal::actOnSignals() {
     const SignalPipe::Arrived arrived = signals_.take();
     if (arrived.ending && !ending_) {
         ending_ = arrived.ending;
     }
-    if (arrived.stopAsked && !ending_) {
+    const bool stopped = arrived.stopAsked && !ending_;
+    if (stopped) {
         stopHere();
     }
     if (arrived.resized) {
         resizeToWindow();
     }
+    return stopped || arrived.resized;
 }
 
 void TerminfoTerminal::readInput() {
@@ -245,8 +248,7 @@ void TerminfoTerminal::takeKeys(KeyQueue &queue) {
 }
 
 void TerminfoTerminal::waitForInput(std::optional<TimePoint> deadline) {
-    actOnSignals();
-    if (ending_) {
+    if (actOnSignals() || ending_) {
         return;
     }
     readInput();

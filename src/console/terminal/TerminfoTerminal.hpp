@@ -22,7 +22,7 @@ namespace console {
 // glyphs.
 class TerminfoTerminal final : public Terminal {
 public:
-    TerminfoTerminal(const Clock &clock, const TerminalSettings &settings);
+    explicit TerminfoTerminal(const Clock &clock, const TerminalSettings &settings = {});
     ~TerminfoTerminal() override;
     TerminfoTerminal(const TerminfoTerminal &) = delete;
     TerminfoTerminal &operator=(const TerminfoTerminal &) = delete;
@@ -31,6 +31,8 @@ public:
     // Also acts on the signals that arrived: a resize redraws; a signal that ends the program,
     // or a terminal that went away, is passed on in the queue instead of any key.
     void takeKeys(KeyQueue &queue) override;
+    // Also returns at once when a signal changed what the user sees (a resize, a stop and
+    // continue): keys held until the screen shows may act now.
     void waitForInput(std::optional<TimePoint> deadline) override;
     void sound(const Tone &tone) override;
     bool screenShown() const override;
@@ -43,7 +45,7 @@ public:
 
 private:
     void readInput();
-    void actOnSignals();
+    bool actOnSignals();
     void resizeToWindow();
     void redraw();
     void takeWindowSize();

@@ -18,6 +18,7 @@ using e2e::Key;
 using e2e::ScreenSnapshot;
 using e2e::TerminalSession;
 using testing_support::fileBytes;
+using testing_support::savedPrompt;
 using testing_support::writeFile;
 
 constexpr std::size_t recordSize = 128;
@@ -111,15 +112,6 @@ void awaitSaveQuestion(TerminalSession &session) {
     session.settle();
 }
 
-void saveAsNewFile(TerminalSession &session, const std::string &name) {
-    ASSERT_NO_FATAL_FAILURE(awaitSaveQuestion(session));
-    session.typeText("p");
-    ASSERT_TRUE(session.waitForText(25, 1, "Enter file name -> "))
-        << describeScreen(session.screen());
-    session.typeText(name);
-    session.pressKey(Key::enter);
-}
-
 void awaitClosingScreenAndEnd(TerminalSession &session) {
     ASSERT_TRUE(session.waitForText(12, 32, "Your filename was"))
         << describeScreen(session.screen());
@@ -128,13 +120,21 @@ void awaitClosingScreenAndEnd(TerminalSession &session) {
     EXPECT_EQ(session.waitForExit(), 0);
 }
 
-// The file holds the text up to and including its end-of-file byte, in the records given.
-// What follows the end-of-file byte is for DOS to judge.
-void expectSavedText(const std::filesystem::path &file, const std::string &text,
-                     std::size_t records) {
-    const std::string saved = fileBytes(file);
-    EXPECT_EQ(saved.substr(0, text.size()), text);
-    EXPECT_EQ(saved.size(), records * recordSize);
+void saveAsNewFile(TerminalSession &session, const std::string &name) {
+    ASSERT_NO_FATAL_FAILURE(awaitSaveQuestion(session));
+    session.typeText("p");
+    ASSERT_TRUE(session.waitForText(25, 1, "Enter file name -> "))
+        << describeScreen(session.screen());
+    session.typeText(name);
+    session.pressKey(Key::enter);
+    ASSERT_NO_FATAL_FAILURE(awaitClosingScreenAndEnd(session));
+}
+
+// Any key but P at the save question appends to \AUTOEXEC.BAT.
+void appendToAutoexec(TerminalSession &session) {
+    ASSERT_NO_FATAL_FAILURE(awaitSaveQuestion(session));
+    session.pressKey(Key::enter);
+    ASSERT_NO_FATAL_FAILURE(awaitClosingScreenAndEnd(session));
 }
 
 TEST(SavedFileSessionTest, NewPromptFileInWhiteOnBlue) {
@@ -145,11 +145,8 @@ TEST(SavedFileSessionTest, NewPromptFileInWhiteOnBlue) {
     ASSERT_NO_FATAL_FAILURE(choose(session, "t", strip, "Print path"));
     ASSERT_NO_FATAL_FAILURE(choose(session, "o", strip, "Print >"));
     ASSERT_NO_FATAL_FAILURE(saveAsNewFile(session, "blue.bat"));
-    ASSERT_NO_FATAL_FAILURE(awaitClosingScreenAndEnd(session));
 
-    const std::string saved = "PROMPT $e[37;44m$p$g\x1A";
-    EXPECT_EQ(fileBytes(session.directory() / "BLUE.BAT"),
-              saved + std::string(recordSize - saved.size(), '\0'));
+    EXPECT_EQ(fileBytes(session.directory() / "BLUE.BAT"), savedPrompt("PROMPT $e[37;44m$p$g"));
     keepDriveForDos(session, "new-file");
 }
 
@@ -165,14 +162,11 @@ TEST(SavedFileSessionTest, TwoLinePromptAppendedToAutoexecWhoseLastLineHasNoLine
     ASSERT_NO_FATAL_FAILURE(choose(session, "u", strip, "CR+LF (carriage return)"));
     ASSERT_NO_FATAL_FAILURE(choose(session, "n", strip, "Print default drive"));
     ASSERT_NO_FATAL_FAILURE(choose(session, "o", strip, "Print >"));
-    ASSERT_NO_FATAL_FAILURE(awaitSaveQuestion(session));
-    session.pressKey(Key::enter);
-    ASSERT_NO_FATAL_FAILURE(awaitClosingScreenAndEnd(session));
+    ASSERT_NO_FATAL_FAILURE(appendToAutoexec(session));
 
     // The old last line gets the three blanks and its line end; the PROMPT line follows.
-    const std::string saved = before + "   \r\nPROMPT $e[33;41m$p$_$n$g\x1A";
     EXPECT_EQ(fileBytes(session.directory() / "AUTOEXEC.BAT"),
-              saved + std::string(recordSize - saved.size(), '\0'));
+              savedPrompt(before + "   \r\nPROMPT $e[33;41m$p$_$n$g"));
     keepDriveForDos(session, "append-to-autoexec");
 }
 
@@ -193,10 +187,9 @@ TEST(SavedFileSessionTest, NewPromptFileOfTwoRecords) {
     ASSERT_NO_FATAL_FAILURE(choose(session, "t", strip, "Print path"));
     ASSERT_NO_FATAL_FAILURE(choose(session, "o", strip, "Print >"));
     ASSERT_NO_FATAL_FAILURE(saveAsNewFile(session, "banner.bat"));
-    ASSERT_NO_FATAL_FAILURE(awaitClosingScreenAndEnd(session));
 
-    expectSavedText(session.directory() / "BANNER.BAT",
-                    "PROMPT $e[33;44m" + banner + "$_$e[36;40m" + hint + "$_$e[37;40m$p$g\x1A", 2);
+    EXPECT_EQ(fileBytes(session.directory() / "BANNER.BAT"),
+              savedPrompt("PROMPT $e[33;44m" + banner + "$_$e[36;40m" + hint + "$_$e[37;40m$p$g"));
     keepDriveForDos(session, "new-file-two-records");
 }
 
@@ -220,12 +213,10 @@ TEST(SavedFileSessionTest, PromptAppendedToAutoexecRunsOnIntoASecondRecord) {
     ASSERT_NO_FATAL_FAILURE(choose(session, "t", strip, "Print path"));
     ASSERT_NO_FATAL_FAILURE(choose(session, "u", strip, "CR+LF (carriage return)"));
     ASSERT_NO_FATAL_FAILURE(choose(session, "o", strip, "Print >"));
-    ASSERT_NO_FATAL_FAILURE(awaitSaveQuestion(session));
-    session.pressKey(Key::enter);
-    ASSERT_NO_FATAL_FAILURE(awaitClosingScreenAndEnd(session));
+    ASSERT_NO_FATAL_FAILURE(appendToAutoexec(session));
 
-    expectSavedText(session.directory() / "AUTOEXEC.BAT",
-                    before + "   \r\nPROMPT $e[32;40m$n:$e[37;40m $p$_$g\x1A", 2);
+    EXPECT_EQ(fileBytes(session.directory() / "AUTOEXEC.BAT"),
+              savedPrompt(before + "   \r\nPROMPT $e[32;40m$n:$e[37;40m $p$_$g"));
     keepDriveForDos(session, "append-into-second-record");
 }
 
@@ -253,12 +244,10 @@ TEST(SavedFileSessionTest, PromptAppendedIntoALastRecordWithOldBytesAfterItsEndO
     ASSERT_NO_FATAL_FAILURE(chooseColours(session, "hl", strip));
     ASSERT_NO_FATAL_FAILURE(choose(session, "t", strip, "Print path"));
     ASSERT_NO_FATAL_FAILURE(choose(session, "o", strip, "Print >"));
-    ASSERT_NO_FATAL_FAILURE(awaitSaveQuestion(session));
-    session.pressKey(Key::enter);
-    ASSERT_NO_FATAL_FAILURE(awaitClosingScreenAndEnd(session));
+    ASSERT_NO_FATAL_FAILURE(appendToAutoexec(session));
 
-    expectSavedText(session.directory() / "AUTOEXEC.BAT", lines + "   \r\nPROMPT $e[37;41m$p$g\x1A",
-                    2);
+    EXPECT_EQ(fileBytes(session.directory() / "AUTOEXEC.BAT"),
+              savedPrompt(lines + "   \r\nPROMPT $e[37;41m$p$g"));
     keepDriveForDos(session, "append-over-old-bytes");
 }
 
@@ -281,9 +270,9 @@ TEST(SavedFileSessionTest, NewPromptFileOfAHundredParts) {
     ASSERT_NO_FATAL_FAILURE(choose(session, "t", strip, "Print path"));
     ASSERT_NO_FATAL_FAILURE(choose(session, "o", strip, "Print >"));
     ASSERT_NO_FATAL_FAILURE(saveAsNewFile(session, "limit.bat"));
-    ASSERT_NO_FATAL_FAILURE(awaitClosingScreenAndEnd(session));
 
-    expectSavedText(session.directory() / "LIMIT.BAT", "PROMPT " + parts + "$p$g\x1A", 2);
+    EXPECT_EQ(fileBytes(session.directory() / "LIMIT.BAT"),
+              savedPrompt("PROMPT " + parts + "$p$g"));
     keepDriveForDos(session, "hundred-parts");
 }
 

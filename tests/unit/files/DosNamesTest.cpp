@@ -209,9 +209,10 @@ TEST_F(DosDriveOnHost, NamesLeadToHostFilesInsideTheDrive) {
         {"..\\..\\AUTOEXEC.BAT", Host{"autoexec.bat", true}},
         {"..\\PARENT.TXT", Host{"PARENT.TXT", false}},
         {"DOS\\..\\..\\NEW.BAT", Host{"NEW.BAT", false}},
-        {"INSIDE.LNK", Host{"autoexec.bat", true}},
-        {"DOSLINK\\README.TXT", Host{"DOS/Readme.txt", true}},
-        {"DOSLINK\\NEW", Host{"DOS/NEW", false}},
+        // No link is followed, not even one that stays inside the drive.
+        {"INSIDE.LNK", cannotCreate},
+        {"DOSLINK\\README.TXT", cannotCreate},
+        {"DOSLINK\\NEW", cannotCreate},
         {"/etc/passwd", cannotCreate},
         {"\\tmp\\x", cannotCreate},
         {"DOS", cannotCreate},

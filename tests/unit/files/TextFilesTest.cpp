@@ -1,93 +1,27 @@
 #include "console/files/TextFiles.hpp"
 #include "ConsoleFixture.hpp"
 #include "FakeFileSystem.hpp"
-#include "ScreenText.hpp"
-#include "SpecialEntries.hpp"
-#include "TemporaryDirectory.hpp"
+#include "TextFileChecks.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
-#include <csignal>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
-#include <memory>
-#include <regex>
+#include <optional>
 #include <set>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 namespace {
 
+using namespace text_file_checks;
 using console::ErrorCode;
 using console::TextFiles;
-using testing_support::Bytes;
 using testing_support::bytesOf;
 using testing_support::exitOf;
 using testing_support::FakeFileSystem;
 using Operation = FakeFileSystem::Operation;
-
-namespace fs = std::filesystem;
-
-constexpr std::uint8_t eof = 0x1A;
-
-Bytes operator+(Bytes left, const Bytes &right) {
-    left.insert(left.end(), right.begin(), right.end());
-    return left;
-}
-
-Bytes repeated(std::size_t count, char character) {
-    return Bytes(count, static_cast<std::uint8_t>(character));
-}
-
-Bytes zeros(std::size_t count) {
-    return Bytes(count, 0);
-}
-
-// Old text of a file: letters only, so it holds no end-of-file byte.
-Bytes letters(std::size_t count) {
-    Bytes bytes;
-    for (std::size_t index = 0; index < count; ++index) {
-        bytes.push_back(static_cast<std::uint8_t>('a' + index % 26));
-    }
-    return bytes;
-}
-
-Bytes slice(const Bytes &bytes, std::size_t from, std::size_t to) {
-    return Bytes(bytes.begin() + static_cast<std::ptrdiff_t>(from),
-                 bytes.begin() + static_cast<std::ptrdiff_t>(to));
-}
-
-std::string textOf(const Bytes &bytes) {
-    return std::string(bytes.begin(), bytes.end());
-}
-
-// The rows of the screen that carry text, trailing blanks removed.
-std::vector<std::string> screenLines(const console::Screen &screen) {
-    std::vector<std::string> lines;
-    for (int row = 1; row <= console::screenRows; ++row) {
-        std::string line = testing_support::trimmedRow(screen, row);
-        if (!line.empty()) {
-            lines.push_back(std::move(line));
-        }
-    }
-    return lines;
-}
-
-bool isReport(const std::string &line, const std::string &message) {
-    return std::regex_match(line, std::regex(message + " at address [0-9A-F]{4}:[0-9A-F]{4}"));
-}
 
 class TextFilesOnFakeDisk : public ::testing::Test {
 protected:
@@ -98,7 +32,7 @@ protected:
     // Ends the program with the action and checks that it ended after one error report with
     // the message.
     void expectReport(const std::function<void()> &action, const std::string &message) {
-        const console::ProgramExit exit = exitOf(action);
+        const console::ProgramExit exit = exitOf(screen.console, action);
         EXPECT_EQ(exit.status(), console::exitAfterError);
         EXPECT_EQ(exit.finalScreen(), console::FinalScreen::keep);
         const auto lines = screenLines(screen.console.screen());
@@ -131,7 +65,6 @@ TEST_F(TextFilesOnFakeDisk, NewPromptFileIsOneRecord) {
     EXPECT_EQ(disk.log().back(), Operation::close);
     EXPECT_EQ(disk.log().end()[-2], Operation::sync);
     EXPECT_EQ(disk.openHandles(), 0u);
-    EXPECT_FALSE(files.hasOpenFile());
 }
 
 TEST_F(TextFilesOnFakeDisk, PromptAppendedToAShortAutoexec) {
@@ -318,7 +251,7 @@ TEST_F(TextFilesOnFakeDisk, UnusableNamesTouchNothing) {
             fakeDisk.addFile("/AUTOEXEC.BAT", letters(300));
             TextFiles opener(console.console, fakeDisk, "/");
 
-            const console::ProgramExit exit = exitOf([&] {
+            const console::ProgramExit exit = exitOf(console.console, [&] {
                 if (append) {
                     opener.openAppend(name);
                 } else {
@@ -352,7 +285,8 @@ TEST_F(TextFilesOnFakeDisk, ClosingWithNoFileOpenDoesNothing) {
 TEST_F(TextFilesOnFakeDisk, TheProgramsEndClosesTheOpenFile) {
     files.openOutput("END.TXT");
     files.writeText("ECHO", false);
-    EXPECT_EQ(exitOf([&] { screen.console.endProgram(); }).status(), console::exitNormal);
+    EXPECT_EQ(exitOf(screen.console, [&] { screen.console.endProgram(); }).status(),
+              console::exitNormal);
     EXPECT_EQ(disk.bytes(onDrive("END.TXT")), bytesOf("ECHO\x1A") + zeros(123));
     EXPECT_EQ(disk.openHandles(), 0u);
 }
@@ -360,14 +294,16 @@ TEST_F(TextFilesOnFakeDisk, TheProgramsEndClosesTheOpenFile) {
 TEST_F(TextFilesOnFakeDisk, TheBreakClosesTheOpenFile) {
     files.openOutput("BREAK.TXT");
     files.writeText("ECHO", false);
-    EXPECT_EQ(exitOf([&] { screen.console.breakProgram(); }).status(), console::exitAfterBreak);
+    EXPECT_EQ(exitOf(screen.console, [&] { screen.console.breakProgram(); }).status(),
+              console::exitAfterBreak);
     EXPECT_EQ(disk.bytes(onDrive("BREAK.TXT")), bytesOf("ECHO\x1A") + zeros(123));
 }
 
 TEST_F(TextFilesOnFakeDisk, AClosedFileIsNotWrittenAgainAtTheEnd) {
     files.openOutput("DONE.TXT");
     files.closeAll();
-    EXPECT_EQ(exitOf([&] { screen.console.endProgram(); }).status(), console::exitNormal);
+    EXPECT_EQ(exitOf(screen.console, [&] { screen.console.endProgram(); }).status(),
+              console::exitNormal);
     EXPECT_EQ(disk.calls(Operation::write), 1);
 }
 
@@ -392,7 +328,7 @@ TEST_F(TextFilesOnFakeDisk, WriteFaultsGiveTheirReports) {
         writer.openOutput("PROMPT.BAT");
         writePrompt(writer);
 
-        const console::ProgramExit exit = exitOf([&] { writer.closeAll(); });
+        const console::ProgramExit exit = exitOf(console.console, [&] { writer.closeAll(); });
         EXPECT_EQ(exit.status(), console::exitAfterError);
         const auto lines = screenLines(console.console.screen());
         ASSERT_EQ(lines.size(), 1u);
@@ -412,7 +348,6 @@ TEST_F(TextFilesOnFakeDisk, DiskFullOnTheFirstRecordLeavesAnEmptyFile) {
     // The file was closed before the report: the ending found nothing to write.
     EXPECT_EQ(disk.calls(Operation::write), 1);
     EXPECT_EQ(disk.openHandles(), 0u);
-    EXPECT_FALSE(files.hasOpenFile());
 }
 
 TEST_F(TextFilesOnFakeDisk, DiskFullKeepsTheRecordsWrittenBefore) {
@@ -481,7 +416,7 @@ TEST_F(TextFilesOnFakeDisk, AFailedAppendLeavesTheFileAsItWas) {
             fakeDisk.plan(faultCase.operation, faultCase.fault);
             TextFiles appender(console.console, fakeDisk, drive);
 
-            const console::ProgramExit exit = exitOf([&] {
+            const console::ProgramExit exit = exitOf(console.console, [&] {
                 appender.openAppend("\\AUTOEXEC.BAT");
                 appender.writeText("   ", true);
                 appender.writeText("PROMPT " + textOf(letters(300)), false);
@@ -496,8 +431,180 @@ TEST_F(TextFilesOnFakeDisk, AFailedAppendLeavesTheFileAsItWas) {
                 EXPECT_EQ(fakeDisk.bytes(onDrive("AUTOEXEC.BAT")), *old);
             }
             EXPECT_EQ(fakeDisk.openHandles(), 0u);
-            EXPECT_FALSE(appender.hasOpenFile());
         }
+    }
+}
+
+// The text DOS runs: every byte before the first end-of-file byte, or the whole file.
+Bytes textBeforeTheEnd(const Bytes &file) {
+    return Bytes(file.begin(), std::find(file.begin(), file.end(), eof));
+}
+
+// What an append may leave at any moment, whenever it is stopped (killed, or the power gone):
+// the file's text is the old text, or the old text and the whole new line; never a cut line.
+TEST(TextFilesAppendOrder, TheTextIsAlwaysTheOldOneOrTheOldOneAndTheWholeLine) {
+    struct OrderCase {
+        const char *what;
+        std::optional<Bytes> old;
+    };
+    const OrderCase cases[] = {
+        {"1A inside the last record", letters(200) + Bytes{eof} + repeated(40, 'Z')},
+        {"no 1A, last record part filled", letters(300)},
+        {"no 1A, last record full", letters(256)},
+        {"an empty file", Bytes{}},
+        {"no file", std::nullopt},
+    };
+    const Bytes line = bytesOf("   \r\nPROMPT ") + letters(300);
+    const std::string path = "/AUTOEXEC.BAT";
+    for (const OrderCase &orderCase : cases) {
+        SCOPED_TRACE(orderCase.what);
+        const Bytes oldText = textBeforeTheEnd(orderCase.old.value_or(Bytes{}));
+        testing_support::ConsoleFixture console;
+        FakeFileSystem disk;
+        if (orderCase.old) {
+            disk.addFile(path, *orderCase.old);
+        }
+        int writes = 0;
+        disk.afterEachWrite([&] {
+            ++writes;
+            const Bytes text = textBeforeTheEnd(disk.bytes(path));
+            EXPECT_TRUE(text == oldText || text == oldText + line)
+                << "after write " << writes << ": " << text.size() << " bytes of text";
+        });
+        TextFiles appender(console.console, disk, "/");
+        appender.openAppend("\\AUTOEXEC.BAT");
+        appender.writeText(textOf(line), false);
+        appender.closeAll();
+
+        EXPECT_GE(writes, 3);
+        EXPECT_EQ(textBeforeTheEnd(disk.bytes(path)), oldText + line);
+        // The new line's 1A, then zero filler: no end-of-file byte put in meanwhile is left.
+        const Bytes &after = disk.bytes(path);
+        EXPECT_EQ(after.size() % console::recordSize, 0u);
+        EXPECT_EQ(slice(after, oldText.size() + line.size(), after.size()),
+                  Bytes{eof} + zeros(after.size() - oldText.size() - line.size() - 1));
+
+        // A write that fails, at each write in turn, leaves the old file.
+        for (int failing = 0; failing < writes; ++failing) {
+            SCOPED_TRACE("write " + std::to_string(failing) + " fails");
+            testing_support::ConsoleFixture faultConsole;
+            FakeFileSystem faultDisk;
+            if (orderCase.old) {
+                faultDisk.addFile(path, *orderCase.old);
+            }
+            faultDisk.plan(Operation::write,
+                           {.error = EIO, .first = failing, .times = 1, .partialBytes = 50});
+            TextFiles stopped(faultConsole.console, faultDisk, "/");
+            (void)exitOf(console.console, [&] {
+                stopped.openAppend("\\AUTOEXEC.BAT");
+                stopped.writeText(textOf(line), false);
+                stopped.closeAll();
+            });
+            EXPECT_EQ(faultDisk.hasFile(path), orderCase.old.has_value());
+            if (orderCase.old && faultDisk.hasFile(path)) {
+                EXPECT_EQ(faultDisk.bytes(path), *orderCase.old);
+            }
+        }
+    }
+}
+
+// A replaced file keeps its old text until the new one is complete: whatever stops the save, the
+// old file is whole and no other file is left in the folder.
+TEST(TextFilesReplacing, AFailedReplaceKeepsTheOldFileAndLeavesNoOther) {
+    struct ReplaceCase {
+        const char *what;
+        Operation operation;
+        FakeFileSystem::Fault fault;
+        const char *message;
+    };
+    const ReplaceCase cases[] = {
+        {"no room for the first record",
+         Operation::write,
+         {.error = ENOSPC, .partialBytes = 20},
+         "Disk full"},
+        {"no room for the second record",
+         Operation::write,
+         {.error = ENOSPC, .first = 1},
+         "Disk full"},
+        {"a media error at every write", Operation::write, {.error = EIO}, "Disk Media Error"},
+        {"the flush fails twice", Operation::sync, {.error = EIO}, "Disk Media Error"},
+        {"the rename fails twice", Operation::rename, {.error = EROFS}, "Disk Write Protect"},
+    };
+    const Bytes old = letters(500);
+    for (const ReplaceCase &replaceCase : cases) {
+        SCOPED_TRACE(replaceCase.what);
+        testing_support::ConsoleFixture console;
+        FakeFileSystem disk;
+        disk.addFile("/OLD.BAT", old);
+        disk.plan(replaceCase.operation, replaceCase.fault);
+        TextFiles saver(console.console, disk, "/");
+
+        const console::ProgramExit exit = exitOf(console.console, [&] {
+            saver.openOutput("OLD.BAT");
+            saver.writeText(textOf(letters(200)), false);
+            saver.closeAll();
+        });
+        EXPECT_EQ(exit.status(), console::exitAfterError);
+        const auto lines = screenLines(console.console.screen());
+        ASSERT_FALSE(lines.empty());
+        EXPECT_TRUE(isReport(lines[0], replaceCase.message)) << lines[0];
+        EXPECT_EQ(disk.filePaths(), std::vector<std::string>{"/OLD.BAT"});
+        EXPECT_EQ(disk.bytes("/OLD.BAT"), old);
+        EXPECT_EQ(disk.openHandles(), 0u);
+    }
+}
+
+TEST(TextFilesReplacing, AFileThatCannotBeWrittenIsNotReplaced) {
+    testing_support::ConsoleFixture console;
+    FakeFileSystem disk;
+    disk.addFile("/OLD.BAT", letters(50));
+    disk.plan(Operation::open, {.error = EACCES});
+    TextFiles saver(console.console, disk, "/");
+    const console::ProgramExit exit = exitOf(console.console, [&] { saver.openOutput("OLD.BAT"); });
+    EXPECT_EQ(exit.status(), console::exitAfterError);
+    const auto lines = screenLines(console.console.screen());
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(isReport(lines[0], "Disk Write Protect")) << lines[0];
+    EXPECT_EQ(disk.filePaths(), std::vector<std::string>{"/OLD.BAT"});
+    EXPECT_EQ(disk.bytes("/OLD.BAT"), letters(50));
+    EXPECT_EQ(disk.calls(Operation::create), 0);
+}
+
+TEST(TextFilesReplacing, AFaultThatTheEndingsRetryOvercomesStillReplaces) {
+    testing_support::ConsoleFixture console;
+    FakeFileSystem disk;
+    disk.addFile("/OLD.BAT", letters(500));
+    disk.plan(Operation::rename, {.error = EIO, .times = 1});
+    TextFiles saver(console.console, disk, "/");
+    (void)exitOf(console.console, [&] {
+        saver.openOutput("OLD.BAT");
+        saver.writeText("NEW", false);
+        saver.closeAll();
+    });
+    EXPECT_EQ(disk.filePaths(), std::vector<std::string>{"/OLD.BAT"});
+    EXPECT_EQ(disk.bytes("/OLD.BAT"), bytesOf("NEW\x1A") + zeros(124));
+    EXPECT_EQ(disk.openHandles(), 0u);
+}
+
+TEST(TextFilesAppending, AFileLockedElsewhereIsWriteProtectedAndUntouched) {
+    for (const bool exists : {true, false}) {
+        SCOPED_TRACE(exists ? "existing" : "missing");
+        testing_support::ConsoleFixture console;
+        FakeFileSystem disk;
+        if (exists) {
+            disk.addFile("/AUTOEXEC.BAT", letters(10));
+        }
+        disk.plan(Operation::lock, {.error = console::fileLockedElsewhere});
+        TextFiles appender(console.console, disk, "/");
+        const console::ProgramExit exit =
+            exitOf(console.console, [&] { appender.openAppend("\\AUTOEXEC.BAT"); });
+        EXPECT_EQ(exit.status(), console::exitAfterError);
+        const auto lines = screenLines(console.console.screen());
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_TRUE(isReport(lines[0], "Disk Write Protect")) << lines[0];
+        EXPECT_EQ(disk.hasFile("/AUTOEXEC.BAT"), exists);
+        EXPECT_EQ(disk.calls(Operation::length), 0);
+        EXPECT_EQ(disk.openHandles(), 0u);
     }
 }
 
@@ -528,7 +635,7 @@ TEST_F(TextFilesOnFakeDisk, ASecondFailureAtTheEndIsReportedOnce) {
     files.openOutput("BAD.TXT");
     writePrompt(files);
 
-    const console::ProgramExit exit = exitOf([&] { files.closeAll(); });
+    const console::ProgramExit exit = exitOf(screen.console, [&] { files.closeAll(); });
     EXPECT_EQ(exit.status(), console::exitAfterError);
     const auto lines = reports();
     ASSERT_EQ(lines.size(), 2u);
@@ -536,9 +643,9 @@ TEST_F(TextFilesOnFakeDisk, ASecondFailureAtTheEndIsReportedOnce) {
     EXPECT_TRUE(isReport(lines[1], "Disk Media Error")) << lines[1];
     EXPECT_EQ(disk.calls(Operation::write), 2);
     EXPECT_EQ(disk.openHandles(), 0u);
-    EXPECT_FALSE(files.hasOpenFile());
 
-    EXPECT_EQ(exitOf([&] { screen.console.endProgram(); }).status(), console::exitNormal);
+    EXPECT_EQ(exitOf(screen.console, [&] { screen.console.endProgram(); }).status(),
+              console::exitNormal);
     EXPECT_EQ(disk.calls(Operation::write), 2);
 }
 
@@ -546,7 +653,8 @@ TEST_F(TextFilesOnFakeDisk, AFaultWhileWritingAndAgainAtTheEndGiveTwoReports) {
     disk.plan(Operation::write, {.error = ENXIO});
     files.openOutput("BAD.TXT");
 
-    const console::ProgramExit exit = exitOf([&] { files.writeText(textOf(letters(130)), true); });
+    const console::ProgramExit exit =
+        exitOf(screen.console, [&] { files.writeText(textOf(letters(130)), true); });
     EXPECT_EQ(exit.status(), console::exitAfterError);
     const auto lines = reports();
     ASSERT_EQ(lines.size(), 2u);
@@ -616,7 +724,7 @@ TEST_F(TextFilesOnFakeDisk, CreateAndOpenFaultsGiveTheirReports) {
         fakeDisk.plan(operation, {.error = error});
         TextFiles opener(console.console, fakeDisk, "/");
 
-        const console::ProgramExit exit = exitOf([&] {
+        const console::ProgramExit exit = exitOf(console.console, [&] {
             if (operation == Operation::create) {
                 opener.openOutput("NEW.TXT");
             } else {
@@ -627,7 +735,6 @@ TEST_F(TextFilesOnFakeDisk, CreateAndOpenFaultsGiveTheirReports) {
         const auto lines = screenLines(console.console.screen());
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_TRUE(isReport(lines[0], message)) << lines[0];
-        EXPECT_FALSE(opener.hasOpenFile());
         EXPECT_EQ(fakeDisk.openHandles(), 0u);
         EXPECT_EQ(fakeDisk.calls(Operation::write), 0);
         EXPECT_EQ(fakeDisk.bytes("/OLD.TXT"), old);
@@ -693,306 +800,12 @@ TEST_F(TextFilesOnFakeDisk, EachFailingOperationHasItsOwnAddress) {
         FakeFileSystem fakeDisk;
         fakeDisk.addFile("/OLD.TXT", letters(10));
         TextFiles subject(console.console, fakeDisk, "/");
-        (void)exitOf([&] { step(subject, fakeDisk); });
+        (void)exitOf(console.console, [&] { step(subject, fakeDisk); });
         const auto lines = screenLines(console.console.screen());
         ASSERT_EQ(lines.size(), 1u);
         addresses.insert(lines[0].substr(lines[0].size() - 9));
     }
     EXPECT_EQ(addresses.size(), std::size(steps));
-}
-
-using testing_support::TemporaryDirectory;
-
-Bytes fileBytes(const fs::path &path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void writeFile(const fs::path &path, const Bytes &bytes) {
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char *>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
-}
-
-std::vector<std::string> entries(const fs::path &directory) {
-    std::vector<std::string> names;
-    for (const auto &entry : fs::directory_iterator(directory)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-class TextFilesOnHostDisk : public ::testing::Test {
-protected:
-    void expectReport(const std::function<void()> &action, const std::string &message) {
-        const console::ProgramExit exit = exitOf(action);
-        EXPECT_EQ(exit.status(), console::exitAfterError);
-        const auto lines = screenLines(screen.console.screen());
-        ASSERT_EQ(lines.size(), 1u);
-        EXPECT_TRUE(isReport(lines[0], message)) << lines[0];
-    }
-
-    TemporaryDirectory drive;
-    testing_support::ConsoleFixture screen;
-    console::PosixFileSystem disk;
-    TextFiles files{screen.console, disk, drive.path().string()};
-};
-
-TEST_F(TextFilesOnHostDisk, PromptAppendedToAnAutoexecOnDisk) {
-    writeFile(drive.path() / "autoexec.bat", bytesOf("ECHO OFF\r\n\x1A"));
-    files.openAppend("\\AUTOEXEC.BAT");
-    files.writeText("   ", true);
-    writePrompt(files);
-    files.closeAll();
-
-    EXPECT_EQ(entries(drive.path()), std::vector<std::string>{"autoexec.bat"});
-    EXPECT_EQ(fileBytes(drive.path() / "autoexec.bat"),
-              bytesOf("ECHO OFF\r\n   \r\nPROMPT $p$g\x1A") + zeros(101));
-}
-
-TEST_F(TextFilesOnHostDisk, NewFileGetsItsUpperCaseDosName) {
-    writeFile(drive.path() / "OLD.BAT", letters(1000));
-    files.openOutput("prompt.bat");
-    writePrompt(files);
-    files.closeAll();
-    files.openOutput("old.bat");
-    files.closeAll();
-
-    EXPECT_EQ(entries(drive.path()), (std::vector<std::string>{"OLD.BAT", "PROMPT.BAT"}));
-    EXPECT_EQ(fileBytes(drive.path() / "PROMPT.BAT"), bytesOf("PROMPT $p$g\x1A") + zeros(116));
-    EXPECT_EQ(fileBytes(drive.path() / "OLD.BAT"), Bytes{eof} + zeros(127));
-}
-
-TEST_F(TextFilesOnHostDisk, ALinkOutOfTheDriveIsNotFollowed) {
-    fs::create_symlink("/dev/full", drive.path() / "DEVFULL");
-    expectReport([&] { files.openOutput("DEVFULL"); }, "Too many files");
-    EXPECT_TRUE(fs::is_symlink(drive.path() / "DEVFULL"));
-}
-
-using testing_support::SpecialEntry;
-
-// A FIFO with a reader: what reaches the FIFO can be read back, and nothing blocks.
-class FifoReader {
-public:
-    explicit FifoReader(const fs::path &path)
-        : descriptor_(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)) {}
-    ~FifoReader() {
-        if (descriptor_ >= 0) {
-            ::close(descriptor_);
-        }
-    }
-    FifoReader(const FifoReader &) = delete;
-    FifoReader &operator=(const FifoReader &) = delete;
-
-    bool isOpen() const { return descriptor_ >= 0; }
-    bool receivedNothing() const {
-        char byte = 0;
-        const ssize_t got = ::read(descriptor_, &byte, 1);
-        // End of file when no writer is left, nothing to read yet while one is.
-        return got == 0 || (got < 0 && errno == EAGAIN);
-    }
-
-private:
-    int descriptor_;
-};
-
-// Such an entry would swallow the prompt, or make the program wait for a reader, while the
-// closing screen reported success: it is refused at once, like a directory.
-class TextFilesOnSpecialEntry : public ::testing::TestWithParam<SpecialEntry> {};
-
-TEST_P(TextFilesOnSpecialEntry, IsRefusedAtOnceAndNeverWritten) {
-    const SpecialEntry entry = GetParam();
-    for (const bool withReader : {false, true}) {
-        for (const bool append : {false, true}) {
-            if (withReader && entry != SpecialEntry::fifo) {
-                continue;
-            }
-            SCOPED_TRACE(std::string(nameOf(entry)) + (withReader ? " with a reader" : "") +
-                         (append ? ", append" : ", output"));
-            TemporaryDirectory drive;
-            const fs::path path = drive.path() / "TEST.BAT";
-            if (!testing_support::makeSpecialEntry(path, entry)) {
-                ASSERT_EQ(entry, SpecialEntry::nullDevice) << "cannot be made here";
-                GTEST_SKIP() << testing_support::deviceNodeNeedsRoot;
-            }
-            const std::unique_ptr<FifoReader> reader =
-                withReader ? std::make_unique<FifoReader>(path) : nullptr;
-            ASSERT_TRUE(!reader || reader->isOpen());
-            testing_support::ConsoleFixture screen;
-            console::PosixFileSystem disk;
-            TextFiles files(screen.console, disk, drive.path().string());
-
-            const console::ProgramExit exit = exitOf([&] {
-                if (append) {
-                    files.openAppend("test.bat");
-                } else {
-                    files.openOutput("test.bat");
-                }
-            });
-            EXPECT_EQ(exit.status(), console::exitAfterError);
-            const auto lines = screenLines(screen.console.screen());
-            ASSERT_EQ(lines.size(), 1u);
-            EXPECT_TRUE(isReport(lines[0], "Too many files")) << lines[0];
-            EXPECT_FALSE(files.hasOpenFile());
-            EXPECT_TRUE(testing_support::isSpecialEntry(path, entry));
-            EXPECT_TRUE(!reader || reader->receivedNothing());
-        }
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(AllSpecialEntries, TextFilesOnSpecialEntry,
-                         testing_support::everySpecialEntry, testing_support::testNameOf);
-
-// The check at the opening itself: an entry put in the place of a file after the name was
-// looked up is not written to either.
-class PosixFileSystemOnSpecialEntry : public ::testing::TestWithParam<SpecialEntry> {};
-
-TEST_P(PosixFileSystemOnSpecialEntry, OpensNothingButRegularFiles) {
-    const SpecialEntry entry = GetParam();
-    for (const bool withReader : {false, true}) {
-        if (withReader && entry != SpecialEntry::fifo) {
-            continue;
-        }
-        SCOPED_TRACE(std::string(nameOf(entry)) + (withReader ? " with a reader" : ""));
-        TemporaryDirectory directory;
-        const fs::path path = directory.path() / "ENTRY";
-        if (!testing_support::makeSpecialEntry(path, entry)) {
-            ASSERT_EQ(entry, SpecialEntry::nullDevice) << "cannot be made here";
-            GTEST_SKIP() << testing_support::deviceNodeNeedsRoot;
-        }
-        const std::unique_ptr<FifoReader> reader =
-            withReader ? std::make_unique<FifoReader>(path) : nullptr;
-        console::PosixFileSystem disk;
-        console::FileSystem::Handle handle = -1;
-        EXPECT_EQ(disk.createFile(path.string(), handle), console::notARegularFile);
-        EXPECT_EQ(disk.openFile(path.string(), handle), console::notARegularFile);
-        EXPECT_EQ(handle, -1);
-        EXPECT_TRUE(testing_support::isSpecialEntry(path, entry));
-        EXPECT_TRUE(!reader || reader->receivedNothing());
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(AllSpecialEntries, PosixFileSystemOnSpecialEntry,
-                         testing_support::everySpecialEntry, testing_support::testNameOf);
-
-// A file-size limit (ulimit -f) stops a write in mid-record. With SIGXFSZ ignored, as the
-// program has it, the write fails instead of the program, and that is a full disk.
-struct LimitCase {
-    const char *what;
-    Bytes old; // the AUTOEXEC.BAT there before, appended to; none: a new file
-    rlim_t limit;
-    Bytes text;
-    Bytes expected;
-};
-
-// Saves under the limit and tells through the result how it ended: 0 is one "Disk full" report
-// with the file closed.
-int saveUnderTheLimit(const fs::path &drive, const LimitCase &limitCase) {
-    rlimit limit{};
-    if (::getrlimit(RLIMIT_FSIZE, &limit) != 0) {
-        return 10;
-    }
-    limit.rlim_cur = limitCase.limit;
-    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) {
-        return 11;
-    }
-    std::signal(SIGXFSZ, SIG_IGN);
-    testing_support::ConsoleFixture screen;
-    console::PosixFileSystem disk;
-    TextFiles files(screen.console, disk, drive.string());
-    try {
-        if (limitCase.old.empty()) {
-            files.openOutput("TEST.BAT");
-        } else {
-            files.openAppend("\\AUTOEXEC.BAT");
-        }
-        files.writeText(textOf(limitCase.text), false);
-        files.closeAll();
-        return 12;
-    } catch (const console::ProgramExit &exit) {
-        const auto lines = screenLines(screen.console.screen());
-        if (exit.status() != console::exitAfterError || lines.size() != 1) {
-            return 13;
-        }
-        if (!isReport(lines[0], "Disk full")) {
-            return 14;
-        }
-        return files.hasOpenFile() ? 15 : 0;
-    } catch (...) {
-        return 16;
-    }
-}
-
-TEST(TextFilesUnderAFileSizeLimit, AreFullDisksThatLoseNoOldByte) {
-    const Bytes old = letters(950) + Bytes{eof};
-    const LimitCase cases[] = {
-        // The record that holds the old end-of-file byte is cut at byte 1000; the byte is back.
-        {"appended", old, 1000, bytesOf("   \r\nPROMPT $p$g"), old},
-        // A whole record reaches the disk before the limit stops the next: the append is undone.
-        {"appended, a record written before the limit", old, 1100,
-         bytesOf("   \r\nPROMPT ") + letters(300), old},
-        {"new, limit inside the first record", {}, 100, letters(200), {}},
-        {"new, records written before stay", {}, 300, letters(400), letters(256)},
-    };
-    for (const LimitCase &limitCase : cases) {
-        SCOPED_TRACE(limitCase.what);
-        TemporaryDirectory drive;
-        const fs::path file = drive.path() / (limitCase.old.empty() ? "TEST.BAT" : "AUTOEXEC.BAT");
-        if (!limitCase.old.empty()) {
-            writeFile(file, limitCase.old);
-        }
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::_exit(saveUnderTheLimit(drive.path(), limitCase));
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
-        EXPECT_EQ(WEXITSTATUS(status), 0);
-        EXPECT_EQ(fileBytes(file), limitCase.expected);
-    }
-}
-
-TEST(PosixFileSystem, WritingToTheFullDeviceFindsNoRoom) {
-    console::PosixFileSystem disk;
-    const console::FileSystem::Handle handle = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
-    ASSERT_GE(handle, 0);
-    const Bytes record(console::recordSize, 'x');
-    EXPECT_EQ(disk.writeAt(handle, 0, record), ENOSPC);
-    EXPECT_EQ(disk.close(handle), 0);
-}
-
-TEST(PosixFileSystem, ReadsWritesAndTruncatesARealFile) {
-    TemporaryDirectory directory;
-    const std::string path = (directory.path() / "FILE").string();
-    console::PosixFileSystem disk;
-    console::FileSystem::Handle handle = -1;
-    ASSERT_EQ(disk.createFile(path, handle), 0);
-    ASSERT_EQ(disk.writeAt(handle, 128, bytesOf("tail")), 0);
-    ASSERT_EQ(disk.writeAt(handle, 0, bytesOf("head")), 0);
-    ASSERT_EQ(disk.sync(handle), 0);
-    ASSERT_EQ(disk.close(handle), 0);
-    EXPECT_EQ(fileBytes(path), bytesOf("head") + zeros(124) + bytesOf("tail"));
-
-    ASSERT_EQ(disk.openFile(path, handle), 0);
-    std::uint64_t length = 0;
-    ASSERT_EQ(disk.fileLength(handle, length), 0);
-    EXPECT_EQ(length, 132u);
-    std::array<std::uint8_t, 8> buffer{};
-    std::size_t count = 0;
-    ASSERT_EQ(disk.readAt(handle, 128, buffer, count), 0);
-    EXPECT_EQ(count, 4u);
-    EXPECT_EQ(slice(Bytes(buffer.begin(), buffer.end()), 0, 4), bytesOf("tail"));
-    ASSERT_EQ(disk.truncate(handle, 4), 0);
-    ASSERT_EQ(disk.close(handle), 0);
-    EXPECT_EQ(fileBytes(path), bytesOf("head"));
-
-    ASSERT_EQ(disk.createFile(path, handle), 0);
-    ASSERT_EQ(disk.close(handle), 0);
-    EXPECT_TRUE(fileBytes(path).empty());
-    EXPECT_EQ(disk.openFile((directory.path() / "MISSING").string(), handle), ENOENT);
 }
 
 } // namespace
