@@ -47,9 +47,8 @@ promptOnDrive(const std::string &driveRoot, const std::optional<std::string> &na
         auto found = dosprompt::loadHostPromptLine(fileSystem, *name);
         auto *problem = std::get_if<dosprompt::PromptFileProblem>(&found);
         if (problem != nullptr && problem->noSuchFile) {
-            if (const auto kind = dosprompt::hostEntryKind(*name)) {
-                problem->message =
-                    "\"" + dosprompt::withControlsShown(*name) + "\" is " + *kind + ", not a file";
+            if (const auto refused = dosprompt::refusedHostEntry(*name)) {
+                problem->message = "\"" + dosprompt::withControlsShown(*name) + "\" " + *refused;
             }
         }
         return found;

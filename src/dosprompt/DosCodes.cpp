@@ -1,23 +1,16 @@
 #include "dosprompt/DosCodes.hpp"
 
+#include "dosprompt/AsciiCase.hpp"
+
 #include <algorithm>
 
 namespace dosprompt {
-
-namespace {
-
-constexpr char lowerCase(char character) {
-    return character >= 'A' && character <= 'Z' ? static_cast<char>(character - 'A' + 'a')
-                                                : character;
-}
 
 static_assert(std::ranges::all_of(dosCodes,
                                   [](const DosCodeEntry &entry) {
                                       return entry.letter == lowerCase(entry.letter);
                                   }),
               "the table's letters are lower case; dosCodeFor takes either");
-
-} // namespace
 
 const DosCodeEntry *dosCodeFor(char character) {
     const char letter = lowerCase(character);

@@ -7,8 +7,9 @@ namespace dosprompt {
 
 // The character that starts a code in a PROMPT text.
 inline constexpr char codeMark = '$';
-// The character $E stands for: the one that starts an ANSI escape sequence.
-inline constexpr char escapeCharacter = '\x1b';
+// What $E stands for: the character that starts an ANSI escape sequence.
+inline constexpr std::string_view escapeText = "\x1b";
+inline constexpr char escapeCharacter = escapeText.front();
 
 // The codes the DOS 6.22 command interpreter expands in a PROMPT text, after the "$".
 enum class DosCode {
@@ -49,7 +50,7 @@ inline constexpr std::array<DosCodeEntry, 13> dosCodes{{
     {DosCode::lessThan, 'l', "Print <", "<"},
     {DosCode::bar, 'b', "Print |", "|"},
     {DosCode::lineBreak, '_', "Carriage return and line feed", "\r\n"},
-    {DosCode::escape, 'e', "Escape character", "\x1b"},
+    {DosCode::escape, 'e', "Escape character", escapeText},
     // Back, a blank over the character before, back again.
     {DosCode::backspace, 'h', "Backspace, erasing the previous character", "\b \b"},
 }};

@@ -141,8 +141,8 @@ std::string attributeMeaning(int parameter, bool bold) {
     }
 }
 
-// A foreground shows light when bold is in force once the sequence is done: set before it
-// or later in the same sequence, and no reset after it.
+// Whether a foreground shows light: bold is in force at it, or is set later in the same
+// sequence before any reset (a reset ends the colour itself).
 bool brightAfter(const std::vector<int> &parameters, std::size_t index, bool bold) {
     for (std::size_t later = index + 1; later < parameters.size(); ++later) {
         if (parameters[later] == resetParameter) {

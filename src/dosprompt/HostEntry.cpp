@@ -1,6 +1,7 @@
 #include "dosprompt/HostEntry.hpp"
 
 #include "console/files/DosNames.hpp"
+#include "dosprompt/AsciiCase.hpp"
 
 #include <algorithm>
 #include <filesystem>
@@ -14,28 +15,29 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string upperCase(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](char character) {
-        return character >= 'a' && character <= 'z' ? static_cast<char>(character - 'a' + 'A')
-                                                    : character;
-    });
-    return text;
-}
+constexpr std::string_view leadsNowhere = "is a link that leads nowhere";
 
-std::optional<std::string> kindOf(const fs::file_status &status) {
+// What an entry that is no regular file is; nothing for a regular file.
+std::optional<std::string> notAFile(const fs::file_status &status) {
+    std::string_view kind;
     switch (status.type()) {
     case fs::file_type::directory:
-        return "a directory";
+        kind = "a directory";
+        break;
     case fs::file_type::fifo:
-        return "a FIFO";
+        kind = "a FIFO";
+        break;
     case fs::file_type::character:
     case fs::file_type::block:
-        return "a device";
+        kind = "a device";
+        break;
     case fs::file_type::socket:
-        return "a socket";
+        kind = "a socket";
+        break;
     default:
         return std::nullopt;
     }
+    return "is " + std::string(kind) + ", not a file";
 }
 
 // The entry of the directory a DOS name's part stands for, as the drive finds it.
@@ -63,7 +65,7 @@ bool isInside(const fs::path &root, const fs::path &path) {
 
 } // namespace
 
-std::optional<std::string> hostEntryKind(const std::string &path) {
+std::optional<std::string> refusedHostEntry(const std::string &path) {
     std::error_code error;
     const fs::file_status link = fs::symlink_status(path, error);
     if (error) {
@@ -71,9 +73,9 @@ std::optional<std::string> hostEntryKind(const std::string &path) {
     }
     const fs::file_status status = fs::status(path, error);
     if (fs::is_symlink(link) && !fs::exists(status)) {
-        return "a link that leads nowhere";
+        return std::string(leadsNowhere);
     }
-    return kindOf(status);
+    return notAFile(status);
 }
 
 std::optional<std::string> refusedEntry(const std::string &driveRoot, std::string_view dosName) {
@@ -93,7 +95,7 @@ std::optional<std::string> refusedEntry(const std::string &driveRoot, std::strin
         const bool last = part + 1 == parts->end();
         const fs::path target = fs::canonical(*entry, error);
         if (error) {
-            return last ? std::optional<std::string>("is a link that leads nowhere") : std::nullopt;
+            return last ? std::optional<std::string>(leadsNowhere) : std::nullopt;
         }
         if (!isInside(root, target)) {
             return last ? "is a link that leads outside drive C:"
@@ -105,8 +107,7 @@ std::optional<std::string> refusedEntry(const std::string &driveRoot, std::strin
                         : "leads through a link, and links on drive C: are not followed";
         }
         if (last) {
-            const auto kind = kindOf(fs::status(target, error));
-            return kind ? std::optional<std::string>("is " + *kind + ", not a file") : std::nullopt;
+            return notAFile(fs::status(target, error));
         }
         if (!fs::is_directory(target, error)) {
             return std::nullopt;

@@ -6,10 +6,10 @@
 
 namespace dosprompt {
 
-// What a host entry that is no regular file is, in words for a message: "a directory",
-// "a FIFO", "a device", "a socket", "a link that leads nowhere"; nothing for a regular file or
-// a missing entry. Links are followed, except one that leads nowhere.
-std::optional<std::string> hostEntryKind(const std::string &path);
+// Why a host path gives no file to read, as the end of a message after the quoted path: "is a
+// directory, not a file" (a FIFO, a device, a socket), "is a link that leads nowhere";
+// nothing for a regular file or a missing entry. Links are followed.
+std::optional<std::string> refusedHostEntry(const std::string &path);
 
 // Why a DOS name on the drive gives no file though something may stand there, as the end of a
 // message after the quoted name: "is a directory, not a file", "leads outside drive C: through

@@ -32,21 +32,21 @@ constexpr std::size_t readChunkSize = 64 * 1024;
 // Reads the file through the drive's file system, which opens nothing but a regular file and
 // never waits at the open, a piece at a time up to its end-of-file byte, as DOS does: only
 // the piece and the line being read are held, however large the file.
-console::HostError readPromptLine(console::FileSystem &fileSystem,
-                                  console::FileSystem::Handle folder, const std::string &name,
-                                  PromptLineFinder &finder) {
+console::HostStatus readPromptLine(console::FileSystem &fileSystem,
+                                   console::FileSystem::Handle folder, const std::string &name,
+                                   PromptLineFinder &finder) {
     const auto opened = fileSystem.openForReading(folder, name);
     if (!opened.ok()) {
-        return opened.error();
+        return console::HostFailure{opened.error()};
     }
     const console::FileSystem::Handle handle = opened.value();
     std::vector<std::uint8_t> chunk(readChunkSize);
     std::uint64_t offset = 0;
-    console::HostError error = 0;
+    console::HostStatus result;
     for (;;) {
         const auto read = fileSystem.readAt(handle, offset, chunk);
         if (!read.ok()) {
-            error = read.error();
+            result = console::HostFailure{read.error()};
             break;
         }
         const std::size_t count = read.value();
@@ -58,7 +58,7 @@ console::HostError readPromptLine(console::FileSystem &fileSystem,
         }
     }
     const console::HostStatus closed = fileSystem.close(handle);
-    return error != 0 ? error : closed.error();
+    return result.ok() ? closed : result;
 }
 
 // The prompt in force after the file has run; the file as the messages name it.
@@ -67,8 +67,9 @@ std::variant<PromptLine, PromptFileProblem> promptOfFile(console::FileSystem &fi
                                                          const std::string &name,
                                                          const std::string &shown) {
     PromptLineFinder finder;
-    if (const console::HostError error = readPromptLine(fileSystem, folder, name, finder)) {
-        return PromptFileProblem{"cannot read " + shown + ": " + std::strerror(error)};
+    if (const console::HostStatus read = readPromptLine(fileSystem, folder, name, finder);
+        !read.ok()) {
+        return PromptFileProblem{"cannot read " + shown + ": " + std::strerror(read.error())};
     }
     auto prompt = finder.finish();
     if (!prompt) {

@@ -1,6 +1,7 @@
 #include "dosprompt/PromptLine.hpp"
 
 #include "console/files/TextRecords.hpp"
+#include "dosprompt/AsciiCase.hpp"
 
 #include <algorithm>
 
@@ -27,11 +28,6 @@ std::string_view skipped(std::string_view text, bool (*skip)(char)) {
         text.remove_prefix(1);
     }
     return text;
-}
-
-char upperCase(char character) {
-    return character >= 'a' && character <= 'z' ? static_cast<char>(character - 'a' + 'A')
-                                                : character;
 }
 
 // Whether the text begins with the word, in any case.

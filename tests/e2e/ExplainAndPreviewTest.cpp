@@ -4,10 +4,6 @@
 #include "ProgramScreens.hpp"
 #include "TerminalSession.hpp"
 
-#include "console/screen/Cp437.hpp"
-#include "console/terminal/TerminalPalette.hpp"
-#include "dosprompt/PromptPreview.hpp"
-
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -56,6 +52,26 @@ TEST(ExplainModeTest, ReadsANamedFileByItsDosName) {
                                   "$_    CR+LF (carriage return)\n"
                                   "$p    Print path\n"
                                   "$g    Print >\n");
+}
+
+TEST(ExplainModeTest, SaysWhereDosCutsALongerLine) {
+    TemporaryDirectory drive;
+    std::string text;
+    std::string parts;
+    for (int part = 0; part < 60; ++part) {
+        text += "$g";
+        parts += "$g  Print >\n";
+    }
+    text += "$n";
+    parts += "$n  Print default drive\n";
+    writeFile(drive.path() / "AUTOEXEC.BAT", "PROMPT " + text + "\r\n");
+    const ProgramRun run = runProgram({"--drive", drive.path().string(), "--explain"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.standardOutput,
+              "PROMPT " + text + "\n" + parts +
+                  "Too long for DOS: the line has 129 characters. DOS 6.22 keeps the first 127 "
+                  "of a batch-file line and cuts this one after character 127, between "
+                  "\"$g$g$g$g$g$g\" and \"$n\". DOSBox-X keeps 4094 characters: all of it.\n");
 }
 
 // A name with a "/" is a path on the host, read as it is named, links and all.
@@ -251,6 +267,85 @@ TEST(DriveOptionTest, TheDesignerSavesOnTheNamedDrive) {
     EXPECT_FALSE(std::filesystem::exists(session.directory() / "AUTOEXEC.BAT"));
 }
 
+// Print path and Print > ($p$g) typed ahead with X: the save question. What was chosen shows
+// in the file saved.
+bool choosePathAndGreaterThanAndSave(TerminalSession &session) {
+    session.typeText("ToX");
+    return session.waitFor([](const ScreenSnapshot &shown) {
+        return shown.text(23, 1, 32) == "Hit 'P' for a new PROMPT file or";
+    });
+}
+
+// From the save question to the program's end by way of the closing screen.
+bool finishSaving(TerminalSession &session) {
+    if (!session.waitFor([](const ScreenSnapshot &shown) {
+            return shown.text(12, 32, 17) == "Your filename was";
+        })) {
+        return false;
+    }
+    session.typeText("q");
+    return session.waitForExit() == 0;
+}
+
+// The designer's own files end their line with the end-of-file byte, then zeros or older
+// bytes up to the end of the record: both modes stop at that byte.
+TEST(SavedFileTest, ExplainAndPreviewShowWhatTheDesignerSavedInANewFile) {
+    TerminalSession designer;
+    e2e::startAndWaitForStartScreen(designer);
+    ASSERT_TRUE(choosePathAndGreaterThanAndSave(designer)) << describeScreen(designer.screen());
+    designer.typeText("P");
+    ASSERT_TRUE(designer.waitForText(25, 1, "Enter file name -> "))
+        << describeScreen(designer.screen());
+    designer.typeText("saved.bat");
+    designer.pressKey(e2e::Key::enter);
+    ASSERT_TRUE(finishSaving(designer)) << describeScreen(designer.screen());
+    ASSERT_EQ(fileBytes(designer.directory() / "SAVED.BAT"),
+              std::string("PROMPT $p$g\x1a") + std::string(116, '\0'));
+
+    const ProgramRun run =
+        runProgram({"--drive", designer.directory().string(), "--explain", "saved.bat"});
+    EXPECT_EQ(run.status, 0) << run.standardError;
+    EXPECT_EQ(run.standardOutput, "PROMPT $p$g\n"
+                                  "$p  Print path\n"
+                                  "$g  Print >\n");
+
+    SessionOptions options;
+    options.arguments = {"--drive", designer.directory().string(), "--preview", "SAVED.BAT"};
+    TerminalSession preview(options);
+    preview.startProgram();
+    EXPECT_TRUE(preview.waitFor([](const ScreenSnapshot &shown) {
+        return shown.trimmed(1) == "C:\\>" && shown.trimmed(2) == "C:\\>" &&
+               shown.trimmed(3) == "C:\\>" && shown.trimmed(4).empty() && shown.cursorRow == 3 &&
+               shown.cursorColumn == 5;
+    })) << describeScreen(preview.screen());
+    preview.typeText("x");
+    EXPECT_EQ(preview.waitForExit(), 0);
+}
+
+TEST(SavedFileTest, ExplainShowsTheLineAppendedToAnAutoexec) {
+    TerminalSession designer;
+    // A file of more than one record, its last line without a line end or end-of-file byte.
+    std::string before = "@ECHO OFF\r\nPROMPT $n$g\r\n";
+    while (before.size() < 200) {
+        before += "REM a line that changes nothing\r\n";
+    }
+    before += "PATH C:\\DOS";
+    writeFile(designer.directory() / "AUTOEXEC.BAT", before);
+    e2e::startAndWaitForStartScreen(designer);
+    ASSERT_TRUE(choosePathAndGreaterThanAndSave(designer)) << describeScreen(designer.screen());
+    designer.typeText("a");
+    ASSERT_TRUE(finishSaving(designer)) << describeScreen(designer.screen());
+    const std::string saved = fileBytes(designer.directory() / "AUTOEXEC.BAT");
+    ASSERT_TRUE(saved.starts_with(before) && saved.find("PROMPT $p$g\x1a\0") != std::string::npos)
+        << testing::PrintToString(saved);
+
+    const ProgramRun run = runProgram({"--drive", designer.directory().string(), "--explain"});
+    EXPECT_EQ(run.status, 0) << run.standardError;
+    EXPECT_EQ(run.standardOutput, "PROMPT $p$g\n"
+                                  "$p  Print path\n"
+                                  "$g  Print >\n");
+}
+
 TEST(PreviewModeTest, NeedsATerminal) {
     TemporaryDirectory drive;
     writeFile(drive.path() / "AUTOEXEC.BAT", autoexec);
@@ -260,50 +355,28 @@ TEST(PreviewModeTest, NeedsATerminal) {
     EXPECT_TRUE(run.standardError.find("needs a terminal") != std::string::npos);
 }
 
-// The cell as the terminal shows the model's cell, on a terminal with 16 colours or more.
-e2e::SnapshotCell shownCell(const console::Cell &cell) {
-    e2e::SnapshotCell shown;
-    shown.glyph = console::cp437Glyph(cell.character);
-    shown.foreground = e2e::TerminalColour::palette(console::terminalColour(cell.foreground));
-    shown.background = e2e::TerminalColour::palette(console::terminalColour(cell.background));
-    shown.blink = cell.blink;
-    return shown;
-}
-
-// Whether the terminal shows the screen cell for cell at the offset, with its cursor.
-bool showsScreen(const ScreenSnapshot &shown, const console::Screen &screen, int top = 0,
-                 int left = 0) {
-    for (int row = 1; row <= console::screenRows; ++row) {
-        for (int column = 1; column <= console::screenColumns; ++column) {
-            if (shown.cell(top + row, left + column) != shownCell(screen.cell(row, column))) {
-                return false;
-            }
-        }
-    }
-    return shown.cursorVisible && shown.cursorRow == top + screen.cursor().row &&
-           shown.cursorColumn == left + screen.cursor().column;
-}
-
-// Prompts whose screens hold no time: the preview is then the same at every run.
-const std::vector<std::string> previewPrompts = {
-    "$e[32;40m$P$G",
-    "$e[s$e[1;1H$e[1;33;44m$e[K Menu $e[u$e[0m$p$g",
-    "$e[1;37;41m$n$q$b$l$h$$$_$e[5m$v$e[0m > ",
-    "$e[44m$e[2J$e[25;1HLast row$g",
+// Prompts whose screens hold no time, so that the preview is the same at every run, and the
+// screen each shows.
+struct PreviewCase {
+    std::string prompt;
+    std::string expectedFile;
 };
 
-class PreviewModeTest : public ::testing::TestWithParam<std::string> {};
+void PrintTo(const PreviewCase &c, std::ostream *out) {
+    *out << c.expectedFile;
+}
+
+class PreviewModeTest : public ::testing::TestWithParam<PreviewCase> {};
 
 TEST_P(PreviewModeTest, DrawsTheDosScreenCellForCellUntilAKey) {
     SessionOptions options;
     options.arguments = {"--preview", "PROMPT.BAT"};
     TerminalSession session(options);
-    writeFile(session.directory() / "PROMPT.BAT", "PROMPT " + GetParam() + "\r\n");
-    dosprompt::DosMachine machine;
-    const console::Screen expected = dosprompt::previewScreen(GetParam(), machine);
+    writeFile(session.directory() / "PROMPT.BAT", "PROMPT " + GetParam().prompt + "\r\n");
+    const std::string expected = e2e::expectedScreen(GetParam().expectedFile);
     session.startProgram();
     EXPECT_TRUE(session.waitFor([&](const ScreenSnapshot &shown) {
-        return showsScreen(shown, expected);
+        return describeScreen(shown) == expected;
     })) << describeScreen(session.screen());
     EXPECT_EQ(session.screen().cursorShape, e2e::CursorShape::underline);
     EXPECT_TRUE(session.running());
@@ -312,7 +385,24 @@ TEST_P(PreviewModeTest, DrawsTheDosScreenCellForCellUntilAKey) {
     EXPECT_TRUE(e2e::sameModes(session.modesNow(), session.modesBefore()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Prompts, PreviewModeTest, ::testing::ValuesIn(previewPrompts));
+INSTANTIATE_TEST_SUITE_P(
+    Prompts, PreviewModeTest,
+    ::testing::Values(
+        PreviewCase{"$e[32;40m$P$G", "preview-green-path.txt"},
+        PreviewCase{"$e[s$e[1;1H$e[1;33;44m$e[K Menu $e[u$e[0m$p$g", "preview-menu-bar.txt"},
+        PreviewCase{"$e[1;37;41m$n$q$b$l$h$$$_$e[5m$v$e[0m > ", "preview-codes-blink.txt"},
+        PreviewCase{"$e[44m$e[2J$e[25;1HLast row$g", "preview-last-row.txt"},
+        PreviewCase{"\xc9\xcd\xbb$e[1;30m\xb0\xb1\xb2\xdb$e[0m$g", "preview-code-page-glyphs.txt"}),
+    [](const auto &info) {
+        const std::string &file = info.param.expectedFile;
+        std::string name;
+        for (const char character : file.substr(0, file.find('.'))) {
+            if (character != '-') {
+                name += character;
+            }
+        }
+        return name;
+    });
 
 TEST(PreviewWindowTest, CentredInALargerWindowAndAskedForInASmallerOne) {
     SessionOptions options;
@@ -321,11 +411,10 @@ TEST(PreviewWindowTest, CentredInALargerWindowAndAskedForInASmallerOne) {
     options.arguments = {"--preview"};
     TerminalSession session(options);
     writeFile(session.directory() / "AUTOEXEC.BAT", autoexec);
-    const console::Screen expected =
-        dosprompt::previewScreen("$e[32;40m$P$G", dosprompt::DosMachine{});
+    const std::string expected = e2e::expectedScreen("preview-green-path.txt");
     session.startProgram();
     EXPECT_TRUE(session.waitFor([&](const ScreenSnapshot &shown) {
-        return showsScreen(shown, expected, 3, 10);
+        return describeScreen(shown, 4, 11) == expected;
     })) << describeScreen(session.screen(), 4, 11);
     session.resize(20, 70);
     EXPECT_TRUE(session.waitFor([](const ScreenSnapshot &shown) {
@@ -333,7 +422,7 @@ TEST(PreviewWindowTest, CentredInALargerWindowAndAskedForInASmallerOne) {
     })) << describeScreen(session.screen());
     session.resize(25, 80);
     EXPECT_TRUE(session.waitFor([&](const ScreenSnapshot &shown) {
-        return showsScreen(shown, expected);
+        return describeScreen(shown) == expected;
     })) << describeScreen(session.screen());
     session.pressKey(e2e::Key::enter);
     EXPECT_EQ(session.waitForExit(), 0);

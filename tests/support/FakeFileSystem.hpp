@@ -75,6 +75,8 @@ public:
     console::HostStatus renameOver(Handle folder, const std::string &from,
                                    const std::string &to) override;
     console::HostStatus removeFile(Handle folder, const std::string &name) override;
+    // The fake has no permissions: nothing to copy.
+    console::HostStatus copyPermissions(Handle, Handle) override { return {}; }
 
     // Nothing else holds a lock here: only a planned fault refuses it.
     console::HostStatus lockFile(Handle handle) override;

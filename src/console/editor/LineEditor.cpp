@@ -92,6 +92,7 @@ private:
         case editorKey::ctrlLeft:
         case editorKey::ctrlRight:
         case editorKey::ctrlEnter:
+        case editorKey::endOfFile:
             console_.refusalTone();
             break;
         case editorKey::tab:

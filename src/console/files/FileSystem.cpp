@@ -17,6 +17,7 @@ namespace console {
 namespace {
 
 constexpr mode_t newFileMode = 0666;
+constexpr mode_t permissionBits = 07777;
 // A temporary name starts with a dot and holds lower-case letters: no DOS name is spelt so.
 constexpr const char *temporaryNamePrefix = ".prompt-designer-";
 constexpr int temporaryNameTries = 100;
@@ -173,6 +174,14 @@ HostStatus PosixFileSystem::renameOver(Handle folder, const std::string &from,
 
 HostStatus PosixFileSystem::removeFile(Handle folder, const std::string &name) {
     return statusOf(::unlinkat(folder, name.c_str(), 0));
+}
+
+HostStatus PosixFileSystem::copyPermissions(Handle from, Handle to) {
+    struct stat status {};
+    if (::fstat(from, &status) != 0) {
+        return lastError();
+    }
+    return statusOf(::fchmod(to, status.st_mode & permissionBits));
 }
 
 HostStatus PosixFileSystem::lockFile(Handle handle) {

@@ -61,6 +61,8 @@ public:
     virtual HostStatus renameOver(Handle folder, const std::string &from,
                                   const std::string &to) = 0;
     virtual HostStatus removeFile(Handle folder, const std::string &name) = 0;
+    // Gives the file "to" the permission bits of the file "from".
+    virtual HostStatus copyPermissions(Handle from, Handle to) = 0;
 
     // Locks the open file against every other designer until it is closed; waits a few seconds
     // for one that holds it, then fails with fileLockedElsewhere.
@@ -134,6 +136,7 @@ public:
     HostResult<Handle> openForReading(Handle folder, const std::string &name) override;
     HostStatus renameOver(Handle folder, const std::string &from, const std::string &to) override;
     HostStatus removeFile(Handle folder, const std::string &name) override;
+    HostStatus copyPermissions(Handle from, Handle to) override;
 
     HostStatus lockFile(Handle handle) override;
     HostResult<std::uint64_t> fileLength(Handle handle) override;

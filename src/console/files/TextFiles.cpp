@@ -147,17 +147,19 @@ HostFile TextFiles::hostFileOf(std::string_view name, CodeLocation location) {
 // one at closing. Writing into the old file would write through a hard link into whatever
 // else shares it, and a disk that fills up would leave neither the old text nor the new.
 // Only a file that could be written in place may be replaced: a read-only one stays, as DOS
-// keeps a read-only file from being deleted.
+// keeps a read-only file from being deleted. The new file takes the old one's permissions.
 void TextFiles::createReplacement(HostFile file) {
-    const auto writable = fileSystem_.openFile(file.folder.handle(), file.name);
-    if (!writable.ok()) {
-        console_.reportError(createFaultCode(writable.error()), outputCreateLocation);
+    const auto old = fileSystem_.openFile(file.folder.handle(), file.name);
+    if (!old.ok()) {
+        console_.reportError(createFaultCode(old.error()), outputCreateLocation);
     }
-    (void)fileSystem_.close(writable.value());
     auto created = fileSystem_.createTemporaryFile(file.folder.handle());
     if (!created.ok()) {
+        (void)fileSystem_.close(old.value());
         console_.reportError(createFaultCode(created.error()), outputCreateLocation);
     }
+    (void)fileSystem_.copyPermissions(old.value(), created.value().handle);
+    (void)fileSystem_.close(old.value());
     OpenFile open;
     open.handle = created.value().handle;
     open.temporaryName = created.value().name;

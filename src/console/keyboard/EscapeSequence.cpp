@@ -28,6 +28,13 @@ constexpr char rxvtShiftFinal = '$';
 // `ESC [ [` and a letter: the Linux console's F1 to F5.
 constexpr char linuxFunctionMark = '[';
 
+// `ESC [ M` and three bytes, each 32 more than the button, the column and the row: a mouse
+// report in the X10 form, which a terminal sends when a program left mouse reporting on. The
+// bytes run up to FF; only control characters are none of them.
+constexpr char mouseReportMark = 'M';
+constexpr int mouseReportLength = 3;
+constexpr unsigned char lowestReportByte = 0x20;
+
 bool isIntermediate(unsigned char byte) {
     return byte >= firstIntermediate && byte <= lastIntermediate;
 }
@@ -299,6 +306,9 @@ void EscapeSequence::keep(std::string &bytes, unsigned char byte) {
 }
 
 SequenceStep EscapeSequence::take(unsigned char byte) {
+    if (introducer == Introducer::mouseReport) {
+        return takeReportByte(byte);
+    }
     if (byte < firstIntermediate || byte > lastFinal) {
         // A control character, Delete or a byte of a character: not part of any sequence.
         return SequenceStep::notPart;
@@ -311,9 +321,18 @@ SequenceStep EscapeSequence::take(unsigned char byte) {
     case Introducer::ss3:
         return takeInSs3(byte);
     case Introducer::linuxFunction:
-        return finish(byte);
+    case Introducer::mouseReport:
+        break;
     }
     return finish(byte);
+}
+
+SequenceStep EscapeSequence::takeReportByte(unsigned char byte) {
+    if (byte < lowestReportByte) {
+        return SequenceStep::notPart;
+    }
+    ++reportBytes;
+    return reportBytes == mouseReportLength ? SequenceStep::complete : SequenceStep::more;
 }
 
 SequenceStep EscapeSequence::finish(unsigned char byte) {
@@ -342,6 +361,11 @@ SequenceStep EscapeSequence::takeInCsi(unsigned char byte) {
     }
     if (byte == linuxFunctionMark && bytesAfterIntroducer_ == 1) {
         introducer = Introducer::linuxFunction;
+        return SequenceStep::more;
+    }
+    if (byte == mouseReportMark && bytesAfterIntroducer_ == 1) {
+        introducer = Introducer::mouseReport;
+        finalByte = mouseReportMark;
         return SequenceStep::more;
     }
     return finish(byte);
@@ -376,9 +400,20 @@ KeyText keyForSequence(const EscapeSequence &sequence) {
         case Introducer::linuxFunction:
             key = linuxFunctionKey(sequence);
             break;
+        case Introducer::mouseReport:
+            break;
         }
     }
     return key.value_or(keyWithoutPcCode());
+}
+
+KeyText keyForUnfinishedSequence(const EscapeSequence &sequence) {
+    if (sequence.introducer == Introducer::mouseReport && sequence.reportBytes == 0) {
+        EscapeSequence keypadEnter = sequence;
+        keypadEnter.introducer = Introducer::csi;
+        return keyForSequence(keypadEnter);
+    }
+    return keyWithoutPcCode();
 }
 
 } // namespace console

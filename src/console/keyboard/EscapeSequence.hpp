@@ -13,6 +13,7 @@ enum class Introducer : std::uint8_t {
     csi,           // ESC [: parameter bytes, intermediate bytes, a final byte
     ss3,           // ESC O: parameter bytes (a modifier, as some terminals send), a final byte
     linuxFunction, // ESC [ [ and one byte: the Linux console's F1 to F5
+    mouseReport,   // ESC [ M and three bytes: a mouse report in the X10 form
 };
 
 // What a byte does to the sequence being read.
@@ -34,6 +35,7 @@ struct EscapeSequence {
     std::string sent;
     // Longer than any key's, or malformed: no key has it, whatever it ends with.
     bool beyondAnyKey = false;
+    int reportBytes = 0; // of a mouse report
 
     static EscapeSequence started(Introducer introducer, bool alt, bool fromEscape = true);
 
@@ -45,6 +47,7 @@ struct EscapeSequence {
 private:
     SequenceStep takeInCsi(unsigned char byte);
     SequenceStep takeInSs3(unsigned char byte);
+    SequenceStep takeReportByte(unsigned char byte);
     SequenceStep finish(unsigned char byte);
     void keep(std::string &bytes, unsigned char byte);
     std::size_t bytesAfterIntroducer_ = 0;
@@ -52,9 +55,13 @@ private:
 
 // The PC key for a complete escape sequence by the shapes terminals send keys in (xterm's
 // modifier parameters, the vt220 `CSI n ~` keys, rxvt's and the Linux console's own forms,
-// the application keypad, `CSI u`); every other sequence is the key
-// without a PC code. Never a printable letter.
+// the application keypad, `CSI u`); every other sequence, mouse reports among them, is the
+// key without a PC code. Never a printable letter.
 KeyText keyForSequence(const EscapeSequence &sequence);
+
+// The key of a sequence that ended unfinished after more than its introducer: `ESC [ M` with
+// no report byte after it is the keypad's Enter, anything else the key without a PC code.
+KeyText keyForUnfinishedSequence(const EscapeSequence &sequence);
 
 // The application keypad's sequences give the keypad's characters whatever else the
 // terminal's description says about them.

@@ -10,9 +10,17 @@ namespace console {
 namespace {
 
 constexpr unsigned char nulCode = 0;
+constexpr unsigned char lineFeed = 0x0A;
+constexpr unsigned char carriageReturn = 0x0D;
 constexpr unsigned char firstNonAscii = 0x80;
 constexpr unsigned char firstPrintable = 0x20;
 constexpr unsigned char lastPrintable = 0x7E;
+
+// The 8-bit controls that begin escape sequences, as the 7-bit ESC [ and ESC O do.
+constexpr char32_t controlSequenceIntroducer = 0x9B;
+constexpr char32_t singleShiftThree = 0x8F;
+constexpr char32_t firstC1Control = 0x80;
+constexpr char32_t lastC1Control = 0x9F;
 
 // Ctrl-2 (Ctrl-@) types NUL, which the PC reports as the extended key 3.
 constexpr unsigned char ctrlAtScanCode = 3;
@@ -41,10 +49,17 @@ std::optional<Utf8Start> utf8Start(unsigned char byte) {
     return std::nullopt;
 }
 
+// A code page glyph of a control code (1 to 31, 127): typed or pasted as a character it is
+// a character the PC keyboard cannot type, never the control key of that code.
+bool isControlCodeGlyph(std::uint8_t code) {
+    return (code >= 1 && code < firstPrintable) || code == deleteCode;
+}
+
 } // namespace
 
-KeyDecoder::KeyDecoder(Duration escapeWait, std::vector<TerminalKeyString> terminalKeys)
-    : escapeWait_(escapeWait) {
+KeyDecoder::KeyDecoder(Duration escapeWait, std::vector<TerminalKeyString> terminalKeys,
+                       KeyDecoderSettings settings)
+    : escapeWait_(escapeWait), settings_(settings) {
     // Only escape sequences are looked up: a description's single control characters (a
     // Backspace of ^H, a cursor key of ^J) are the characters themselves here.
     for (TerminalKeyString &key : terminalKeys) {
@@ -83,6 +98,9 @@ std::optional<TimePoint> KeyDecoder::deadline() const {
 }
 
 void KeyDecoder::take(unsigned char byte) {
+    if (byte == lineFeed && settings_.lineFeedIsEnter) {
+        byte = carriageReturn;
+    }
     switch (state_) {
     case State::ground:
         takeInGround(byte);
@@ -98,6 +116,12 @@ void KeyDecoder::take(unsigned char byte) {
         break;
     case State::character:
         takeInCharacter(byte);
+        break;
+    case State::controlString:
+        takeInControlString(byte);
+        break;
+    case State::controlStringEscape:
+        takeAfterEscapeInControlString(byte);
         break;
     }
 }
@@ -122,6 +146,10 @@ void KeyDecoder::takeInGround(unsigned char byte) {
     }
     if (byte < firstNonAscii) {
         give(ordinaryKey(byte));
+        return;
+    }
+    if (settings_.characterSet != InputCharacterSet::utf8) {
+        giveCharacter(singleByteCharacter(settings_.characterSet, byte).value_or(byte));
         return;
     }
     const auto start = utf8Start(byte);
@@ -159,6 +187,8 @@ void KeyDecoder::takeAfterEscape(unsigned char byte) {
         startSequence(Introducer::ss3, false);
     } else if (byte == escapeCode) {
         state_ = State::escapeEscape;
+    } else if (startsControlString(byte)) {
+        startControlString(byte);
     } else if (const auto alt = altKey(byte)) {
         state_ = State::ground;
         give(*alt);
@@ -193,9 +223,69 @@ void KeyDecoder::takeAfterTwoEscapes(unsigned char byte) {
     }
 }
 
-void KeyDecoder::startSequence(Introducer introducer, bool alt) {
+void KeyDecoder::startSequence(Introducer introducer, bool alt, bool fromEscape) {
     state_ = State::sequence;
-    sequence_ = EscapeSequence::started(introducer, alt);
+    sequence_ = EscapeSequence::started(introducer, alt, fromEscape);
+}
+
+void KeyDecoder::startControlString(unsigned char introducer) {
+    state_ = State::controlString;
+    controlString_ = ControlString(settings_.characterSet == InputCharacterSet::utf8);
+    stringIntroducer_ = introducer;
+    stringKeyGiven_ = false;
+}
+
+void KeyDecoder::takeInControlString(unsigned char byte) {
+    switch (controlString_.take(byte)) {
+    case StringStep::more:
+        break;
+    case StringStep::atLimit:
+        // Long enough to be no key: it counts now, and the rest goes with it.
+        give(keyWithoutPcCode());
+        stringKeyGiven_ = true;
+        break;
+    case StringStep::ended:
+        finishControlString();
+        break;
+    case StringStep::escape:
+        state_ = State::controlStringEscape;
+        break;
+    case StringStep::notPart:
+        flush();
+        take(byte);
+        break;
+    }
+}
+
+void KeyDecoder::takeAfterEscapeInControlString(unsigned char byte) {
+    if (byte == stringTerminatorFinal) {
+        finishControlString();
+        return;
+    }
+    // An escape sequence cuts the string short; the Esc begins it.
+    flushControlString();
+    state_ = State::escape;
+    takeAfterEscape(byte);
+}
+
+void KeyDecoder::finishControlString() {
+    state_ = State::ground;
+    if (!stringKeyGiven_) {
+        give(keyWithoutPcCode());
+    }
+}
+
+void KeyDecoder::flushControlString() {
+    state_ = State::ground;
+    if (stringKeyGiven_) {
+        return;
+    }
+    if (controlString_.empty() && stringIntroducer_ != 0) {
+        // Only ESC and the introducer: Alt with that key, as for any other character.
+        give(altKey(stringIntroducer_).value_or(keyWithoutPcCode()));
+        return;
+    }
+    give(keyWithoutPcCode());
 }
 
 void KeyDecoder::takeInSequence(unsigned char byte) {
@@ -247,16 +337,23 @@ void KeyDecoder::flush() {
     case State::character:
         give(keyWithoutPcCode());
         break;
+    case State::controlString:
+        flushControlString();
+        break;
+    case State::controlStringEscape:
+        flushControlString();
+        give(ordinaryKey(escapeCode));
+        break;
     case State::sequence:
         // Only the sequence's first byte after the Esc: the Alt key it stands for.
-        if (sequence_.onlyIntroducer()) {
+        if (sequence_.onlyIntroducer() && sequence_.fromEscape) {
             if (sequence_.alt) {
                 give(ordinaryKey(escapeCode));
             }
             give(
                 altKey(static_cast<unsigned char>(sequence_.sent[1])).value_or(keyWithoutPcCode()));
         } else {
-            give(keyWithoutPcCode());
+            give(keyForUnfinishedSequence(sequence_));
         }
         break;
     }
@@ -283,11 +380,25 @@ void KeyDecoder::giveKeyOrBreak(KeyText key) {
 }
 
 void KeyDecoder::giveCharacter(char32_t character) {
-    if (const auto code = cp437Code(character)) {
-        give(ordinaryKey(*code));
-    } else {
-        give(keyWithoutPcCode());
+    if (character == controlSequenceIntroducer) {
+        startSequence(Introducer::csi, false, false);
+        return;
     }
+    if (character == singleShiftThree) {
+        startSequence(Introducer::ss3, false, false);
+        return;
+    }
+    if (isControlStringIntroducer(character)) {
+        startControlString(0);
+        return;
+    }
+    const auto code = cp437Code(character);
+    const bool isC1Control = character >= firstC1Control && character <= lastC1Control;
+    if (!code || isC1Control || isControlCodeGlyph(*code)) {
+        give(keyWithoutPcCode());
+        return;
+    }
+    give(ordinaryKey(*code));
 }
 
 void deliver(const std::vector<DecodedKey> &keys, KeyQueue &queue) {

@@ -40,8 +40,13 @@ public:
     std::string plainLook();
 
 private:
-    void clearWindow(std::string &out, const CellLook &look);
-    void clearForWholeFrame(std::string &out, const Screen &screen);
+    struct Area {
+        int top, bottom, left, right; // window lines and columns, from 0, the ends not included
+    };
+    static constexpr int widestDrawnBorder = 500;
+    Area drawnArea(const ScreenLayout &layout) const;
+    void clearWindow(std::string &out, const ScreenLayout &layout, const CellLook &look);
+    void clearForWholeFrame(std::string &out, const Screen &screen, const ScreenLayout &layout);
     void put(std::string &out, int line, int column, const CellLook &look, char32_t glyph);
     void putCell(std::string &out, const ScreenLayout &layout, int row, int column,
                  const Cell &cell);

@@ -3,6 +3,7 @@
 #include "console/terminal/ScreenLeftBehind.hpp"
 #include "console/terminal/WriteAll.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -52,6 +53,28 @@ TerminalDescription usableDescription() {
 
 bool isLinuxConsole() {
     return terminalType().starts_with("linux");
+}
+
+bool showsNothing(const Cell &cell) {
+    constexpr std::uint8_t nul = 0;
+    constexpr std::uint8_t blankGlyph = 255;
+    const bool blankCharacter =
+        cell.character == ' ' || cell.character == nul || cell.character == blankGlyph;
+    return blankCharacter && cell.background == black;
+}
+
+// The window line below the screen's last row that shows anything, the bottom line when the
+// last row does; the window's top line when the screen is cleared.
+int lineBelowWhatIsShown(const Screen &screen, const ScreenLayout &layout, int windowRows) {
+    int row = screenRows;
+    while (row >= 1 &&
+           std::all_of(&screen.cell(row, 1), &screen.cell(row, 1) + screenColumns, showsNothing)) {
+        --row;
+    }
+    if (row == 0) {
+        return 0;
+    }
+    return std::min(layout.top + row, windowRows - 1);
 }
 
 int timeoutMs(std::optional<TimePoint> deadline, TimePoint now) {
@@ -128,7 +151,12 @@ void TerminfoTerminal::enterProgramScreen() {
 void TerminfoTerminal::leaveProgramScreen() {
     std::string bytes = frames_.plainLook() + bell_.restore();
     // A terminal without a screen of its own for the program goes on below what it showed.
-    frames_.moveTo(bytes, windowRows_ - 1, 0);
+    if (drawnLayout_) {
+        const int line = drawnLayout_->fits && wanted_
+                             ? lineBelowWhatIsShown(*wanted_, *drawnLayout_, windowRows_)
+                             : windowRows_ - 1;
+        frames_.moveTo(bytes, line, 0);
+    }
     bytes += cursor_.restore() + description_.keypadOff + description_.leaveScreen;
     // The kernel counts columns through escape sequences too: back to its column 0.
     bytes += '\r';

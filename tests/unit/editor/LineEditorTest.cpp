@@ -225,7 +225,7 @@ TEST_F(LineEditorTest, RefusedKeysSoundTheTwoTonesAndChangeNothing) {
     for (const KeyText &refused :
          {home, ctrlHome, up, down, ctrlLeft, ctrlRight, f1, extendedKey(73), extendedKey(0),
           ordinaryKey(10), ordinaryKey(11), ordinaryKey(12), ordinaryKey(30), ordinaryKey(31),
-          ordinaryKey(2), ordinaryKey(6)}) {
+          ordinaryKey(2), ordinaryKey(6), ordinaryKey(26), extendedKey(255)}) {
         SCOPED_TRACE("key " + std::to_string(static_cast<unsigned char>(refused.back())));
         testing_support::FakeClock clock;
         testing_support::ScriptedTerminal terminal{clock};

@@ -2,6 +2,7 @@
 
 #include "Bytes.hpp"
 #include "ScreenText.hpp"
+#include "console/files/TextFiles.hpp"
 #include "console/screen/Screen.hpp"
 
 #include <cstddef>
@@ -62,6 +63,13 @@ inline std::vector<std::string> screenLines(const console::Screen &screen) {
 
 inline bool isReport(const std::string &line, const std::string &message) {
     return std::regex_match(line, std::regex(message + " at address [0-9A-F]{4}:[0-9A-F]{4}"));
+}
+
+// The PROMPT line of the worked example: entries T ($p) and O ($g).
+inline void writePrompt(console::TextFiles &files) {
+    files.writeText("PROMPT ", false);
+    files.writeText("$p", false);
+    files.writeText("$g", false);
 }
 
 } // namespace text_file_checks

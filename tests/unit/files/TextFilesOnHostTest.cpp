@@ -40,13 +40,6 @@ using testing_support::writeFile;
 
 namespace fs = std::filesystem;
 
-// The PROMPT line of the worked example: entries T ($p) and O ($g).
-void writePrompt(TextFiles &files) {
-    files.writeText("PROMPT ", false);
-    files.writeText("$p", false);
-    files.writeText("$g", false);
-}
-
 std::vector<std::string> entries(const fs::path &directory) {
     std::vector<std::string> names;
     for (const auto &entry : fs::directory_iterator(directory)) {
@@ -201,6 +194,20 @@ TEST_F(TextFilesOnHostDisk, ReplacingLeavesAHardLinkedFileAlone) {
     EXPECT_EQ(bytesOfFile(drive.path() / "HARD.BAT"), bytesOf("PROMPT $p$g\x1A") + zeros(116));
     EXPECT_EQ(testing_support::fileBytes(outside.path() / "victim.txt"), "keep this");
     EXPECT_EQ(entries(drive.path()), std::vector<std::string>{"HARD.BAT"});
+}
+
+TEST_F(TextFilesOnHostDisk, AReplacedFileKeepsItsPermissions) {
+    const fs::path path = drive.path() / "KEEP.BAT";
+    writeFile(path, "old");
+    const fs::perms permissions = fs::perms::owner_read | fs::perms::owner_write |
+                                  fs::perms::group_read | fs::perms::owner_exec;
+    fs::permissions(path, permissions);
+    files.openOutput("KEEP.BAT");
+    writePrompt(files);
+    files.closeAll();
+
+    EXPECT_EQ(bytesOfFile(path), bytesOf("PROMPT $p$g\x1A") + zeros(116));
+    EXPECT_EQ(fs::status(path).permissions(), permissions);
 }
 
 // A second designer appending while the first has the file open waits for it and then appends

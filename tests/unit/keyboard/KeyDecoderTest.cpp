@@ -23,7 +23,9 @@ namespace {
 using namespace std::chrono_literals;
 using console::DecodedKey;
 using console::extendedKey;
+using console::InputCharacterSet;
 using console::KeyDecoder;
+using console::KeyDecoderSettings;
 using console::Modifiers;
 using console::NamedKey;
 using console::ordinaryKey;
@@ -56,8 +58,9 @@ void append(std::vector<DecodedKey> &keys, const std::vector<DecodedKey> &more) 
 
 // All the bytes in one read, then the wait runs out.
 std::vector<DecodedKey> decodeAtOnce(std::string_view bytes,
-                                     std::vector<TerminalKeyString> terminalKeys = {}) {
-    KeyDecoder decoder(escapeWait, std::move(terminalKeys));
+                                     std::vector<TerminalKeyString> terminalKeys = {},
+                                     KeyDecoderSettings settings = {}) {
+    KeyDecoder decoder(escapeWait, std::move(terminalKeys), settings);
     std::vector<DecodedKey> keys = decoder.decode(bytes, start);
     append(keys, decoder.expire(start + escapeWait));
     return keys;
@@ -65,8 +68,9 @@ std::vector<DecodedKey> decodeAtOnce(std::string_view bytes,
 
 // One read for each byte, a millisecond apart, then the wait runs out.
 std::vector<DecodedKey> decodeByteByByte(std::string_view bytes,
-                                         std::vector<TerminalKeyString> terminalKeys = {}) {
-    KeyDecoder decoder(escapeWait, std::move(terminalKeys));
+                                         std::vector<TerminalKeyString> terminalKeys = {},
+                                         KeyDecoderSettings settings = {}) {
+    KeyDecoder decoder(escapeWait, std::move(terminalKeys), settings);
     std::vector<DecodedKey> keys;
     TimePoint now = start;
     for (const char byte : bytes) {
@@ -78,8 +82,9 @@ std::vector<DecodedKey> decodeByteByByte(std::string_view bytes,
 }
 
 // Two reads within the wait, split after `split` bytes, then the wait runs out.
-std::vector<DecodedKey> decodeInTwoReads(std::string_view bytes, std::size_t split) {
-    KeyDecoder decoder(escapeWait);
+std::vector<DecodedKey> decodeInTwoReads(std::string_view bytes, std::size_t split,
+                                         KeyDecoderSettings settings = {}) {
+    KeyDecoder decoder(escapeWait, {}, settings);
     std::vector<DecodedKey> keys = decoder.decode(bytes.substr(0, split), start);
     append(keys, decoder.decode(bytes.substr(split), start + 1ms));
     append(keys, decoder.expire(start + 1ms + escapeWait));
@@ -127,7 +132,6 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"CtrlAtIsExtendedThree", std::string(1, '\0'), {extended(3)}},
         DecodeCase{"EAcute", "\xC3\xA9", {plain(130)}},
         DecodeCase{"BoxUpTee", "\xE2\x94\xB4", {plain(193)}},
-        DecodeCase{"SmileyTypesCodeOne", "\xE2\x98\xBA", {plain(1)}},
         DecodeCase{"NoBreakSpace", "\xC2\xA0", {plain(255)}},
         DecodeCase{"WordInOneRead", "dir", plainText("dir")}),
     caseName);
@@ -161,6 +165,26 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"UnfinishedAtTheEnd", "ab\xE2\x94", {plain('a'), plain('b'), noPcKey}}),
     caseName);
 
+// A character that arrives as text is never an editing key: the code page's glyphs of the
+// control codes 1 to 31 and 127 are characters the keyboard cannot type.
+INSTANTIATE_TEST_SUITE_P(
+    ControlCodeGlyphs, KeyDecoderTableTest,
+    ::testing::Values(DecodeCase{"SmileyIsNoCtrlA", "\xE2\x98\xBA", {noPcKey}},
+                      DecodeCase{"InverseBulletIsNoBackspace", "\xE2\x97\x98", {noPcKey}},
+                      DecodeCase{"NoteIsNoEnter", "\xE2\x99\xAA", {noPcKey}},
+                      DecodeCase{"ArrowRightIsNoEndOfFile", "\xE2\x86\x92", {noPcKey}},
+                      DecodeCase{"ArrowLeftIsNoEsc", "\xE2\x86\x90", {noPcKey}},
+                      DecodeCase{"TriangleDownIsNoCtrlUnderscore", "\xE2\x96\xBC", {noPcKey}},
+                      DecodeCase{"SectionSign", "\xC2\xA7", {noPcKey}},
+                      DecodeCase{"HouseIsNoDel", "\xE2\x8C\x82", {noPcKey}},
+                      DecodeCase{"PastedAmongLetters",
+                                 "go\xE2\x99\xAAon",
+                                 {plain('g'), plain('o'), noPcKey, plain('o'), plain('n')}},
+                      DecodeCase{"TheControlKeysThemselvesStay",
+                                 "\r\x08\x1A\x1B",
+                                 {plain(13), plain(8), plain(26), plain(27)}}),
+    caseName);
+
 INSTANTIATE_TEST_SUITE_P(
     BreakKey, KeyDecoderTableTest,
     ::testing::Values(DecodeCase{"CtrlC", "\x03", {breakKey}},
@@ -169,7 +193,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DecodeCase{
                           "CtrlCEndsAnUnfinishedSequence", "\x1B[1\x03", {noPcKey, breakKey}},
                       DecodeCase{"CtrlCAsModifiedCharacter", "\x1B[99;5u", {breakKey}},
-                      DecodeCase{"HeartGlyphIsNoBreak", "\xE2\x99\xA5", {plain(3)}}),
+                      DecodeCase{"HeartGlyphIsNoBreak", "\xE2\x99\xA5", {noPcKey}}),
     caseName);
 
 INSTANTIATE_TEST_SUITE_P(
@@ -340,6 +364,166 @@ INSTANTIATE_TEST_SUITE_P(
                       DecodeCase{"CutByAnotherSequence", "\x1B[1;5\x1B[A", {noPcKey, extended(72)}},
                       DecodeCase{"CutByCharacter", "\x1BO\xC3\xA9", {extended(24), plain(130)}}),
     caseName);
+
+// What a terminal reports (its window title, a colour, an answer to a query) comes as a
+// control string, ended by ST or, after OSC, by BEL: one key however long, never letters.
+INSTANTIATE_TEST_SUITE_P(
+    ControlStrings, KeyDecoderTableTest,
+    ::testing::Values(
+        DecodeCase{"TitleEndedByBel", "\x1B]0;prompt-designer\x07", {noPcKey}},
+        DecodeCase{"TitleEndedBySt", "\x1B]2;Saved and closed\x1B\\", {noPcKey}},
+        DecodeCase{"ColourReply", "\x1B]11;rgb:0000/0000/aaaa\x1B\\", {noPcKey}},
+        DecodeCase{"StatusReply", "\x1BP1$r0m\x1B\\", {noPcKey}},
+        DecodeCase{"ApplicationCommand", "\x1B_Gi=31;OK\x1B\\", {noPcKey}},
+        DecodeCase{"PrivacyMessage", "\x1B^secret\x1B\\", {noPcKey}},
+        DecodeCase{"StartOfString", "\x1BXany text\x1B\\", {noPcKey}},
+        DecodeCase{"CharactersInside", "\x1B]2;caf\xC3\xA9 \xE2\x99\xAA\x07", {noPcKey}},
+        DecodeCase{"FormatEffectorsInside", "\x1B]2;a\tb\rc\nd\bf\x07", {noPcKey}},
+        DecodeCase{"EightBitTerminatorInUtf8", "\x1B]2;x\xC2\x9C", {noPcKey}},
+        DecodeCase{"LettersAround", "a\x1B]0;t\x07z", {plain('a'), noPcKey, plain('z')}},
+        DecodeCase{"TwoInARow", "\x1B]0;t\x07\x1BP0$r\x1B\\", {noPcKey, noPcKey}},
+        DecodeCase{"KeyAfterTheTerminator", "\x1BP1$r0m\x1B\\\x1B[A", {noPcKey, extended(72)}},
+        DecodeCase{"CutByCtrlC", "\x1B]2;ab\x03", {noPcKey, breakKey}},
+        DecodeCase{"CutByASequence", "\x1B]2;ab\x1B[Bx", {noPcKey, extended(80), plain('x')}},
+        DecodeCase{"CancelledByCan", "\x1B]2;ab\x18z", {noPcKey, plain('z')}},
+        DecodeCase{"CancelledBySub", "\x1BPab\x1Az", {noPcKey, plain('z')}},
+        DecodeCase{"NeverEnded", "\x1B]2;abc", {noPcKey}},
+        DecodeCase{"NeverEndedButForAnEsc", "\x1B]2;abc\x1B", {noPcKey, plain(27)}},
+        DecodeCase{"LongerThanAnyIsStillOne",
+                   "\x1B]52;c;" + std::string(5000, 'Q') + "\x07z",
+                   {noPcKey, plain('z')}},
+        DecodeCase{"NeverEndedLong", "\x1B]" + std::string(5000, 'a'), {noPcKey}},
+        DecodeCase{"AltRightBracketAlone", "\x1B]", {extended(27)}},
+        DecodeCase{"AltShiftPAlone", "\x1BP", {extended(25)}},
+        DecodeCase{"AltUnderscoreAlone", "\x1B_", {extended(130)}},
+        DecodeCase{"AltCaretAlone", "\x1B^", {extended(125)}},
+        DecodeCase{"EscThenAltShiftP", "\x1B\x1BP", {plain(27), extended(25)}},
+        DecodeCase{"EightBitIntroducerInUtf8",
+                   "\xC2\x9D"
+                   "0;t\xC2\x9C",
+                   {noPcKey}},
+        DecodeCase{"EightBitIntroducerEndedByBel",
+                   "\xC2\x9D"
+                   "0;t\x07",
+                   {noPcKey}},
+        DecodeCase{"EightBitIntroducerAlone", "\xC2\x9D", {noPcKey}}),
+    caseName);
+
+// A mouse report in the X10 form, `ESC [ M` and three bytes of 32 and more, is one key; the
+// same three bytes without a report after them are the keypad's Enter.
+INSTANTIATE_TEST_SUITE_P(
+    MouseReports, KeyDecoderTableTest,
+    ::testing::Values(DecodeCase{"ClickAtColumn56", "\x1B[M XB", {noPcKey}},
+                      DecodeCase{"ClickAndRelease", "\x1B[M XB\x1B[M#XB", {noPcKey, noPcKey}},
+                      DecodeCase{"FarColumnsAsHighBytes", "\x1B[M \xE0\xA0", {noPcKey}},
+                      DecodeCase{"LettersAfter", "\x1B[M!4%ab", {noPcKey, plain('a'), plain('b')}},
+                      DecodeCase{"WithAltsEsc", "\x1B\x1B[M XB", {noPcKey}},
+                      DecodeCase{"CutShort", "\x1B[M X", {noPcKey}},
+                      DecodeCase{"CutByEnter", "\x1B[M X\r", {noPcKey, plain(13)}},
+                      DecodeCase{"KeypadEnterThenEnter", "\x1B[M\r", {plain(13), plain(13)}},
+                      DecodeCase{"KeypadEnterThenAKey", "\x1B[M\x1B[A", {plain(13), extended(72)}},
+                      DecodeCase{"EightBitCsiUp",
+                                 "\xC2\x9B"
+                                 "A",
+                                 {extended(72)}},
+                      DecodeCase{"EightBitCsiAlone", "\xC2\x9B", {noPcKey}}),
+    caseName);
+
+// The decoder's settings for what the terminal sends: a line feed as Enter, and characters in
+// a single-byte set, where the bytes from A0 are characters mapped to the code page as UTF-8
+// ones are, and 80 to 9F are controls.
+struct SettingsCase {
+    const char *name;
+    KeyDecoderSettings settings;
+    std::string bytes;
+    std::vector<DecodedKey> keys;
+};
+
+void PrintTo(const SettingsCase &c, std::ostream *out) {
+    *out << c.name;
+}
+
+class KeyDecoderSettingsTest : public ::testing::TestWithParam<SettingsCase> {};
+
+TEST_P(KeyDecoderSettingsTest, GiveThePcKeysHoweverTheBytesAreRead) {
+    const SettingsCase &c = GetParam();
+    EXPECT_EQ(decodeAtOnce(c.bytes, {}, c.settings), c.keys);
+    EXPECT_EQ(decodeByteByByte(c.bytes, {}, c.settings), c.keys);
+    for (std::size_t split = 1; split < c.bytes.size(); ++split) {
+        EXPECT_EQ(decodeInTwoReads(c.bytes, split, c.settings), c.keys) << "split after " << split;
+    }
+}
+
+constexpr KeyDecoderSettings lineFeedIsEnter{true, InputCharacterSet::utf8};
+constexpr KeyDecoderSettings latin1{false, InputCharacterSet::iso8859_1};
+constexpr KeyDecoderSettings latin9{false, InputCharacterSet::iso8859_15};
+
+INSTANTIATE_TEST_SUITE_P(
+    LineFeed, KeyDecoderSettingsTest,
+    ::testing::Values(
+        SettingsCase{"IsEnterWhereSet", lineFeedIsEnter, "\n", {plain(13)}},
+        SettingsCase{"IsCtrlEnterElse", {}, "\n", {plain(10)}},
+        SettingsCase{"CarriageReturnStaysEnter", lineFeedIsEnter, "\r", {plain(13)}},
+        SettingsCase{
+            "EndsATypedLine", lineFeedIsEnter, "ab\n", {plain('a'), plain('b'), plain(13)}},
+        SettingsCase{"AfterEscIsAltEnter", lineFeedIsEnter, "\x1B\n", {extended(28)}},
+        SettingsCase{"AfterEscElseIsEscAndCtrlEnter", {}, "\x1B\n", {plain(27), plain(10)}},
+        SettingsCase{"CutsASequence", lineFeedIsEnter, "\x1B[1\n", {noPcKey, plain(13)}}),
+    [](const ::testing::TestParamInfo<SettingsCase> &info) { return info.param.name; });
+
+INSTANTIATE_TEST_SUITE_P(
+    SingleByteSets, KeyDecoderSettingsTest,
+    ::testing::Values(
+        SettingsCase{"Latin1EAcute", latin1, "\xE9", {plain(130)}},
+        SettingsCase{"Latin1NTilde", latin1, "\xF1", {plain(164)}},
+        SettingsCase{"Latin1NoBreakSpace", latin1, "\xA0", {plain(255)}},
+        SettingsCase{"Latin1Pound", latin1, "\xA3", {plain(156)}},
+        SettingsCase{"Latin1OneHalf", latin1, "\xBD", {plain(171)}},
+        SettingsCase{"Latin1YDiaeresis", latin1, "\xFF", {plain(152)}},
+        SettingsCase{"Latin1LetterTheCodePageLacks", latin1, "\xC3", {noPcKey}},
+        SettingsCase{"Latin1AmongLetters",
+                     latin1,
+                     "caf\xE9\r",
+                     {plain('c'), plain('a'), plain('f'), plain(130), plain(13)}},
+        SettingsCase{"Latin1TakesUtf8AsTwoCharacters", latin1, "\xC3\xA9", {noPcKey, noPcKey}},
+        SettingsCase{
+            "Latin1ControlsAreNoCharacters", latin1, "\x80\x85\x9A", {noPcKey, noPcKey, noPcKey}},
+        SettingsCase{"Latin1EightBitCsi",
+                     latin1,
+                     "\x9B"
+                     "A",
+                     {extended(72)}},
+        SettingsCase{"Latin1EightBitSs3",
+                     latin1,
+                     "\x8F"
+                     "P",
+                     {extended(59)}},
+        SettingsCase{"Latin1EightBitString",
+                     latin1,
+                     "\x9D"
+                     "0;caf\xE9\x9C"
+                     "a",
+                     {noPcKey, plain('a')}},
+        SettingsCase{"Latin1StringEndedByEightBitSt", latin1, "\x1BP1$r\xE9\x9C", {noPcKey}},
+        SettingsCase{
+            "Latin1AltEAcuteIsEscAndTheLetter", latin1, "\x1B\xE9", {plain(27), plain(130)}},
+        SettingsCase{"Latin9EAcute", latin9, "\xE9", {plain(130)}},
+        SettingsCase{"Latin9OeInPlaceOfOneHalf", latin9, "\xBD", {noPcKey}},
+        SettingsCase{"Latin9EuroSign", latin9, "\xA4", {noPcKey}},
+        SettingsCase{"Latin9Pound", latin9, "\xA3", {plain(156)}},
+        SettingsCase{"Utf8RefusesTheSingleByte", {}, "\xE9", {noPcKey}}),
+    [](const ::testing::TestParamInfo<SettingsCase> &info) { return info.param.name; });
+
+TEST(InputCharacterSetTest, CodesetNamesTheSetTheTerminalSends) {
+    using console::inputCharacterSetOfCodeset;
+    EXPECT_EQ(inputCharacterSetOfCodeset("UTF-8"), InputCharacterSet::utf8);
+    EXPECT_EQ(inputCharacterSetOfCodeset("utf8"), InputCharacterSet::utf8);
+    EXPECT_EQ(inputCharacterSetOfCodeset("ISO-8859-15"), InputCharacterSet::iso8859_15);
+    EXPECT_EQ(inputCharacterSetOfCodeset("iso885915"), InputCharacterSet::iso8859_15);
+    EXPECT_EQ(inputCharacterSetOfCodeset("ISO-8859-1"), InputCharacterSet::iso8859_1);
+    EXPECT_EQ(inputCharacterSetOfCodeset("ANSI_X3.4-1968"), InputCharacterSet::iso8859_1);
+    EXPECT_EQ(inputCharacterSetOfCodeset(""), InputCharacterSet::iso8859_1);
+}
 
 // The description's key strings name the sequences that no shape tells.
 TEST(KeyDecoderTest, TerminalDescriptionNamesItsOwnSequences) {

@@ -214,6 +214,27 @@ TEST(FrameWriterTest, SurroundIsDrawnInTheBorderColourAndAgainWhenItChanges) {
     EXPECT_EQ(frames.update(screen, layout, 27, 82), "");
 }
 
+// However large a window the terminal reports, a frame holds the screen and a border around
+// it of at most 500 cells a side: here 1080 by 1025 cells, each a blank or a glyph, and a cursor
+// move for each line.
+TEST(FrameWriterTest, HugeWindowGetsABorderOfBoundedWidth) {
+    FrameWriter frames(terminal_test::eightColourTerminal());
+    Screen screen;
+    screen.setColours({console::white, console::black, false, console::blue});
+    const std::string frame = firstFrame(frames, screen, 4000, 4000);
+    const std::size_t cellsAtMost = 1080 * 1025;
+    const std::size_t movesAtMost = 2 * 1025 * std::string("\x1b[2500;2500H").size();
+    EXPECT_LE(frame.size(), cellsAtMost + movesAtMost + 100);
+    // The border reaches 500 cells out from the screen at (1988, 1961): lines 1488 to 2512,
+    // columns 1461 to 2540 of the window, from 1.
+    EXPECT_NE(frame.find("\x1b[1488;1461H\x1b[44m" + std::string(1080, ' ')), std::string::npos);
+    EXPECT_NE(frame.find("\x1b[1988;1461H" + std::string(500, ' ') + "\x1b[1988;2041H" +
+                         std::string(500, ' ')),
+              std::string::npos);
+    EXPECT_EQ(frame.find("\x1b[1487;"), std::string::npos);
+    EXPECT_EQ(frame.find("\x1b[2513;"), std::string::npos);
+}
+
 // The last screen on the main screen: the window's lines scroll into the history, then the
 // screen is drawn on the cleared window and the cursor stands where the screen has it.
 TEST(ScreenLeftBehindTest, ScrollsTheWindowAwayThenDrawsTheScreenAndPlacesTheCursor) {
