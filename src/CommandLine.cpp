@@ -10,10 +10,14 @@ constexpr std::string_view versionOption = "--version";
 constexpr std::string_view driveOption = "--drive";
 constexpr std::string_view explainOption = "--explain";
 constexpr std::string_view previewOption = "--preview";
+constexpr std::string_view coloursOption = "--colours";
+constexpr std::string_view pcColoursValue = "pc";
+constexpr std::string_view terminalColoursValue = "terminal";
 constexpr std::string_view optionPrefix = "--";
 
 constexpr std::string_view usage =
     R"(Usage: prompt-designer [--drive DIR] [--explain [NAME] | --preview [NAME]]
+                       [--colours pc|terminal]
        prompt-designer -h | --help | --version
 
 Designs a DOS PROMPT line one key at a time, full-screen in 80x25 colour text
@@ -61,8 +65,17 @@ Exit status:
   128+n  ended by signal n (SIGHUP 129, SIGINT 130, SIGTERM 143); a terminal
          that goes away ends the program as a hang-up does, with 129
 
+Colours:
+  The screens are drawn in the PC's own 16 colours (red AA0000, brown AA5500,
+  ...) where the terminal is known to show 24-bit colour: COLORTERM=truecolor
+  or 24bit, or a direct-colour terminal type such as xterm-direct; elsewhere
+  in the terminal's palette colours of the same numbers, and on a terminal
+  with 8 colours the light foregrounds are shown bold.
+
 Options:
   --drive DIR  use the directory DIR as drive C:
+  --colours pc|terminal
+               draw in the PC's own colours, or in the terminal's palette
   -h, --help   print this help and exit
   --version    print the name and version and exit
 )";
@@ -107,6 +120,15 @@ CommandLine parseCommandLine(std::span<const char *const> arguments) {
                 return refused(Request::missingDirectory, argument);
             }
             commandLine.drive = arguments[++at];
+        } else if (argument == coloursOption &&
+                   commandLine.colours == console::ColourChoice::automatic) {
+            const std::string_view value = valueFollows ? arguments[at + 1] : "";
+            if (value != pcColoursValue && value != terminalColoursValue) {
+                return refused(Request::badColours, argument);
+            }
+            commandLine.colours = value == pcColoursValue ? console::ColourChoice::pc
+                                                          : console::ColourChoice::terminal;
+            ++at;
         } else if ((argument == explainOption || argument == previewOption) &&
                    commandLine.request == Request::runDesigner) {
             commandLine.request =

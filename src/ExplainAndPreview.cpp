@@ -70,9 +70,9 @@ std::string explanation(const dosprompt::PromptLine &prompt) {
     return dosprompt::explanationText(prompt, catalogue);
 }
 
-int runPreview(const dosprompt::PromptLine &prompt) {
+int runPreview(const dosprompt::PromptLine &prompt, console::ColourChoice colours) {
     console::SystemClock clock;
-    console::TerminfoTerminal terminal(clock);
+    console::TerminfoTerminal terminal(clock, console::settingsFromEnvironment(colours));
     console::Console console(terminal, clock);
     dosprompt::DosMachine machine;
     machine.now = dosprompt::localDosDateTime(clock.wallTime());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "console/terminal/ColourChoice.hpp"
 #include "dosprompt/PromptFile.hpp"
 
 #include <optional>
@@ -23,6 +24,6 @@ promptOnDrive(const std::string &driveRoot, const std::optional<std::string> &na
 std::string explanation(const dosprompt::PromptLine &prompt);
 
 // Shows the prompt full-screen on the terminal until a key is pressed; the exit status.
-int runPreview(const dosprompt::PromptLine &prompt);
+int runPreview(const dosprompt::PromptLine &prompt, console::ColourChoice colours);
 
 } // namespace explainandpreview

@@ -55,9 +55,9 @@ int printAndExit(const std::string &text) {
     return cli::exitHelped;
 }
 
-int runDesigner(const std::string &driveRoot) {
+int runDesigner(const std::string &driveRoot, console::ColourChoice colours) {
     console::SystemClock clock;
-    console::TerminfoTerminal terminal(clock);
+    console::TerminfoTerminal terminal(clock, console::settingsFromEnvironment(colours));
     console::Console console(terminal, clock);
     console::PosixFileSystem fileSystem;
     // A write past the file-size limit (ulimit -f) then fails, and is reported as a full disk,
@@ -92,6 +92,10 @@ int run(std::span<const char *const> arguments) {
                  "\" needs a directory");
         std::fputs(cli::usageText().c_str(), stderr);
         return cli::exitUsageError;
+    case cli::Request::badColours:
+        complain("option \"--colours\" needs pc or terminal");
+        std::fputs(cli::usageText().c_str(), stderr);
+        return cli::exitUsageError;
     case cli::Request::runDesigner:
     case cli::Request::explainPrompt:
     case cli::Request::previewPrompt:
@@ -121,9 +125,9 @@ int run(std::span<const char *const> arguments) {
         return console::exitAfterError;
     }
     if (prompt) {
-        return explainandpreview::runPreview(*prompt);
+        return explainandpreview::runPreview(*prompt, commandLine.colours);
     }
-    return runDesigner(drive);
+    return runDesigner(drive, commandLine.colours);
 }
 
 } // namespace

@@ -45,13 +45,15 @@ TEST(CommandLineTest, HelpPrintsTheUsageOnStandardOutputAndExitsZero) {
     const std::string &help = run.standardOutput;
     EXPECT_TRUE(help.starts_with("Usage: prompt-designer [--drive DIR] [--explain [NAME] | "
                                  "--preview [NAME]]\n"
+                                 "                       [--colours pc|terminal]\n"
                                  "       prompt-designer -h | --help | --version\n"))
         << help;
     // What the program does, its keys, where files go, the break key, the exit statuses.
-    for (const char *part : {"DOS PROMPT line", "\\AUTOEXEC.BAT", "A to U", "V  ", "W  ", "X  ",
-                             "Ctrl-C      the break key", "Esc, then Ctrl-C",
-                             "drive C: is the directory", "starts in", "Exit status:", "128+n",
-                             "--version", "--drive DIR", "--explain [NAME]", "--preview [NAME]"}) {
+    for (const char *part :
+         {"DOS PROMPT line", "\\AUTOEXEC.BAT", "A to U", "V  ", "W  ", "X  ",
+          "Ctrl-C      the break key", "Esc, then Ctrl-C", "drive C: is the directory", "starts in",
+          "Exit status:", "128+n", "--version", "--drive DIR", "--explain [NAME]",
+          "--preview [NAME]", "--colours pc|terminal", "COLORTERM=truecolor", "xterm-direct"}) {
         EXPECT_TRUE(contains(help, part)) << part;
     }
     std::istringstream lines(help);
@@ -161,8 +163,9 @@ TEST(CommandLineTest, HelpAndManualPageAgree) {
 
     EXPECT_TRUE(contains(manual, "\"" + versionLine.substr(0, versionLine.size() - 1) + "\""))
         << "the manual's title names another version";
-    for (const char *option : {"\\-h ", "\\-\\-help", "\\-\\-version", "Ctrl\\-Alt\\-C",
-                               "\\-\\-drive", "\\-\\-explain", "\\-\\-preview"}) {
+    for (const char *option :
+         {"\\-h ", "\\-\\-help", "\\-\\-version", "Ctrl\\-Alt\\-C", "\\-\\-drive", "\\-\\-explain",
+          "\\-\\-preview", "\\-\\-colours", "COLORTERM"}) {
         EXPECT_TRUE(contains(manual, option)) << option;
     }
 }

@@ -28,7 +28,7 @@ constexpr std::size_t readSize = 65536;
 // Variables that would make a run depend on the environment of whoever runs it.
 bool replacedVariable(std::string_view entry) {
     for (const std::string_view name :
-         {"TERM=", "LINES=", "COLUMNS=", "ESCDELAY=", "LANG=", "LANGUAGE=", "LC_"}) {
+         {"TERM=", "LINES=", "COLUMNS=", "ESCDELAY=", "LANG=", "LANGUAGE=", "LC_", "COLORTERM="}) {
         if (entry.starts_with(name)) {
             return true;
         }

@@ -52,9 +52,9 @@ Cell commonestBlank(const Screen &screen) {
 
 } // namespace
 
-FrameWriter::FrameWriter(const TerminalDescription &description)
-    : looks_(description), cup_(description.cursorAddress), clear_(description.clear),
-      ansiCursorAddress_(cup_ == ansiCursorAddress),
+FrameWriter::FrameWriter(const TerminalDescription &description, const TerminalSettings &settings)
+    : looks_(description, settings), cup_(description.cursorAddress), clear_(description.clear),
+      characterSet_(settings.characterSet), ansiCursorAddress_(cup_ == ansiCursorAddress),
       clearsInBackground_(description.clearsInBackground),
       lastCellScrolls_(description.autoMargins && !description.waitsAtMargin) {}
 
@@ -102,7 +102,7 @@ void FrameWriter::put(std::string &out, int line, int column, const CellLook &lo
     if (glyph < firstNonAscii) {
         out += static_cast<char>(glyph);
     } else {
-        appendUtf8(out, glyph);
+        appendGlyph(out, glyph, characterSet_);
     }
     if (column + 1 < windowColumns_) {
         column_ = column + 1;

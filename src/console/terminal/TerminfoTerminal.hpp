@@ -10,6 +10,7 @@
 #include "console/terminal/TerminalDescription.hpp"
 #include "console/terminal/TerminalInput.hpp"
 #include "console/terminal/TerminalModes.hpp"
+#include "console/terminal/TerminalSettings.hpp"
 
 #include <optional>
 #include <string>
@@ -21,7 +22,7 @@ namespace console {
 // glyphs.
 class TerminfoTerminal final : public Terminal {
 public:
-    explicit TerminfoTerminal(const Clock &clock);
+    explicit TerminfoTerminal(const Clock &clock, const TerminalSettings &settings = {});
     ~TerminfoTerminal() override;
     TerminfoTerminal(const TerminfoTerminal &) = delete;
     TerminfoTerminal &operator=(const TerminfoTerminal &) = delete;
