@@ -53,6 +53,7 @@ int runPreview(const dosprompt::PromptLine &prompt) {
     machine.now = dosprompt::localDosDateTime(clock.wallTime());
     try {
         console.display(dosprompt::previewScreen(prompt.text, machine));
+        console.letKeysActUnseen();
         console.awaitKey();
     } catch (const console::ProgramExit &exit) {
         terminal.restore();

@@ -124,11 +124,15 @@ void Console::takeKeysWhenNoneWait() {
     }
 }
 
-// While the user cannot see the screen, keys wait: they act once it shows again.
+// While the user cannot see the screen no key acts, then or later: the break key still ends
+// the program, every other key is refused.
 KeyText Console::pollKey() {
     takeKeysWhenNoneWait();
     playDueTones();
-    if (keys_.empty() || !terminal_.screenShown()) {
+    if (!keys_.empty() && !keysActUnseen_ && !terminal_.screenShown()) {
+        refuseUnseenKeys();
+    }
+    if (keys_.empty()) {
         present();
         return {};
     }
@@ -137,6 +141,18 @@ KeyText Console::pollKey() {
         breakProgram();
     }
     return keys_.pop();
+}
+
+// One beep for all the keys taken together, so that a paste into a window too small gives one
+// for each read of the terminal, not one for each key.
+void Console::refuseUnseenKeys() {
+    if (keys_.breakPending()) {
+        breakProgram();
+    }
+    while (!keys_.empty()) {
+        keys_.pop();
+    }
+    beep();
 }
 
 KeyText Console::awaitKey() {

@@ -57,6 +57,9 @@ public:
     KeyText waitKey();
     // Waits for the next key and gives its whole text.
     KeyText awaitKey();
+    // From now on keys act also while the user cannot see the screen, for a screen where any
+    // key does the same whatever it shows.
+    void letKeysActUnseen() { keysActUnseen_ = true; }
     // For loops that poll: sleeps until a key arrives or a queued tone is due.
     void idle();
 
@@ -81,6 +84,7 @@ private:
     // Also ends the program when the terminal reports a signal or that it went away.
     void takeKeys();
     void takeKeysWhenNoneWait();
+    void refuseUnseenKeys();
     void closeFiles();
     // Writes a message of the program's ending at the cursor by the character rule, with no
     // check whether it fits in the row.
@@ -96,6 +100,7 @@ private:
     ToneSchedule tones_;
     std::function<void()> closeFiles_;
     bool modeChanged_ = false;
+    bool keysActUnseen_ = false;
     std::uint64_t shownVersion_ = ~std::uint64_t{0};
 };
 

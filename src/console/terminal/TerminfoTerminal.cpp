@@ -3,6 +3,7 @@
 #include "console/terminal/ScreenLeftBehind.hpp"
 #include "console/terminal/WriteAll.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -20,11 +21,9 @@ namespace console {
 
 namespace {
 
-constexpr std::string_view tooSmallNotice = "Please enlarge the window to 80 by 25";
-
-// A window size the terminal does not tell and its description does not give either.
-constexpr int fallbackRows = 24;
-constexpr int fallbackColumns = 80;
+// While it shows, the break key is the one key that acts.
+constexpr std::string_view tooSmallNotice =
+    "Please enlarge the window to 80 by 25 or press Ctrl-C to quit";
 
 std::string terminalType() {
     const char *type = std::getenv("TERM");
@@ -99,9 +98,10 @@ void TerminfoTerminal::takeWindowSize() {
         windowColumns_ = size.ws_col;
         return;
     }
-    windowRows_ = description_.describedRows > 0 ? description_.describedRows : fallbackRows;
-    windowColumns_ =
-        description_.describedColumns > 0 ? description_.describedColumns : fallbackColumns;
+    // A size the terminal does not tell (a serial line says 0 by 0) could never be seen to
+    // grow: the screen is drawn, at least 80 by 25, however large the description says.
+    windowRows_ = std::max(description_.describedRows, screenRows);
+    windowColumns_ = std::max(description_.describedColumns, screenColumns);
 }
 
 // The program's own screen (the alternate one, where the terminal has it), its modes, the
