@@ -1,10 +1,15 @@
 #include "ProgramScreens.hpp"
 
+#include "pty/ProcessProbe.hpp"
+
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <string>
 #include <sys/resource.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -133,6 +138,48 @@ TEST_P(StopSignalTest, HandsTheTerminalBackAndTakesItAgainWithTheScreenWhole) {
 INSTANTIATE_TEST_SUITE_P(Signals, StopSignalTest,
                          ::testing::Values(SignalCase{"TerminalInput", SIGTTIN},
                                            SignalCase{"TerminalOutput", SIGTTOU}),
+                         nameOf);
+
+// A terminal that takes no more output (a frozen emulator, a stalled link): nobody reads the
+// pseudo-terminal while every resize has the program draw its whole screen again, until the
+// terminal's buffer is full and the program's output waits. An ending signal still ends it
+// at once, with its status, and the terminal is put back as found.
+class StalledTerminalTest : public ::testing::TestWithParam<SignalCase> {};
+
+TEST_P(StalledTerminalTest, EndingSignalEndsTheProgramWithItsStatusAndPutsTheTerminalBack) {
+    using namespace std::chrono_literals;
+    TerminalSession session(afterAShellCommand());
+    const ScreenSnapshot before = session.screen();
+    startTypingALine(session);
+    constexpr int redraws = 400; // far more than the terminal's buffer holds
+    for (int i = 0; i < redraws; ++i) {
+        session.resize(i % 2 == 0 ? 26 : 25, 80);
+        std::this_thread::sleep_for(2ms);
+    }
+    const std::optional<std::uint64_t> ticksStalled = pty::cpuTicks(session.pid());
+    std::this_thread::sleep_for(500ms);
+    const std::optional<std::uint64_t> ticksLater = pty::cpuTicks(session.pid());
+    ASSERT_TRUE(ticksStalled && ticksLater);
+    // A tenth of a second at most in half a second: the output is waited for, not polled.
+    EXPECT_LT(*ticksLater - *ticksStalled, static_cast<std::uint64_t>(pty::ticksPerSecond() / 10));
+    ASSERT_TRUE(session.running());
+
+    session.sendSignal(GetParam().number);
+    // Without reading the terminal: reading it would let the output go on.
+    const auto giveUpAt = std::chrono::steady_clock::now() + 5s;
+    while (session.running() && std::chrono::steady_clock::now() < giveUpAt) {
+        std::this_thread::sleep_for(10ms);
+    }
+    ASSERT_FALSE(session.running()) << "the signal was not acted on while the output waited";
+    EXPECT_EQ(session.waitForExit(), 128 + GetParam().number);
+    // What the terminal had not taken was dropped to make room for what puts it back.
+    expectTerminalAsBefore(session, before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, StalledTerminalTest,
+                         ::testing::Values(SignalCase{"Terminate", SIGTERM},
+                                           SignalCase{"Hangup", SIGHUP},
+                                           SignalCase{"Interrupt", SIGINT}),
                          nameOf);
 
 } // namespace

@@ -82,6 +82,7 @@ public:
     const std::string &output() const { return program_.output(); }
 
     bool running();
+    pid_t pid() const { return child().pid(); }
     // The exit status once the program has ended (minus the signal number if a signal killed
     // it); nothing if it is still running when the time runs out.
     std::optional<int> waitForExit(Timeout timeout = defaultTimeout);

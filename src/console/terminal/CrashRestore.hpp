@@ -15,7 +15,9 @@ namespace console {
 // own shape) and sets the saved modes again. Only one may exist at a time.
 class CrashRestore {
 public:
-    CrashRestore(std::string_view restoreBytes, const SavedTerminalModes &modes);
+    // The bytes go to the terminal on `outputFd`; if it is non-blocking, what it does not take
+    // at once is dropped.
+    CrashRestore(int outputFd, std::string_view restoreBytes, const SavedTerminalModes &modes);
     ~CrashRestore();
     CrashRestore(const CrashRestore &) = delete;
     CrashRestore &operator=(const CrashRestore &) = delete;

@@ -1,7 +1,6 @@
 #include "console/terminal/TerminfoTerminal.hpp"
 
 #include "console/terminal/ScreenLeftBehind.hpp"
-#include "console/terminal/WriteAll.hpp"
 
 #include <algorithm>
 #include <cerrno>
@@ -13,6 +12,7 @@
 #include <string_view>
 #include <sys/ioctl.h>
 #include <unistd.h>
+#include <utility>
 
 #define NCURSES_NOMACROS
 #include <curses.h>
@@ -20,6 +20,11 @@
 namespace console {
 
 namespace {
+
+// How long the way out waits for a terminal that takes no output, once the program must end.
+constexpr std::chrono::milliseconds wayOutWait{200};
+// Cancels a sequence that output given up may have cut short.
+constexpr std::string_view cancelSequence = "\x18";
 
 // While it shows, the break key is the one key that acts.
 constexpr std::string_view tooSmallNotice =
@@ -73,7 +78,7 @@ TerminfoTerminal::TerminfoTerminal(const Clock &clock)
     : clock_(clock), description_(usableDescription()), input_(clock, description_),
       frames_(description_), cursor_(description_), bell_(description_, isLinuxConsole()) {
     takeWindowSize();
-    crashRestore_.emplace(crashRestoreBytes(), modes_);
+    crashRestore_.emplace(output_.fd(), crashRestoreBytes(), modes_);
     active_ = true;
     enterProgramScreen();
 }
@@ -82,7 +87,6 @@ TerminfoTerminal::TerminfoTerminal(const Clock &clock)
 std::string TerminfoTerminal::crashRestoreBytes() const {
     // CAN first: the crash may have cut a sequence short, and the terminal drops what it holds
     // of it.
-    constexpr std::string_view cancelSequence = "\x18";
     return std::string(cancelSequence) + description_.plainLook + cursor_.restoreAlways() +
            description_.keypadOff + description_.leaveScreen + bell_.restoreAlways();
 }
@@ -131,8 +135,12 @@ void TerminfoTerminal::leaveProgramScreen() {
     bytes += cursor_.restore() + description_.keypadOff + description_.leaveScreen;
     // The kernel counts columns through escape sequences too: back to its column 0.
     bytes += '\r';
-    writeOut(bytes);
-    modes_.restore();
+    if (writeOnTheWayOut(bytes) && !ending_) {
+        modes_.restore();
+    } else {
+        // Waiting for the output to drain could take for ever.
+        modes_.restoreNow();
+    }
 }
 
 void TerminfoTerminal::restore() {
@@ -163,10 +171,34 @@ void TerminfoTerminal::stopHere() {
 }
 
 void TerminfoTerminal::writeOut(const std::string &bytes) {
-    if (bytes.empty()) {
+    if (bytes.empty() || ending_) {
         return;
     }
-    writeAll(STDOUT_FILENO, bytes.data(), bytes.size());
+    const std::size_t written = output_.write(bytes, signals_.readEnd(), [this] {
+        noteSignals();
+        return ending_.has_value();
+    });
+    if (written < bytes.size()) {
+        cutShort_ = true;
+    }
+}
+
+bool TerminfoTerminal::writeOnTheWayOut(const std::string &bytes) {
+    if (!ending_ && !cutShort_) {
+        writeOut(bytes);
+        if (!cutShort_) {
+            return true;
+        }
+    }
+    // The program must end, or output was given up: one attempt, bounded in time, for a
+    // terminal that takes output again soon. For one that does not, the frames it has not
+    // taken yet are dropped, to make room: they would only be drawn to be undone.
+    const std::string again = std::string(cancelSequence) + bytes;
+    if (output_.writeWithin(again, wayOutWait) == again.size()) {
+        return true;
+    }
+    output_.discardUnsent();
+    return output_.writeWithin(again, wayOutWait) == again.size();
 }
 
 void TerminfoTerminal::show(const Screen &screen) {
@@ -212,11 +244,18 @@ void TerminfoTerminal::resizeToWindow() {
     redraw();
 }
 
-void TerminfoTerminal::actOnSignals() {
+void TerminfoTerminal::noteSignals() {
     const SignalPipe::Arrived arrived = signals_.take();
     if (arrived.ending && !ending_) {
         ending_ = arrived.ending;
     }
+    noted_.stopAsked = noted_.stopAsked || arrived.stopAsked;
+    noted_.resized = noted_.resized || arrived.resized;
+}
+
+void TerminfoTerminal::actOnSignals() {
+    noteSignals();
+    const SignalPipe::Arrived arrived = std::exchange(noted_, {});
     if (arrived.stopAsked && !ending_) {
         stopHere();
     }
