@@ -9,6 +9,7 @@
 #include <functional>
 #include <iterator>
 #include <optional>
+#include <regex>
 #include <string>
 #include <tuple>
 #include <unistd.h>
@@ -336,6 +337,101 @@ TEST(SmallWindowKeysTest, WindowOfUnknownSizeShowsTheScreen) {
     e2e::startAndWaitForStartScreen(session);
     session.typeText("t");
     EXPECT_TRUE(session.waitForText(15, 1, "Print path+")) << e2e::describeScreen(session.screen());
+}
+
+// ---- Asking the terminal to grow ----------------------------------------------------------
+
+// xterm's request to give the window a size, rows first.
+std::string windowSizeRequest(int rows, int columns) {
+    return "\x1b[8;" + std::to_string(rows) + ";" + std::to_string(columns) + "t";
+}
+
+std::size_t occurrences(std::string_view text, std::string_view part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string_view::npos;
+         at = text.find(part, at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+bool hasWindowSizeRequest(const std::string &output) {
+    static const std::regex request("\x1b\\[8;[0-9]+;[0-9]+t");
+    return std::regex_search(output, request);
+}
+
+void quitWithNothingChosen(TerminalSession &session, int top = 1, int left = 1) {
+    waitOrFail(
+        session,
+        [&](const ScreenSnapshot &shown) { return e2e::startScreenShown(shown, top, left); },
+        "start screen");
+    session.typeText("x");
+    ASSERT_EQ(session.waitForExit(), 0);
+}
+
+// An xterm-like terminal is asked once to grow the window to 80 by 25; this one does it, and
+// gets the old size back at the end.
+TEST(GrowRequestTest, AsksOnceAndGivesTheOldSizeBackAtTheEnd) {
+    SessionOptions small;
+    small.rows = 24;
+    TerminalSession session(small);
+    session.startProgram();
+    ASSERT_TRUE(session.waitFor(asksToEnlarge)) << e2e::describeScreen(session.screen());
+    ASSERT_TRUE(session.waitUntil(
+        [&] { return occurrences(session.output(), windowSizeRequest(25, 80)) == 1; }));
+    session.resize(25, 80);
+    waitOrFail(
+        session, [](const ScreenSnapshot &shown) { return e2e::startScreenShown(shown); },
+        "start screen");
+    session.resize(24, 80);
+    ASSERT_TRUE(session.waitFor(asksToEnlarge)) << e2e::describeScreen(session.screen());
+    session.settle();
+    EXPECT_EQ(occurrences(session.output(), windowSizeRequest(25, 80)), 1u) << "asked again";
+    const std::size_t outputBefore = session.output().size();
+    session.resize(25, 80);
+
+    quitWithNothingChosen(session);
+    EXPECT_EQ(occurrences(session.output().substr(outputBefore), windowSizeRequest(24, 80)), 1u);
+}
+
+// A window made wider, but too low, is asked for the rows only.
+TEST(GrowRequestTest, KeepsTheColumnsOfAWiderWindow) {
+    SessionOptions wide;
+    wide.rows = 20;
+    wide.columns = 100;
+    TerminalSession session(wide);
+    session.startProgram();
+    ASSERT_TRUE(session.waitFor(asksToEnlarge)) << e2e::describeScreen(session.screen());
+    EXPECT_TRUE(session.waitUntil(
+        [&] { return occurrences(session.output(), windowSizeRequest(25, 100)) == 1; }));
+}
+
+// A size the user chose after the request stays.
+TEST(GrowRequestTest, LeavesASizeTheUserChoseSince) {
+    SessionOptions small;
+    small.rows = 24;
+    TerminalSession session(small);
+    session.startProgram();
+    ASSERT_TRUE(session.waitFor(asksToEnlarge)) << e2e::describeScreen(session.screen());
+    session.resize(30, 100);
+    quitWithNothingChosen(session, 3, 11);
+    EXPECT_EQ(session.output().find("\x1b[8;24;80t"), std::string::npos);
+}
+
+// Terminals of other types are never sent the request: some would show it as text.
+TEST(GrowRequestTest, NotSentToOtherTerminalTypes) {
+    for (const char *type : {"tmux-256color", "linux", "vt220"}) {
+        SCOPED_TRACE(type);
+        SessionOptions small;
+        small.rows = 24;
+        small.term = type;
+        TerminalSession session(small);
+        session.startProgram();
+        ASSERT_TRUE(session.waitFor(asksToEnlarge)) << e2e::describeScreen(session.screen());
+        session.resize(25, 80);
+        quitWithNothingChosen(session);
+        EXPECT_FALSE(hasWindowSizeRequest(session.output()));
+    }
 }
 
 TEST(ResizeTest, ResizesInQuickSuccessionEndWithTheWholeScreenOfTheLastSize) {

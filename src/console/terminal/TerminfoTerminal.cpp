@@ -1,6 +1,7 @@
 #include "console/terminal/TerminfoTerminal.hpp"
 
 #include "console/terminal/ScreenLeftBehind.hpp"
+#include "console/terminal/WindowSizeRequest.hpp"
 
 #include <algorithm>
 #include <cerrno>
@@ -143,21 +144,58 @@ void TerminfoTerminal::leaveProgramScreen() {
     }
 }
 
+void TerminfoTerminal::leaveForGood() {
+    active_ = false;
+    leaveProgramScreen();
+    crashRestore_.reset();
+}
+
 void TerminfoTerminal::restore() {
     if (!active_) {
         return;
     }
-    active_ = false;
-    leaveProgramScreen();
-    crashRestore_.reset();
+    leaveForGood();
+    giveSizeBack();
 }
 
 void TerminfoTerminal::restoreLeaving(const Screen &screen) {
     if (!active_) {
         return;
     }
-    restore();
+    leaveForGood();
     writeOut(screenLeftBehind(frames_, screen, windowRows_, windowColumns_));
+    giveSizeBack();
+}
+
+// Once, where the terminal type may do it: the window grown to hold the screen. Where the
+// terminal refuses, nothing changes and the request to enlarge stays.
+void TerminfoTerminal::askToGrow() {
+    if (growAsked_ || !takesWindowSizeRequest(terminalType())) {
+        return;
+    }
+    growAsked_ = true;
+    sizeBeforeGrowing_ = WindowSize{windowRows_, windowColumns_};
+    grownSize_ = {std::max(windowRows_, screenRows), std::max(windowColumns_, screenColumns)};
+    writeOut(windowSizeRequest(grownSize_.rows, grownSize_.columns));
+}
+
+// The size the window had before it was grown, if it still has the size it was grown to: a
+// size the user has chosen since stays.
+void TerminfoTerminal::giveSizeBack() {
+    if (!sizeBeforeGrowing_ || cutShort_) {
+        return;
+    }
+    takeWindowSize();
+    if (WindowSize{windowRows_, windowColumns_} != grownSize_) {
+        return;
+    }
+    const std::string request =
+        windowSizeRequest(sizeBeforeGrowing_->rows, sizeBeforeGrowing_->columns);
+    if (ending_) {
+        output_.writeWithin(request, wayOutWait);
+    } else {
+        writeOut(request);
+    }
 }
 
 // The terminal as it was found while the program is stopped, and the program's screen again,
@@ -217,6 +255,7 @@ void TerminfoTerminal::redraw() {
             writeOut(frames_.notice(tooSmallNotice, windowRows_, windowColumns_));
         }
         drawnLayout_ = layout;
+        askToGrow();
         return;
     }
     drawnLayout_ = layout;

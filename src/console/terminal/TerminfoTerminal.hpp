@@ -51,6 +51,9 @@ private:
     void takeWindowSize();
     void enterProgramScreen();
     void leaveProgramScreen();
+    void leaveForGood();
+    void askToGrow();
+    void giveSizeBack();
     void stopHere();
     // A frame, a tone, the program's screen: given up for an ending signal.
     void writeOut(const std::string &bytes);
@@ -79,6 +82,15 @@ private:
     std::optional<ScreenLayout> drawnLayout_;
     int windowRows_ = 0;
     int windowColumns_ = 0;
+
+    struct WindowSize {
+        int rows;
+        int columns;
+        bool operator==(const WindowSize &) const = default;
+    };
+    bool growAsked_ = false;
+    std::optional<WindowSize> sizeBeforeGrowing_;
+    WindowSize grownSize_{};
 };
 
 } // namespace console
