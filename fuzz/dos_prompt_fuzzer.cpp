@@ -13,7 +13,9 @@
 #include "dosprompt/PromptPreview.hpp"
 
 #include <algorithm>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -43,8 +45,13 @@ FUZZING_UNTRACED void checkExplanation(const dosprompt::PromptLine &prompt) {
                            return (code < 0x20 && byte != '\n') || code == 0x7f;
                        }),
           "the explanation holds a control character");
-    check(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) == parts.size() + 1,
-          "the explanation is not one line for the command and one for each part");
+    // A line longer than DOS keeps gets one more, on where DOS cuts it.
+    constexpr std::uint64_t dosKeptLineLength = 127;
+    const std::size_t warnings = prompt.length > dosKeptLineLength ? 1 : 0;
+    check(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) ==
+              parts.size() + 1 + warnings,
+          "the explanation is not one line for the command, one for each part and one for a "
+          "cut");
 }
 
 FUZZING_UNTRACED void checkPreview(const dosprompt::PromptLine &prompt) {
@@ -69,13 +76,32 @@ FUZZING_UNTRACED void checkPreview(const dosprompt::PromptLine &prompt) {
     }
 }
 
+// The file read a few bytes at a time, as from a disk, gives what it gives read whole. The
+// piece size comes from the file's length, so that the seeds keep their meaning.
+FUZZING_UNTRACED void checkPiecewiseReading(std::string_view file,
+                                            const std::optional<dosprompt::PromptLine> &whole) {
+    constexpr std::size_t pieceSizes = 7;
+    const std::size_t piece = 1 + file.size() % pieceSizes;
+    dosprompt::PromptLineFinder finder;
+    for (std::size_t at = 0; at < file.size(); at += piece) {
+        finder.take(file.substr(at, piece));
+    }
+    check(finder.finish() == whole, "the file read in pieces gives another prompt");
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     fuzzing::FuzzInput input(data, size);
-    const auto prompt = dosprompt::findPromptLine(input.rest());
+    const std::string file = input.rest();
+    const auto prompt = dosprompt::findPromptLine(file);
+    checkPiecewiseReading(file, prompt);
     if (prompt) {
         check(!prompt->text.empty(), "a PROMPT command in force with no text");
+        check(prompt->line.size() <= dosprompt::keptLineLength &&
+                  prompt->line.size() ==
+                      std::min<std::uint64_t>(prompt->length, dosprompt::keptLineLength),
+              "the line held is not the line as written up to the length kept");
         checkExplanation(*prompt);
         checkPreview(*prompt);
     }

@@ -5,10 +5,13 @@
 // apart. For a stream of escape sequences in the shapes terminals send, between characters
 // that are no letters: each sequence is exactly one key, and no letter ever comes out.
 //
-// Input: the first byte picks the Esc wait (bits 0 and 1) and the mode (bit 7: shaped, else
-// raw); the second seeds the read sizes and the pauses between reads. In raw mode the rest
-// are the terminal's bytes. In shaped mode the rest is a list of pieces, each a byte that
-// picks the kind (see `ShapedStream`) followed by the bytes that fill it in.
+// Control strings and mouse reports, however long, are one key each too.
+//
+// Input: the first byte picks the Esc wait (bits 0 and 1), the character set (bits 2 and 3),
+// whether a line feed is Enter (bit 4) and the mode (bit 7: shaped, else raw); the second seeds the
+// read sizes and the pauses between reads. In raw mode the rest are the terminal's bytes. In shaped
+// mode the rest is a list of pieces, each a byte that picks the kind (see `ShapedStream`) followed
+// by the bytes that fill it in.
 #include "FuzzInput.hpp"
 
 #include "console/keyboard/KeyDecoder.hpp"
@@ -23,7 +26,9 @@ namespace {
 
 using console::DecodedKey;
 using console::Duration;
+using console::InputCharacterSet;
 using console::KeyDecoder;
+using console::KeyDecoderSettings;
 using console::Modifiers;
 using console::NamedKey;
 using console::TerminalKeyString;
@@ -33,7 +38,10 @@ using fuzzing::FuzzInput;
 using namespace std::chrono_literals;
 
 constexpr std::array<Duration, 4> escapeWaits{1ms, 25ms, 100ms, 1s};
+constexpr std::array<InputCharacterSet, 3> characterSets{
+    InputCharacterSet::utf8, InputCharacterSet::iso8859_1, InputCharacterSet::iso8859_15};
 constexpr std::uint8_t shapedModeBit = 0x80;
+constexpr std::uint8_t lineFeedIsEnterBit = 0x10;
 constexpr char escape = '\x1b';
 const TimePoint start{std::chrono::seconds(1000)};
 
@@ -74,9 +82,10 @@ void append(std::vector<DecodedKey> &keys, const std::vector<DecodedKey> &more) 
 // Decodes the bytes in reads of the given sizes (cycled), each read `pause` after the last,
 // then lets the wait run out; checks that nothing is held after it.
 std::vector<DecodedKey> decodeInReads(std::string_view bytes, Duration wait,
+                                      KeyDecoderSettings settings,
                                       const std::vector<std::size_t> &readSizes,
                                       const std::vector<Duration> &pauses) {
-    KeyDecoder decoder(wait, describedKeys());
+    KeyDecoder decoder(wait, describedKeys(), settings);
     std::vector<DecodedKey> keys;
     TimePoint now = start;
     std::size_t read = 0;
@@ -95,15 +104,17 @@ std::vector<DecodedKey> decodeInReads(std::string_view bytes, Duration wait,
     return keys;
 }
 
-std::vector<DecodedKey> decodeEveryWay(std::string_view bytes, Duration wait, std::uint8_t seed) {
-    const std::vector<DecodedKey> atOnce = decodeInReads(bytes, wait, {bytes.size() + 1}, {0ms});
+std::vector<DecodedKey> decodeEveryWay(std::string_view bytes, Duration wait,
+                                       KeyDecoderSettings settings, std::uint8_t seed) {
+    const std::vector<DecodedKey> atOnce =
+        decodeInReads(bytes, wait, settings, {bytes.size() + 1}, {0ms});
     for (const DecodedKey &key : atOnce) {
         check(isPcKey(key), "a key text that is neither one character nor NUL and a scan code");
     }
     check(atOnce.size() <= bytes.size(), "more keys than bytes");
     check(bytes.empty() || !atOnce.empty(), "bytes gave no key at all");
 
-    check(decodeInReads(bytes, wait, {1}, {0ms}) == atOnce,
+    check(decodeInReads(bytes, wait, settings, {1}, {0ms}) == atOnce,
           "one byte a read decodes differently from one read");
 
     // Reads of 1 to 16 bytes, each under the wait after the one before.
@@ -115,7 +126,7 @@ std::vector<DecodedKey> decodeEveryWay(std::string_view bytes, Duration wait, st
         sizes.push_back(1 + (state >> 16) % 16);
         pauses.push_back(wait * static_cast<int>((state >> 8) % 255) / 256);
     }
-    check(decodeInReads(bytes, wait, sizes, pauses) == atOnce,
+    check(decodeInReads(bytes, wait, settings, sizes, pauses) == atOnce,
           "reads of other sizes, a little apart, decode differently");
     return atOnce;
 }
@@ -124,7 +135,7 @@ std::vector<DecodedKey> decodeEveryWay(std::string_view bytes, Duration wait, st
 // that are no letters, counting the pieces.
 class ShapedStream {
 public:
-    explicit ShapedStream(FuzzInput &input) : input_(input) {
+    ShapedStream(FuzzInput &input, bool utf8) : input_(input), utf8_(utf8) {
         while (!input_.empty()) {
             addPiece();
         }
@@ -135,12 +146,14 @@ public:
 
 private:
     enum Piece : std::uint8_t {
-        character,   // one byte that is no letter and no Esc
-        csi,         // ESC [ parameters, intermediates, final byte
-        ss3,         // ESC O parameters, final byte
-        altSequence, // ESC, then a CSI or SS3 sequence
-        altKey,      // ESC and a printable character (other than [ and O)
-        linuxKey,    // ESC [ [ and a final byte
+        character,     // one byte that is no letter and no Esc
+        csi,           // ESC [ parameters, intermediates, final byte
+        ss3,           // ESC O parameters, final byte
+        altSequence,   // ESC, then a CSI or SS3 sequence
+        altKey,        // ESC and a printable character (other than [ and O)
+        linuxKey,      // ESC [ [ and a final byte
+        controlString, // ESC and ] P _ ^ X (or their 8-bit forms), the string, its end
+        mouseReport,   // ESC [ M and three bytes
         pieceKinds,
     };
 
@@ -161,15 +174,78 @@ private:
             input_.byte() % 2 ? addCsi() : addSs3();
             break;
         case altKey: {
+            // Not the introducers of sequences and strings, which are keys alone only when
+            // nothing follows them.
+            constexpr std::string_view introducers = "[O]P_^X";
             char c = static_cast<char>(input_.between(0x20, 0x7e));
-            bytes_ += {escape, c == '[' || c == 'O' ? '!' : c};
+            bytes_ += {escape, introducers.find(c) != std::string_view::npos ? '!' : c};
             break;
         }
-        default:
+        case linuxKey:
             bytes_ += "\x1b[[";
             bytes_.push_back(finalByte());
             break;
+        case controlString:
+            addControlString();
+            break;
+        default:
+            bytes_ += "\x1b[M";
+            for (int i = 0; i < 3; ++i) {
+                bytes_.push_back(static_cast<char>(input_.between(0x20, 0xff)));
+            }
+            break;
         }
+    }
+
+    void addControlString() {
+        constexpr std::string_view introducers = "]P_^X";
+        const std::size_t kind = input_.below(introducers.size());
+        if (input_.byte() % 4 == 0) {
+            // The 8-bit introducer: DCS, SOS, OSC, PM, APC.
+            constexpr std::array<unsigned char, 5> eightBit{0x9d, 0x90, 0x9f, 0x9e, 0x98};
+            if (utf8_) {
+                bytes_.push_back('\xc2');
+            }
+            bytes_.push_back(static_cast<char>(eightBit[kind]));
+        } else {
+            bytes_ += {escape, introducers[kind]};
+        }
+        const std::string content = input_.bytes(input_.below(48));
+        // Now and then a string longer than any the decoder reads before it counts.
+        const std::size_t repeats = input_.byte() == 0xff ? 200 : 1;
+        for (std::size_t r = 0; r < repeats; ++r) {
+            for (const char c : content) {
+                bytes_.push_back(stringByte(static_cast<unsigned char>(c)));
+            }
+        }
+        switch (input_.below(5)) {
+        case 0:
+            bytes_.push_back('\a');
+            break;
+        case 1:
+            bytes_.push_back(input_.byte() % 2 ? '\x18' : '\x1a');
+            break;
+        case 2:
+            if (utf8_) {
+                bytes_.push_back('\xc2');
+            }
+            bytes_.push_back('\x9c');
+            break;
+        default:
+            bytes_ += "\x1b\\";
+            break;
+        }
+    }
+
+    // A byte a string holds: printable, a format effector, or any byte from 80 up but ST's.
+    static char stringByte(unsigned char byte) {
+        if (byte == 0x9c || byte == 0x1b || byte == 0x7f) {
+            return 'x';
+        }
+        if (byte < 0x20 && (byte < 0x08 || byte > 0x0d)) {
+            return static_cast<char>(byte | 0x40);
+        }
+        return static_cast<char>(byte);
     }
 
     void addCsi() {
@@ -183,8 +259,9 @@ private:
             bytes_.push_back(intermediates[input_.below(intermediates.size())]);
         }
         char last = finalByte();
-        // ESC [ [ is the start of the Linux console's own form, which takes one byte more.
-        if (last == '[' && parameters.empty() && count == 0) {
+        // ESC [ [ is the start of the Linux console's own form, which takes one byte more,
+        // and ESC [ M that of a mouse report, three more.
+        if ((last == '[' || last == 'M') && parameters.empty() && count == 0) {
             last = '@';
         }
         bytes_.push_back(last);
@@ -216,6 +293,7 @@ private:
     }
 
     FuzzInput &input_;
+    bool utf8_;
     std::string bytes_;
     std::size_t pieces_ = 0;
 };
@@ -227,12 +305,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::uint8_t settings = input.byte();
     const std::uint8_t seed = input.byte();
     const Duration wait = escapeWaits[settings % escapeWaits.size()];
+    const KeyDecoderSettings decoderSettings{
+        (settings & lineFeedIsEnterBit) != 0,
+        characterSets[static_cast<std::size_t>(settings >> 2 & 3) % characterSets.size()]};
     if (!(settings & shapedModeBit)) {
-        decodeEveryWay(input.rest(), wait, seed);
+        decodeEveryWay(input.rest(), wait, decoderSettings, seed);
         return 0;
     }
-    const ShapedStream stream(input);
-    const std::vector<DecodedKey> keys = decodeEveryWay(stream.bytes(), wait, seed);
+    const ShapedStream stream(input, decoderSettings.characterSet == InputCharacterSet::utf8);
+    const std::vector<DecodedKey> keys =
+        decodeEveryWay(stream.bytes(), wait, decoderSettings, seed);
     check(keys.size() == stream.pieces(), "an escape sequence did not give exactly one key");
     for (const DecodedKey &key : keys) {
         check(!isLetterKey(key), "an escape sequence gave a letter");

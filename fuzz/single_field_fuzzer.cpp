@@ -6,7 +6,7 @@
 // Input: the line, byte for byte.
 #include "FuzzInput.hpp"
 
-#include "console/editor/LineEditor.hpp"
+#include "console/editor/FieldRule.hpp"
 
 #include <optional>
 #include <string>

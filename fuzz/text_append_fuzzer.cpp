@@ -2,7 +2,7 @@
 // to it with openAppend, writeText and closeAll, and now and then a planned disk fault. Every old
 // byte before the append point is kept, the file never becomes shorter, and a file closed
 // without a fault is a whole number of 128-byte records: the old text, the new text, 1A, then
-// the filler that the record rules leave. With a fault, every byte on the disk is the old one or
+// zero filler to the end of the record. With a fault, every byte on the disk is the old one or
 // the one that closing the text taken up to the fault puts there, and the report comes at most
 // twice.
 //
@@ -16,6 +16,7 @@
 
 #include "ConsoleFixture.hpp"
 #include "FakeFileSystem.hpp"
+#include "ScreenText.hpp"
 #include "console/files/TextFiles.hpp"
 
 #include <algorithm>
@@ -23,6 +24,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -83,6 +85,7 @@ public:
 
     const Bytes &close() {
         add(endOfFile);
+        std::fill(buffer_.begin() + static_cast<std::ptrdiff_t>(position_), buffer_.end(), 0);
         writeRecord();
         return file_;
     }
@@ -104,7 +107,7 @@ private:
 int reportsOn(const console::Screen &screen) {
     int reports = 0;
     for (int row = 1; row <= console::screenRows; ++row) {
-        if (screen.rowText(row).find(" at address ") != std::string::npos) {
+        if (testing_support::rowText(screen, row).find(" at address ") != std::string::npos) {
             ++reports;
         }
     }
@@ -181,8 +184,10 @@ struct Outcome {
     bool handlesClosed = false;
 };
 
+// handlesClosed is asked while the text files still exist: their end would close what is open.
 void append(console::Console &console, console::FileSystem &fileSystem, const std::string &root,
-            const AppendCase &appendCase, Outcome &outcome) {
+            const AppendCase &appendCase, const std::function<bool()> &handlesClosed,
+            Outcome &outcome) {
     console::TextFiles files(console, fileSystem, root);
     try {
         files.openAppend(appendCase.dosName);
@@ -193,7 +198,7 @@ void append(console::Console &console, console::FileSystem &fileSystem, const st
     } catch (const ProgramExit &exit) {
         outcome.exitStatus = exit.status();
     }
-    check(!files.hasOpenFile(), "a file is still open after closing or the report");
+    outcome.handlesClosed = handlesClosed();
 }
 
 Outcome onFakeDisk(const AppendCase &appendCase) {
@@ -207,8 +212,9 @@ Outcome onFakeDisk(const AppendCase &appendCase) {
         disk.plan(appendCase.fault->operation, appendCase.fault->fault);
     }
     Outcome outcome;
-    append(screen.console, disk, driveRoot, appendCase, outcome);
-    outcome.handlesClosed = disk.openHandles() == 0;
+    append(
+        screen.console, disk, driveRoot, appendCase, [&] { return disk.openHandles() == 0; },
+        outcome);
     outcome.reports = reportsOn(screen.console.screen());
     outcome.files = disk.filePaths().size();
     const std::string path = driveRoot + "/" + appendCase.finalName();
@@ -246,8 +252,9 @@ Outcome onRealDisk(const AppendCase &appendCase) {
     console::PosixFileSystem disk;
     Outcome outcome;
     const std::size_t descriptors = openDescriptors();
-    append(screen.console, disk, drive.string(), appendCase, outcome);
-    outcome.handlesClosed = openDescriptors() == descriptors;
+    append(
+        screen.console, disk, drive.string(), appendCase,
+        [&] { return openDescriptors() == descriptors; }, outcome);
     outcome.reports = reportsOn(screen.console.screen());
     outcome.files = static_cast<std::size_t>(
         std::distance(fs::directory_iterator(drive), fs::directory_iterator()));

@@ -5,15 +5,20 @@ namespace cli {
 namespace {
 
 constexpr std::string_view helpOption = "--help";
+constexpr std::string_view shortHelpOption = "-h";
 constexpr std::string_view versionOption = "--version";
 constexpr std::string_view driveOption = "--drive";
 constexpr std::string_view explainOption = "--explain";
 constexpr std::string_view previewOption = "--preview";
+constexpr std::string_view coloursOption = "--colours";
+constexpr std::string_view pcColoursValue = "pc";
+constexpr std::string_view terminalColoursValue = "terminal";
 constexpr std::string_view optionPrefix = "--";
 
 constexpr std::string_view usage =
     R"(Usage: prompt-designer [--drive DIR] [--explain [NAME] | --preview [NAME]]
-       prompt-designer --help | --version
+                       [--colours pc|terminal]
+       prompt-designer -h | --help | --version
 
 Designs a DOS PROMPT line one key at a time, full-screen in 80x25 colour text
 (the terminal window must be at least 80 by 25), and saves it to a new batch
@@ -26,8 +31,8 @@ Keys:
   X           save: P for a new file, any other key appends to \AUTOEXEC.BAT;
               with nothing chosen, X quits at once
   Ctrl-C      the break key (so is Ctrl-Alt-C, or Esc, then Ctrl-C): ends the
-              program with *Break* wherever a key is awaited; nothing is saved
-              unless the closing screen is already showing
+              program with *Break* wherever a key is awaited, saving nothing;
+              on the closing screen, once the file is saved, it is any key
   While a line is typed: Enter accepts, Esc clears, Left and Right move, End
   goes to the end, Ctrl-End clears to the end, Backspace and Del delete, Ins
   toggles insert mode. The keypad types its digits, symbols and Enter. Keys the
@@ -37,8 +42,12 @@ Files:
   The DOS drive C: is the directory the program starts in, or DIR with
   --drive: \AUTOEXEC.BAT is AUTOEXEC.BAT there, and a typed name such as
   \BATCH\PROMPT.BAT is found below it, never outside it.
+  Once the terminal is back, a save prints "prompt-designer: saved to" and the
+  file's host path on standard output; an end without saving, once parts were
+  chosen, prints "prompt-designer: not saved: PROMPT ..." on standard error.
 
-Seeing a prompt before DOS does (NAME is a DOS name, default \AUTOEXEC.BAT):
+Seeing a prompt before DOS does (NAME is a DOS name, default \AUTOEXEC.BAT,
+or, with a / in it, a path on this machine):
   --explain [NAME]  print the PROMPT line in force after NAME has run, then
                     each of its parts and what it does
   --preview [NAME]  show that prompt full-screen as DOS 6.22 with ANSI.SYS
@@ -46,20 +55,34 @@ Seeing a prompt before DOS does (NAME is a DOS name, default \AUTOEXEC.BAT):
 
 Exit status:
   0      normal end
-  1      a fatal error report, no terminal on standard input and output, or a
-         terminal type that cannot place the cursor; for --explain and
-         --preview also a missing file, a bad name or a file without a PROMPT
-         line
-  2      an unknown argument, or a --drive DIR that is not a directory
+  1      a fatal error report, memory that ran out, no terminal on standard
+         input and output, or a terminal type that cannot place the cursor; for
+         --explain and --preview also a missing file, a bad name or a file
+         without a PROMPT line
+  2      an unknown argument, an option given twice, --explain with --preview,
+         or a --drive DIR that is not a directory
   130    the break key (Ctrl-C)
   128+n  ended by signal n (SIGHUP 129, SIGINT 130, SIGTERM 143); a terminal
          that goes away ends the program as a hang-up does, with 129
 
+Colours:
+  The screens are drawn in the PC's own 16 colours (red AA0000, brown AA5500,
+  ...) where the terminal is known to show 24-bit colour: COLORTERM=truecolor
+  or 24bit, or a direct-colour terminal type such as xterm-direct; elsewhere
+  in the terminal's palette colours of the same numbers, and on a terminal
+  with 8 colours the light foregrounds are shown bold.
+
 Options:
   --drive DIR  use the directory DIR as drive C:
-  --help       print this help and exit
+  --colours pc|terminal
+               draw in the PC's own colours, or in the terminal's palette
+  -h, --help   print this help and exit
   --version    print the name and version and exit
 )";
+
+bool isHelp(std::string_view argument) {
+    return argument == helpOption || argument == shortHelpOption;
+}
 
 bool isOption(std::string_view argument) {
     return argument.starts_with(optionPrefix);
@@ -79,13 +102,13 @@ CommandLine parseCommandLine(std::span<const char *const> arguments) {
         return {};
     }
     const std::string_view first = arguments[0];
-    if (first == helpOption || first == versionOption) {
+    if (isHelp(first) || first == versionOption) {
         // These stand alone: anything after them is the first argument that cannot stand.
         if (arguments.size() > 1) {
             return refused(Request::unknownArgument, arguments[1]);
         }
         CommandLine commandLine;
-        commandLine.request = first == helpOption ? Request::showHelp : Request::showVersion;
+        commandLine.request = isHelp(first) ? Request::showHelp : Request::showVersion;
         return commandLine;
     }
     CommandLine commandLine;
@@ -97,6 +120,15 @@ CommandLine parseCommandLine(std::span<const char *const> arguments) {
                 return refused(Request::missingDirectory, argument);
             }
             commandLine.drive = arguments[++at];
+        } else if (argument == coloursOption &&
+                   commandLine.colours == console::ColourChoice::automatic) {
+            const std::string_view value = valueFollows ? arguments[at + 1] : "";
+            if (value != pcColoursValue && value != terminalColoursValue) {
+                return refused(Request::badColours, argument);
+            }
+            commandLine.colours = value == pcColoursValue ? console::ColourChoice::pc
+                                                          : console::ColourChoice::terminal;
+            ++at;
         } else if ((argument == explainOption || argument == previewOption) &&
                    commandLine.request == Request::runDesigner) {
             commandLine.request =

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "console/terminal/ColourChoice.hpp"
+
 #include <optional>
 #include <span>
 #include <string>
@@ -23,6 +25,7 @@ enum class Request {
     previewPrompt,
     unknownArgument,
     missingDirectory,
+    badColours,
 };
 
 struct CommandLine {
@@ -32,10 +35,12 @@ struct CommandLine {
     std::optional<std::string> drive;
     // The batch file that --explain and --preview read, when one is named.
     std::optional<std::string> promptFile;
+    // Which colours the screens are drawn in (--colours pc or terminal).
+    console::ColourChoice colours = console::ColourChoice::automatic;
 };
 
-// The arguments after the program's name: --help or --version alone; or --drive DIR, and
-// --explain or --preview with an optional NAME, in any order.
+// The arguments after the program's name: -h, --help or --version alone; or --drive DIR,
+// --colours pc|terminal, and --explain or --preview with an optional NAME, in any order.
 CommandLine parseCommandLine(std::span<const char *const> arguments);
 
 // The short help of --help: what the program does, its keys, where its files go, the break

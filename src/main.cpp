@@ -1,6 +1,7 @@
 #include "CommandLine.hpp"
-#include "DosModes.hpp"
+#include "ExplainAndPreview.hpp"
 #include "builder/Designer.hpp"
+#include "builder/EndNotice.hpp"
 #include "console/Clock.hpp"
 #include "console/Console.hpp"
 #include "console/ProgramExit.hpp"
@@ -11,9 +12,11 @@
 #include <csignal>
 #include <cstdio>
 #include <exception>
+#include <new>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 #include <variant>
 
@@ -23,9 +26,22 @@ bool onTerminal() {
     return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
 }
 
-void complain(const std::string &message) {
-    std::fprintf(stderr, "%.*s: %s\n", static_cast<int>(cli::programName.size()),
-                 cli::programName.data(), message.c_str());
+// Allocates nothing, so that it can also say that memory ran out.
+void say(std::FILE *stream, std::string_view message) {
+    std::fprintf(stream, "%.*s: %.*s\n", static_cast<int>(cli::programName.size()),
+                 cli::programName.data(), static_cast<int>(message.size()), message.data());
+}
+
+void complain(std::string_view message) {
+    say(stderr, message);
+}
+
+// Said once the terminal is the shell's again, so that it stays there.
+void tellTheShell(const std::optional<builder::EndNotice> &notice) {
+    if (notice) {
+        say(notice->stream == builder::NoticeStream::standardOutput ? stdout : stderr,
+            notice->text);
+    }
 }
 
 // Help, the version and an explanation go to standard output; a failure to write them is an
@@ -39,33 +55,28 @@ int printAndExit(const std::string &text) {
     return cli::exitHelped;
 }
 
-int runDesigner(const std::string &driveRoot) {
+int runDesigner(const std::string &driveRoot, console::ColourChoice colours) {
     console::SystemClock clock;
-    console::TerminfoTerminal terminal(clock);
+    console::TerminfoTerminal terminal(clock, console::settingsFromEnvironment(colours));
     console::Console console(terminal, clock);
     console::PosixFileSystem fileSystem;
     // A write past the file-size limit (ulimit -f) then fails, and is reported as a full disk,
     // instead of killing the program in the middle of a record.
     std::signal(SIGXFSZ, SIG_IGN);
     console::TextFiles files(console, fileSystem, driveRoot);
-    try {
-        builder::Designer designer(console, files);
-        designer.run();
-    } catch (const console::ProgramExit &exit) {
-        if (exit.finalScreen() == console::FinalScreen::keep) {
-            terminal.restoreLeaving(console.screen());
-        } else {
-            terminal.restore();
-        }
-        return exit.status();
+    builder::Designer designer(console, files);
+    const console::ProgramExit end = console.runToEnd([&] { designer.run(); });
+    if (end.finalScreen() == console::FinalScreen::keep) {
+        terminal.restoreLeaving(console.screen());
+    } else {
+        terminal.restore();
     }
+    tellTheShell(builder::endNotice(designer.state().prompt, files.savedHostPath()));
+    return end.status();
 }
 
-} // namespace
-
-int main(int argc, char **argv) {
-    const cli::CommandLine commandLine =
-        cli::parseCommandLine(std::span<const char *const>(argv + 1, argc > 0 ? argc - 1 : 0));
+int run(std::span<const char *const> arguments) {
+    const cli::CommandLine commandLine = cli::parseCommandLine(arguments);
     switch (commandLine.request) {
     case cli::Request::showHelp:
         return printAndExit(cli::usageText());
@@ -81,12 +92,16 @@ int main(int argc, char **argv) {
                  "\" needs a directory");
         std::fputs(cli::usageText().c_str(), stderr);
         return cli::exitUsageError;
+    case cli::Request::badColours:
+        complain("option \"--colours\" needs pc or terminal");
+        std::fputs(cli::usageText().c_str(), stderr);
+        return cli::exitUsageError;
     case cli::Request::runDesigner:
     case cli::Request::explainPrompt:
     case cli::Request::previewPrompt:
         break;
     }
-    const auto driveRoot = modes::driveRoot(commandLine.drive);
+    const auto driveRoot = explainandpreview::driveRoot(commandLine.drive);
     if (const auto *problem = std::get_if<dosprompt::PromptFileProblem>(&driveRoot)) {
         complain(problem->message);
         return cli::exitUsageError;
@@ -95,7 +110,7 @@ int main(int argc, char **argv) {
     // --explain and --preview read their batch file before anything else.
     std::optional<dosprompt::PromptLine> prompt;
     if (commandLine.request != cli::Request::runDesigner) {
-        auto found = modes::promptOnDrive(drive, commandLine.promptFile);
+        auto found = explainandpreview::promptOnDrive(drive, commandLine.promptFile);
         if (const auto *problem = std::get_if<dosprompt::PromptFileProblem>(&found)) {
             complain(problem->message);
             return console::exitAfterError;
@@ -103,19 +118,29 @@ int main(int argc, char **argv) {
         prompt = std::get<dosprompt::PromptLine>(std::move(found));
     }
     if (commandLine.request == cli::Request::explainPrompt) {
-        return printAndExit(modes::explanation(*prompt));
+        return printAndExit(explainandpreview::explanation(*prompt));
     }
     if (!onTerminal()) {
         complain("needs a terminal: standard input and output must be a terminal");
         return console::exitAfterError;
     }
+    if (prompt) {
+        return explainandpreview::runPreview(*prompt, commandLine.colours);
+    }
+    return runDesigner(drive, commandLine.colours);
+}
+
+} // namespace
+
+// Whatever fails below ends the program with one line on standard error, never an abort; the
+// terminal has been put back by then, on the way out of runDesigner or runPreview.
+int main(int argc, char **argv) {
     try {
-        if (prompt) {
-            return modes::runPreview(*prompt);
-        }
-        return runDesigner(drive);
+        return run(std::span<const char *const>(argv + 1, argc > 0 ? argc - 1 : 0));
+    } catch (const std::bad_alloc &) {
+        complain("out of memory");
+        return console::exitAfterError;
     } catch (const std::exception &error) {
-        // The terminal has been put back on the way out of runDesigner or runPreview.
         complain(error.what());
         return console::exitAfterError;
     }

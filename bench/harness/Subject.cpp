@@ -57,10 +57,12 @@ void giveMenuKeys(Subject &subject) {
 
 } // namespace
 
-Subject promptDesignerSubject(const std::string &path) {
+Subject promptDesignerSubject(const std::string &path, const std::vector<std::string> &arguments) {
     Subject subject;
     subject.name = "prompt-designer";
     subject.command.arguments = {path};
+    subject.command.arguments.insert(subject.command.arguments.end(), arguments.begin(),
+                                     arguments.end());
     subject.startScreenComplete = startScreenDrawn;
     subject.takesKeys = true;
     subject.acceptedKey = [](pty::TerminalScreen &) { return std::string(1, echoedKey); };

@@ -29,7 +29,8 @@ struct Subject {
 
 // The program being built, at the menu; 't' echoes "Print path+", 'z' beeps, 'V' opens the
 // colour chooser.
-Subject promptDesignerSubject(const std::string &path);
+Subject promptDesignerSubject(const std::string &path,
+                              const std::vector<std::string> &arguments = {});
 // Debian's dialog showing the same 22 entries as a menu at the same size; the down arrow moves
 // the highlight, a letter that starts no entry and no button changes nothing.
 Subject dialogSubject(const std::string &path);

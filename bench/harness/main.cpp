@@ -20,6 +20,7 @@ struct Options {
     int runs = 15;
     bench::RunSettings settings;
     std::string programPath = PROMPT_DESIGNER_PATH;
+    std::vector<std::string> programArguments; // --colours MODE is passed on
     std::string dialogPath = "/usr/bin/dialog";
     std::string whiptailPath = "/usr/bin/whiptail";
     std::vector<std::pair<std::string, std::string>> floors = {
@@ -36,7 +37,7 @@ struct Options {
 [[noreturn]] void usage() {
     std::cerr << "usage: pty-bench [--runs N] [--seed N] [--idle-ms N] [--keys N]\n"
                  "                 [--program PATH] [--dialog PATH] [--whiptail PATH]\n"
-                 "                 [--markdown FILE] [--show-output]\n";
+                 "                 [--markdown FILE] [--show-output] [--colours pc|terminal]\n";
     std::exit(2);
 }
 
@@ -69,6 +70,8 @@ Options parse(int argc, char **argv) {
             options.whiptailPath = value();
         } else if (name == "--markdown") {
             options.markdownPath = value();
+        } else if (name == "--colours") {
+            options.programArguments = {"--colours", value()};
         } else if (name == "--show-output") {
             options.showOutput = true;
         } else {
@@ -140,8 +143,9 @@ int main(int argc, char **argv) {
     }
 
     std::vector<Entrant> entrants;
-    entrants.push_back(
-        {bench::promptDesignerSubject(options.programPath), &results.promptDesigner, {}});
+    entrants.push_back({bench::promptDesignerSubject(options.programPath, options.programArguments),
+                        &results.promptDesigner,
+                        {}});
     entrants.push_back({bench::dialogSubject(options.dialogPath), &results.peers[0].samples, {}});
     entrants.push_back(
         {bench::whiptailSubject(options.whiptailPath), &results.peers[1].samples, {}});

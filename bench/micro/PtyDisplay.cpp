@@ -39,7 +39,7 @@ void writeAll(int fd, std::string_view bytes) {
 
 } // namespace
 
-PtyDisplay::PtyDisplay() {
+PtyDisplay::PtyDisplay(console::ColourChoice colours) {
     winsize size{};
     size.ws_row = console::screenRows;
     size.ws_col = console::screenColumns;
@@ -56,7 +56,9 @@ PtyDisplay::PtyDisplay() {
         fail("dup2");
     }
     setenv("TERM", "xterm-256color", 1);
-    terminal_ = std::make_unique<console::TerminfoTerminal>(clock_);
+    console::TerminalSettings settings;
+    settings.colours = colours;
+    terminal_ = std::make_unique<console::TerminfoTerminal>(clock_, settings);
 }
 
 PtyDisplay::~PtyDisplay() {

@@ -19,7 +19,7 @@ namespace bench {
 // standard input and output, so while this exists those are the pseudo-terminal.
 class PtyDisplay {
 public:
-    PtyDisplay();
+    explicit PtyDisplay(console::ColourChoice colours = console::ColourChoice::automatic);
     ~PtyDisplay();
     PtyDisplay(const PtyDisplay &) = delete;
     PtyDisplay &operator=(const PtyDisplay &) = delete;

@@ -7,9 +7,16 @@ namespace builder {
 namespace {
 
 constexpr int warningRow = 2;
+constexpr int importantColumn = 5;
+constexpr int configSysColumn = 23;
 constexpr int returnRow = 8;
+constexpr int pressAnyKeyColumn = 17;
+constexpr int dosColumn = 44;
+constexpr int toExecuteColumn = 48;
 constexpr int fileNameLabelRow = 12;
+constexpr int fileNameLabelColumn = 32;
 constexpr int fileNameRow = 16;
+constexpr int fileNameColumn = 35;
 constexpr int creditRow = 25;
 
 } // namespace
@@ -31,33 +38,34 @@ void runClosingScreen(DesignerState &state) {
     console.clearScreen();
 
     console.setColour(red, black, black);
-    console.locate(warningRow, 5);
+    console.locate(warningRow, importantColumn);
     console.printLine("*** Important ***");
     console.setColour(lightRed, black, black);
-    console.locate(warningRow, 23);
+    console.locate(warningRow, configSysColumn);
     console.printText(" Your CONFIG.SYS file must include DEVICE=ANSI.SYS  ***");
 
-    console.locate(returnRow, 17);
+    console.locate(returnRow, pressAnyKeyColumn);
     console.setColour(yellow, black, black);
     console.printLine("Press any key to return to");
     console.setColour(lightBlue, black, black);
-    console.locate(returnRow, 44);
+    console.locate(returnRow, dosColumn);
     console.printLine("DOS");
     console.setColour(yellow, black, black);
-    console.locate(returnRow, 48);
+    console.locate(returnRow, toExecuteColumn);
     console.printLine("to execute your file");
-    console.locate(fileNameLabelRow, 32);
+    console.locate(fileNameLabelRow, fileNameLabelColumn);
     console.printLine("Your filename was");
 
     console.setColour(lightGreen, black, black);
-    console.locate(fileNameRow, 35);
+    console.locate(fileNameRow, fileNameColumn);
     console.printLine(state.fileName);
 
     console.setColour(lightCyan, black, black);
     console.locate(creditRow, 1);
     console.printText(creditLine());
 
-    console.awaitKey();
+    // The file is saved by now: the break key is any key here.
+    console.waitAnyKey();
     console.clearScreen();
     console.endProgram();
 }

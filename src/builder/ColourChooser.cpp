@@ -16,8 +16,6 @@ constexpr int colourKeyMask = 95;
 constexpr int colourKeyOffset = 35;
 
 constexpr int titleColumn = 23;
-constexpr int firstListRow = 3;
-constexpr int lastClearedRow = 13;
 constexpr int foregroundColumn = 9;
 constexpr int backgroundColumn = 49;
 constexpr int choiceRow = 12;
@@ -34,12 +32,12 @@ void drawChooser(DesignerState &state) {
     console.printLine(state.texts.blankLine);
     console.locate(1, titleColumn);
     console.printLine("Enter a foreground & background color ");
-    for (int row = firstListRow; row <= lastClearedRow; ++row) {
+    for (int row = firstMenuRow; row <= lastMenuRow; ++row) {
         console.locate(row, 1);
         console.printText(state.texts.blankLine);
     }
     for (int i = 1; i <= colourCount; ++i) {
-        const int row = i + firstListRow - 1;
+        const int row = firstMenuRow + i - 1;
         console.locate(row, foregroundColumn);
         console.printText(std::string(1, static_cast<char>('A' + i - 1)));
         console.printText(state.texts.separator);
@@ -70,7 +68,7 @@ void runColourChooser(DesignerState &state) {
     drawChooser(state);
 
     while (choice.foregroundCode == 0 || choice.backgroundCode == 0) {
-        const int code = colourCode(console.awaitKey());
+        const int code = colourCode(console.waitWholeKey());
         if (code >= firstBackgroundCode && code <= lastBackgroundCode) {
             choice.backgroundCode = code;
             console.locate(choiceRow, backgroundColumn);
@@ -90,7 +88,7 @@ void runColourChooser(DesignerState &state) {
     console.printLine("(Hit any key)");
     std::string part =
         "$e[" + bareNumber(choice.foregroundCode) + ";" + bareNumber(choice.backgroundCode) + "m";
-    console.awaitKey();
+    console.waitWholeKey();
     choice = ColourChoice{};
     state.prompt.store(std::move(part));
     drawMenuPanel(state);

@@ -56,7 +56,7 @@ void Designer::startUp() {
 
 void Designer::mainLoop() {
     for (;;) {
-        handleKey(state_.console.awaitKey());
+        handleKey(state_.console.waitWholeKey());
     }
 }
 

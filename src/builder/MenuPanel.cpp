@@ -7,7 +7,6 @@ namespace builder {
 namespace {
 
 constexpr int entriesPerColumn = 11;
-constexpr int instructionColumn = 9;
 constexpr int leftColumn = 6;
 constexpr int rightColumn = 45;
 

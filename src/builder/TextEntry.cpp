@@ -11,16 +11,6 @@ namespace {
 
 // What fits on row 1 after the 12-character prompt.
 constexpr std::size_t maxTextLength = 68;
-constexpr int instructionColumn = 9;
-
-bool rowChanged(const console::Screen &before, const console::Screen &after, int row) {
-    for (int column = 1; column <= console::screenColumns; ++column) {
-        if (!(before.cell(row, column) == after.cell(row, column))) {
-            return true;
-        }
-    }
-    return false;
-}
 
 } // namespace
 
@@ -30,9 +20,9 @@ void runTextEntry(DesignerState &state) {
 
     console.locate(1, 1);
     console.printLine(blankLine);
-    const console::Screen beforeEditing = console.screen();
     console.locate(1, 1);
-    std::string text = console::readLine(console, "Enter text: ", {.endLineAfter = true});
+    auto [text, echoRows] =
+        console::readLineAndEchoRows(console, "Enter text: ", {.endLineAfter = true});
     if (text.size() > maxTextLength) {
         text.resize(maxTextLength);
         console.locate(2, 1);
@@ -44,8 +34,8 @@ void runTextEntry(DesignerState &state) {
     console.printLine(state.texts.instructionLine);
 
     // A long line's echo runs on over the first menu rows; put back the rows it reached.
-    for (int row = firstMenuRow; row <= lastMenuRow; ++row) {
-        if (rowChanged(beforeEditing, console.screen(), row)) {
+    for (const int row : echoRows) {
+        if (row >= firstMenuRow && row <= lastMenuRow) {
             redrawMenuRow(state, row);
         }
     }

@@ -1,5 +1,6 @@
 #include "console/Console.hpp"
 
+#include <stdexcept>
 #include <utility>
 
 namespace console {
@@ -68,14 +69,18 @@ void Console::writeCharacter(unsigned char code) {
     }
 }
 
+void Console::writeCharacters(std::string_view text) {
+    for (const char character : text) {
+        writeCharacter(static_cast<unsigned char>(character));
+    }
+}
+
 void Console::printText(std::string_view text) {
     const int column = screen_.cursor().column;
     if (column != 1 && text.size() > static_cast<std::size_t>(screenColumns + 1 - column)) {
         screen_.lineStep();
     }
-    for (const char character : text) {
-        writeCharacter(static_cast<unsigned char>(character));
-    }
+    writeCharacters(text);
 }
 
 void Console::printLine(std::string_view text) {
@@ -111,7 +116,7 @@ void Console::display(const Screen &screen) {
 void Console::takeKeys() {
     terminal_.takeKeys(keys_);
     if (const std::optional<int> signal = keys_.ending()) {
-        finish(exitAfterSignalBase + *signal, FinalScreen::clear);
+        end(exitAfterSignalBase + *signal, FinalScreen::handBack);
     }
 }
 
@@ -155,7 +160,7 @@ void Console::refuseUnseenKeys() {
     beep();
 }
 
-KeyText Console::awaitKey() {
+KeyText Console::waitWholeKey() {
     for (;;) {
         KeyText key = pollKey();
         if (!key.empty()) {
@@ -165,8 +170,30 @@ KeyText Console::awaitKey() {
     }
 }
 
-KeyText Console::waitKey() {
-    return awaitKey().substr(0, 1);
+KeyText Console::waitKeyCode() {
+    return waitWholeKey().substr(0, 1);
+}
+
+void Console::waitAnyKey() {
+    for (;;) {
+        takeKeysWhenNoneWait();
+        playDueTones();
+        // Unseen, the break key is still the key; the others are refused.
+        if (!keys_.empty() && !keysActUnseen_ && !terminal_.screenShown() &&
+            !keys_.breakPending()) {
+            refuseUnseenKeys();
+        }
+        if (!keys_.empty()) {
+            const bool breakKey = keys_.nextIsBreak();
+            keys_.pop();
+            // The break key comes as two keys; both are this one key.
+            if (breakKey && keys_.nextIsBreak()) {
+                keys_.pop();
+            }
+            return;
+        }
+        idle();
+    }
 }
 
 void Console::idle() {
@@ -206,19 +233,36 @@ void Console::present() {
     }
 }
 
-void Console::closeFiles() {
-    // Taken out first: a failure while closing ends the program again, and must not try the
-    // same close a second time.
-    auto closeFiles = std::exchange(closeFiles_, nullptr);
-    if (closeFiles) {
-        closeFiles();
+ProgramExit Console::runToEnd(const std::function<void()> &program) {
+    try {
+        program();
+    } catch (const ProgramExit &exit) {
+        return completeEnding(exit);
     }
+    throw std::logic_error("the program returned without ending");
 }
 
-void Console::finish(int status, FinalScreen finalScreen) {
-    screen_.lineStep();
-    closeFiles();
-    if (finalScreen == FinalScreen::clear && modeChanged_) {
+ProgramExit Console::completeEnding(const ProgramExit &end) {
+    const ProgramExit ending = closeFilesOnce(end);
+    leaveScreen(ending.finalScreen());
+    return ending;
+}
+
+ProgramExit Console::closeFilesOnce(const ProgramExit &end) {
+    auto closeFiles = std::exchange(closeFiles_, nullptr);
+    if (!closeFiles) {
+        return end;
+    }
+    try {
+        closeFiles();
+    } catch (const ProgramExit &failure) {
+        return failure;
+    }
+    return end;
+}
+
+void Console::leaveScreen(FinalScreen finalScreen) {
+    if (finalScreen == FinalScreen::handBack && modeChanged_) {
         screen_.setColours(Colours{});
         screen_.clear();
     }
@@ -226,30 +270,28 @@ void Console::finish(int status, FinalScreen finalScreen) {
     screen_.setCursorShape(CursorShape::lowBar);
     screen_.setCursorVisible(true);
     present();
+}
+
+void Console::end(int status, FinalScreen finalScreen) {
+    screen_.lineStep();
     throw ProgramExit(status, finalScreen);
 }
 
-void Console::writeMessage(std::string_view message) {
-    for (const char character : message) {
-        screen_.writeCharacter(static_cast<unsigned char>(character));
-    }
-}
-
 void Console::endProgram() {
-    finish(exitNormal, FinalScreen::clear);
+    end(exitNormal, FinalScreen::handBack);
 }
 
 void Console::reportError(ErrorCode code, CodeLocation location) {
     screen_.lineStep();
-    writeMessage(std::string(errorMessage(code)) + " at address " + formatLocation(location));
+    writeCharacters(std::string(errorMessage(code)) + " at address " + formatLocation(location));
     screen_.lineStep();
-    finish(exitAfterError, FinalScreen::keep);
+    end(exitAfterError, FinalScreen::keep);
 }
 
 void Console::breakProgram() {
     screen_.lineStep();
-    writeMessage("*Break*");
-    finish(exitAfterBreak, FinalScreen::keep);
+    writeCharacters("*Break*");
+    end(exitAfterBreak, FinalScreen::keep);
 }
 
 } // namespace console

@@ -5,7 +5,7 @@
 #include "console/ProgramExit.hpp"
 #include "console/Terminal.hpp"
 #include "console/Tone.hpp"
-#include "console/keyboard/Keys.hpp"
+#include "console/keyboard/KeyQueue.hpp"
 #include "console/screen/Screen.hpp"
 
 #include <functional>
@@ -42,6 +42,8 @@ public:
     void lineStep();
     // One character by the character rule (no fitting).
     void writeCharacter(unsigned char code);
+    // Each character by the character rule, with no fitting and no move to the next row first.
+    void writeCharacters(std::string_view text);
     // Writes a text that fits in the rest of the row and leaves the cursor in the row: a last
     // character in column 80 does not step to the next row (and so never scrolls).
     void printTextInRow(std::string_view text);
@@ -54,12 +56,15 @@ public:
     // is never given: fetching it ends the program with "*Break*".
     KeyText pollKey();
     // Waits for the next key; gives its first character only (code 0 for an extended key).
-    KeyText waitKey();
+    KeyText waitKeyCode();
     // Waits for the next key and gives its whole text.
-    KeyText awaitKey();
+    KeyText waitWholeKey();
     // From now on keys act also while the user cannot see the screen, for a screen where any
     // key does the same whatever it shows.
     void letKeysActUnseen() { keysActUnseen_ = true; }
+    // Waits for any key, the break key among them: for where the program has nothing left
+    // that a break could stop.
+    void waitAnyKey();
     // For loops that poll: sleeps until a key arrives or a queued tone is due.
     void idle();
 
@@ -75,6 +80,14 @@ public:
     // What closes the open files when the program ends; set by the text-file service.
     void setFileCloser(std::function<void()> closeFiles) { closeFiles_ = std::move(closeFiles); }
 
+    // Runs the program until it ends (a ProgramExit) and then carries out the ending; gives
+    // the end to exit with. A program that returns instead is a fault of the program.
+    ProgramExit runToEnd(const std::function<void()> &program);
+    // The ending after the end itself, in one order with each step once: the open files
+    // closed, any tone stopped, the screen left as the end asks, the cursor shown. A failure
+    // while closing is the end instead. Gives the end to exit with.
+    ProgramExit completeEnding(const ProgramExit &end);
+
     // Shows the screen on the terminal if it changed since it was last shown.
     void present();
 
@@ -85,13 +98,14 @@ private:
     void takeKeys();
     void takeKeysWhenNoneWait();
     void refuseUnseenKeys();
-    void closeFiles();
-    // Writes a message of the program's ending at the cursor by the character rule, with no
-    // check whether it fits in the row.
-    void writeMessage(std::string_view message);
-    // The one way the program ends: files closed, tones stopped, cursor shown, then the
-    // ProgramExit that main acts on.
-    [[noreturn]] void finish(int status, FinalScreen finalScreen);
+    // The files are closed once at the end. A failure there is reported as any fatal error
+    // is, and that report becomes the end; nothing is tried again, so a second failure at
+    // closing is reported once.
+    ProgramExit closeFilesOnce(const ProgramExit &end);
+    // Puts the screen in the state the end leaves it in.
+    void leaveScreen(FinalScreen finalScreen);
+    // Every end of the program: a line step, then the ProgramExit that runToEnd acts on.
+    [[noreturn]] void end(int status, FinalScreen finalScreen);
 
     Terminal &terminal_;
     const Clock &clock_;

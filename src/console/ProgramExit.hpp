@@ -13,12 +13,13 @@ inline constexpr int exitAfterSignalBase = 128;
 enum class FinalScreen {
     // The final screen carries a message (an error report, "*Break*") that must stay readable.
     keep,
-    // The terminal shows again what it showed before the program started.
-    clear,
+    // The shell gets its screen back: the terminal shows again what it showed before the
+    // program started.
+    handBack,
 };
 
-// Thrown only by the console when the program ends; main catches it, restores the terminal
-// and exits with the status.
+// Thrown only by the console when the program ends; Console::runToEnd catches it and carries
+// out the ending, then main restores the terminal and exits with the status.
 class ProgramExit : public std::exception {
 public:
     ProgramExit(int status, FinalScreen finalScreen) : status_(status), finalScreen_(finalScreen) {}

@@ -2,7 +2,7 @@
 
 #include "console/Clock.hpp"
 #include "console/Tone.hpp"
-#include "console/keyboard/Keys.hpp"
+#include "console/keyboard/KeyQueue.hpp"
 #include "console/screen/Screen.hpp"
 
 #include <optional>

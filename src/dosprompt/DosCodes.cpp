@@ -1,49 +1,25 @@
 #include "dosprompt/DosCodes.hpp"
 
+#include "dosprompt/AsciiCase.hpp"
+
+#include <algorithm>
+
 namespace dosprompt {
 
-std::optional<DosCode> dosCodeFor(char character) {
-    switch (character) {
-    case 'q':
-    case 'Q':
-        return DosCode::equals;
-    case '$':
-        return DosCode::dollar;
-    case 't':
-    case 'T':
-        return DosCode::time;
-    case 'd':
-    case 'D':
-        return DosCode::date;
-    case 'p':
-    case 'P':
-        return DosCode::path;
-    case 'v':
-    case 'V':
-        return DosCode::version;
-    case 'n':
-    case 'N':
-        return DosCode::drive;
-    case 'g':
-    case 'G':
-        return DosCode::greaterThan;
-    case 'l':
-    case 'L':
-        return DosCode::lessThan;
-    case 'b':
-    case 'B':
-        return DosCode::bar;
-    case '_':
-        return DosCode::lineBreak;
-    case 'e':
-    case 'E':
-        return DosCode::escape;
-    case 'h':
-    case 'H':
-        return DosCode::backspace;
-    default:
-        return std::nullopt;
-    }
+static_assert(std::ranges::all_of(dosCodes,
+                                  [](const DosCodeEntry &entry) {
+                                      return entry.letter == lowerCase(entry.letter);
+                                  }),
+              "the table's letters are lower case; dosCodeFor takes either");
+
+const DosCodeEntry *dosCodeFor(char character) {
+    const char letter = lowerCase(character);
+    const auto *found = std::ranges::find(dosCodes, letter, &DosCodeEntry::letter);
+    return found == dosCodes.end() ? nullptr : found;
+}
+
+char letterOf(DosCode code) {
+    return std::ranges::find(dosCodes, code, &DosCodeEntry::code)->letter;
 }
 
 } // namespace dosprompt

@@ -6,13 +6,14 @@
 #include "dosprompt/PrintableText.hpp"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <optional>
 
 namespace dosprompt {
 
 namespace {
 
-constexpr char escapeLetter = 'e';
 // Where literal text ends: at the next code or escape.
 constexpr char partStartCharacters[] = {codeMark, escapeCharacter};
 constexpr std::string_view partStarts(partStartCharacters, sizeof partStartCharacters);
@@ -28,11 +29,6 @@ std::string quoted(std::string_view text) {
     return "\"" + std::string(text) + "\"";
 }
 
-char lowerCase(char character) {
-    return character >= 'A' && character <= 'Z' ? static_cast<char>(character - 'A' + 'a')
-                                                : character;
-}
-
 // The menu's description of a code (without its "$"), if the menu has it.
 std::optional<std::string> menuWords(const builder::CodeCatalogue &catalogue,
                                      std::string_view code) {
@@ -44,43 +40,28 @@ std::optional<std::string> menuWords(const builder::CodeCatalogue &catalogue,
     return std::nullopt;
 }
 
-std::string colourName(const builder::CodeCatalogue &catalogue, int ansiColour) {
-    std::string name = catalogue.colourNames[ansiColour + 1];
-    name.erase(name.find_last_not_of(' ') + 1);
-    return name;
-}
+// What the explanation reads with: the menu's words, and whether bold is in force at the
+// point reached, which makes a foreground colour the light one.
+struct Reading {
+    const builder::CodeCatalogue &catalogue;
+    bool bold = false;
+};
 
-std::string dosMeaning(DosCode code) {
-    switch (code) {
-    case DosCode::equals:
-        return "Print =";
-    case DosCode::dollar:
-        return "Print $";
-    case DosCode::time:
-        return "Print the time";
-    case DosCode::date:
-        return "Print the date";
-    case DosCode::path:
-        return "Print the current drive and path";
-    case DosCode::version:
-        return "Print the DOS version";
-    case DosCode::drive:
-        return "Print the current drive";
-    case DosCode::greaterThan:
-        return "Print >";
-    case DosCode::lessThan:
-        return "Print <";
-    case DosCode::bar:
-        return "Print |";
-    case DosCode::lineBreak:
-        return "Carriage return and line feed";
-    case DosCode::escape:
-        return "Escape character";
-    case DosCode::backspace:
-        return "Backspace, erasing the previous character";
-    }
-    return {};
-}
+// The colours as a PC's text screen shows them, in the order of their ANSI numbers: as they
+// are, and as bold makes a foreground. The dark ones that bold turns into another colour say
+// so.
+constexpr std::array<std::string_view, 8> pcColours{
+    "Black", "Red",     "Green", "Brown (yellow when bright)",
+    "Blue",  "Magenta", "Cyan",  "Light grey (white when bright)"};
+constexpr std::array<std::string_view, 8> pcLightColours{
+    "Dark grey",  "Light red",     "Light green", "Yellow",
+    "Light blue", "Light magenta", "Light cyan",  "White"};
+// A background is never light: ANSI.SYS's blink is blinking, not a bright background.
+constexpr std::array<std::string_view, 8> pcBackgroundColours{
+    "Black", "Red", "Green", "Brown", "Blue", "Magenta", "Cyan", "Light grey"};
+
+constexpr int resetParameter = 0;
+constexpr int boldParameter = 1;
 
 // An escape sequence as written: its parameters as the driver reads them (each one byte),
 // and its final character.
@@ -129,20 +110,23 @@ std::string count(int value, std::string_view one, std::string_view many) {
     return moves == 1 ? std::string(one) : std::to_string(moves) + " " + std::string(many);
 }
 
-std::string attributeMeaning(int parameter, const builder::CodeCatalogue &catalogue) {
+std::string attributeMeaning(int parameter, bool bold) {
     constexpr int firstForeground = 30;
     constexpr int firstBackground = 40;
     constexpr int colours = 8;
     if (parameter >= firstForeground && parameter < firstForeground + colours) {
-        return colourName(catalogue, parameter - firstForeground) + " foreground";
+        const auto colour = static_cast<std::size_t>(parameter - firstForeground);
+        return std::string(bold ? pcLightColours[colour] : pcColours[colour]) + " foreground";
     }
     if (parameter >= firstBackground && parameter < firstBackground + colours) {
-        return colourName(catalogue, parameter - firstBackground) + " background";
+        return std::string(
+                   pcBackgroundColours[static_cast<std::size_t>(parameter - firstBackground)]) +
+               " background";
     }
     switch (parameter) {
-    case 0:
+    case resetParameter:
         return "Reset (light grey on black)";
-    case 1:
+    case boldParameter:
         return "Bold (bright foreground)";
     case 4:
         return "Underline (a blue foreground on a colour screen)";
@@ -157,13 +141,32 @@ std::string attributeMeaning(int parameter, const builder::CodeCatalogue &catalo
     }
 }
 
-std::string graphicRendition(const Sequence &sequence, const builder::CodeCatalogue &catalogue) {
+// Whether a foreground shows light: bold is in force at it, or is set later in the same
+// sequence before any reset (a reset ends the colour itself).
+bool brightAfter(const std::vector<int> &parameters, std::size_t index, bool bold) {
+    for (std::size_t later = index + 1; later < parameters.size(); ++later) {
+        if (parameters[later] == resetParameter) {
+            return bold;
+        }
+        bold = bold || parameters[later] == boldParameter;
+    }
+    return bold;
+}
+
+std::string graphicRendition(const Sequence &sequence, Reading &reading) {
     std::string meaning;
-    for (const int parameter : sequence.parameters) {
+    const std::vector<int> &parameters = sequence.parameters;
+    for (std::size_t index = 0; index < parameters.size(); ++index) {
+        if (parameters[index] == resetParameter) {
+            reading.bold = false;
+        } else if (parameters[index] == boldParameter) {
+            reading.bold = true;
+        }
         if (!meaning.empty()) {
             meaning += ", ";
         }
-        meaning += attributeMeaning(parameter, catalogue);
+        meaning +=
+            attributeMeaning(parameters[index], brightAfter(parameters, index, reading.bold));
     }
     return meaning;
 }
@@ -189,7 +192,7 @@ std::string screenMode(const Sequence &sequence, bool set) {
     return (set ? "Set screen mode " : "Reset to screen mode ") + std::to_string(mode);
 }
 
-std::string sequenceMeaning(const Sequence &sequence, const builder::CodeCatalogue &catalogue) {
+std::string sequenceMeaning(const Sequence &sequence, Reading &reading) {
     if (!sequence.command) {
         return "Unfinished ANSI sequence: it takes in what DOS writes after it";
     }
@@ -211,7 +214,7 @@ std::string sequenceMeaning(const Sequence &sequence, const builder::CodeCatalog
     case 'K':
         return "Clear line";
     case 'm':
-        return graphicRendition(sequence, catalogue);
+        return graphicRendition(sequence, reading);
     case 's':
         return "Save cursor position";
     case 'u':
@@ -236,7 +239,7 @@ std::string sequenceMeaning(const Sequence &sequence, const builder::CodeCatalog
 
 // A sequence after an escape at `after`, or the escape alone.
 ExplainedPart escapePart(std::string_view text, std::size_t start, std::size_t after,
-                         const builder::CodeCatalogue &catalogue, std::size_t &next) {
+                         Reading &reading, std::size_t &next) {
     if (after >= text.size() || text[after] != controlSequenceIntroducer) {
         next = after;
         return {std::string(text.substr(start, after - start)),
@@ -246,33 +249,64 @@ ExplainedPart escapePart(std::string_view text, std::size_t start, std::size_t a
     next = sequence.end;
     const std::string written(text.substr(start, sequence.end - start));
     // The menu's codes spell the escape as "e".
-    const std::string code = escapeLetter + std::string(text.substr(after, sequence.end - after));
-    if (auto words = menuWords(catalogue, code)) {
+    const std::string code =
+        letterOf(DosCode::escape) + std::string(text.substr(after, sequence.end - after));
+    if (auto words = menuWords(reading.catalogue, code)) {
         return {written, *words};
     }
-    return {written, sequenceMeaning(sequence, catalogue)};
+    return {written, sequenceMeaning(sequence, reading)};
 }
 
-ExplainedPart codePart(std::string_view text, std::size_t mark,
-                       const builder::CodeCatalogue &catalogue, std::size_t &next) {
+ExplainedPart codePart(std::string_view text, std::size_t mark, Reading &reading,
+                       std::size_t &next) {
     if (mark + 1 == text.size()) {
         next = text.size();
         return {"$", "Nothing: a \"$\" at the very end shows nothing"};
     }
     const char letter = text[mark + 1];
-    const auto code = dosCodeFor(letter);
-    if (code == DosCode::escape) {
-        return escapePart(text, mark, mark + 2, catalogue, next);
+    const DosCodeEntry *code = dosCodeFor(letter);
+    if (code != nullptr && code->code == DosCode::escape) {
+        return escapePart(text, mark, mark + 2, reading, next);
     }
     next = mark + 2;
     const std::string written(text.substr(mark, 2));
     if (!code) {
         return {written, "Nothing: DOS shows nothing for an unknown code"};
     }
-    if (auto words = menuWords(catalogue, std::string(1, lowerCase(letter)))) {
+    if (auto words = menuWords(reading.catalogue, std::string(1, code->letter))) {
         return {written, *words};
     }
-    return {written, dosMeaning(*code)};
+    return {written, std::string(code->meaning)};
+}
+
+// How much of a batch-file line each command interpreter keeps: DOS 6.22's COMMAND.COM reads
+// a line into a buffer of 128 bytes with its carriage return; DOSBox-X's shell into one of
+// 4096 with room for its end.
+constexpr std::uint64_t dosKeptLineLength = 127;
+constexpr std::uint64_t dosBoxXKeptLineLength = 4094;
+// How much of the line on either side of DOS's cut the warning shows.
+constexpr std::size_t cutContext = 12;
+
+// What a line longer than DOS keeps turns into there; nothing for a line DOS keeps whole.
+std::string longLineWarning(const PromptLine &prompt) {
+    if (prompt.length <= dosKeptLineLength) {
+        return {};
+    }
+    const std::string_view line = prompt.line;
+    const std::string kept(line.substr(dosKeptLineLength - cutContext, cutContext));
+    const std::string lost(line.substr(dosKeptLineLength, cutContext));
+    std::string warning = "Too long for DOS: the line has " + std::to_string(prompt.length) +
+                          " characters. DOS 6.22 keeps the first " +
+                          std::to_string(dosKeptLineLength) +
+                          " of a batch-file line and cuts this one after character " +
+                          std::to_string(dosKeptLineLength) + ", between " +
+                          quoted(printable(kept)) + " and " + quoted(printable(lost)) + ". ";
+    if (prompt.length <= dosBoxXKeptLineLength) {
+        return warning + "DOSBox-X keeps " + std::to_string(dosBoxXKeptLineLength) +
+               " characters: all of it.\n";
+    }
+    return warning + "DOSBox-X keeps " + std::to_string(dosBoxXKeptLineLength) +
+           " characters and cuts it there.\n";
 }
 
 std::size_t displayWidth(std::string_view utf8) {
@@ -291,13 +325,14 @@ std::string shownPart(const ExplainedPart &part) {
 std::vector<ExplainedPart> explainPrompt(std::string_view promptText,
                                          const builder::CodeCatalogue &catalogue) {
     std::vector<ExplainedPart> parts;
+    Reading reading{catalogue};
     std::size_t at = 0;
     while (at < promptText.size()) {
         std::size_t next = at;
         if (promptText[at] == codeMark) {
-            parts.push_back(codePart(promptText, at, catalogue, next));
+            parts.push_back(codePart(promptText, at, reading, next));
         } else if (promptText[at] == escapeCharacter) {
-            parts.push_back(escapePart(promptText, at, at + 1, catalogue, next));
+            parts.push_back(escapePart(promptText, at, at + 1, reading, next));
         } else {
             next = std::min(promptText.find_first_of(partStarts, at), promptText.size());
             const std::string text(promptText.substr(at, next - at));
@@ -322,7 +357,7 @@ std::string explanationText(const PromptLine &prompt, const builder::CodeCatalog
         text += written + std::string(width < column ? column - width : 0, ' ') +
                 std::string(columnGap) + printable(part.meaning) + "\n";
     }
-    return text;
+    return text + longLineWarning(prompt);
 }
 
 } // namespace dosprompt

@@ -9,18 +9,11 @@ namespace dosprompt {
 
 namespace {
 
-// $H takes the character before it away: back, a blank over it, back again.
-constexpr std::string_view erasePrevious = "\b \b";
-constexpr std::string_view lineBreak = "\r\n";
 constexpr std::array<std::string_view, 7> weekdayNames = {"Sun", "Mon", "Tue", "Wed",
                                                           "Thu", "Fri", "Sat"};
 
-std::string expansionOf(DosCode code, const DosMachine &machine) {
-    switch (code) {
-    case DosCode::equals:
-        return "=";
-    case DosCode::dollar:
-        return "$";
+std::string expansionOf(const DosCodeEntry &entry, const DosMachine &machine) {
+    switch (entry.code) {
     case DosCode::time:
         return dosTimeText(machine.now);
     case DosCode::date:
@@ -31,20 +24,9 @@ std::string expansionOf(DosCode code, const DosMachine &machine) {
         return machine.versionText;
     case DosCode::drive:
         return std::string(1, machine.drive);
-    case DosCode::greaterThan:
-        return ">";
-    case DosCode::lessThan:
-        return "<";
-    case DosCode::bar:
-        return "|";
-    case DosCode::lineBreak:
-        return std::string(lineBreak);
-    case DosCode::escape:
-        return std::string(1, escapeCharacter);
-    case DosCode::backspace:
-        return std::string(erasePrevious);
+    default:
+        return std::string(entry.fixedOutput);
     }
-    return {};
 }
 
 } // namespace
@@ -59,8 +41,8 @@ std::string expandPrompt(std::string_view promptText, const DosMachine &machine)
         if (++i == promptText.size()) {
             break;
         }
-        if (const auto code = dosCodeFor(promptText[i])) {
-            output += expansionOf(*code, machine);
+        if (const DosCodeEntry *entry = dosCodeFor(promptText[i])) {
+            output += expansionOf(*entry, machine);
         }
     }
     return output;

@@ -3,9 +3,10 @@
 #include "console/files/DosNames.hpp"
 #include "dosprompt/PrintableText.hpp"
 
-#include <array>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <vector>
 
 namespace dosprompt {
 
@@ -22,37 +23,59 @@ PromptFileProblem nameProblem(console::ErrorCode code, std::string_view dosName)
     case console::ErrorCode::diskNotReady:
         return {shownName(dosName) + " is on a drive that is not ready: the drive is C:"};
     default:
-        return {shownName(dosName) + ": no such file on drive C:"};
+        return {shownName(dosName) + ": no such file on drive C:", true};
     }
 }
 
-constexpr std::size_t readChunkSize = 4096;
+constexpr std::size_t readChunkSize = 64 * 1024;
 
-// Reads the whole file through the drive's file system, which opens nothing but a regular file
-// and never waits at the open.
-console::HostError readText(console::FileSystem &fileSystem, const std::string &path,
-                            std::string &text) {
-    console::FileSystem::Handle handle = -1;
-    if (const console::HostError error = fileSystem.openForReading(path, handle)) {
-        return error;
+// Reads the file through the drive's file system, which opens nothing but a regular file and
+// never waits at the open, a piece at a time up to its end-of-file byte, as DOS does: only
+// the piece and the line being read are held, however large the file.
+console::HostStatus readPromptLine(console::FileSystem &fileSystem,
+                                   console::FileSystem::Handle folder, const std::string &name,
+                                   PromptLineFinder &finder) {
+    const auto opened = fileSystem.openForReading(folder, name);
+    if (!opened.ok()) {
+        return console::HostFailure{opened.error()};
     }
-    std::array<std::uint8_t, readChunkSize> chunk{};
+    const console::FileSystem::Handle handle = opened.value();
+    std::vector<std::uint8_t> chunk(readChunkSize);
     std::uint64_t offset = 0;
-    console::HostError error = 0;
+    console::HostStatus result;
     for (;;) {
-        std::size_t count = 0;
-        error = fileSystem.readAt(handle, offset, chunk, count);
-        if (error != 0) {
+        const auto read = fileSystem.readAt(handle, offset, chunk);
+        if (!read.ok()) {
+            result = console::HostFailure{read.error()};
             break;
         }
-        text.append(reinterpret_cast<const char *>(chunk.data()), count);
+        const std::size_t count = read.value();
         offset += count;
-        if (count < chunk.size()) {
+        const bool more =
+            finder.take(std::string_view(reinterpret_cast<const char *>(chunk.data()), count));
+        if (!more || count < chunk.size()) {
             break;
         }
     }
-    const console::HostError closed = fileSystem.close(handle);
-    return error != 0 ? error : closed;
+    const console::HostStatus closed = fileSystem.close(handle);
+    return result.ok() ? closed : result;
+}
+
+// The prompt in force after the file has run; the file as the messages name it.
+std::variant<PromptLine, PromptFileProblem> promptOfFile(console::FileSystem &fileSystem,
+                                                         console::FileSystem::Handle folder,
+                                                         const std::string &name,
+                                                         const std::string &shown) {
+    PromptLineFinder finder;
+    if (const console::HostStatus read = readPromptLine(fileSystem, folder, name, finder);
+        !read.ok()) {
+        return PromptFileProblem{"cannot read " + shown + ": " + std::strerror(read.error())};
+    }
+    auto prompt = finder.finish();
+    if (!prompt) {
+        return PromptFileProblem{shown + " has no PROMPT line"};
+    }
+    return std::move(*prompt);
 }
 
 } // namespace
@@ -69,15 +92,27 @@ std::variant<PromptLine, PromptFileProblem> loadPromptLine(console::FileSystem &
     if (!file.exists) {
         return nameProblem(console::ErrorCode::tooManyFiles, dosName);
     }
-    std::string text;
-    if (const console::HostError error = readText(fileSystem, file.path, text)) {
-        return PromptFileProblem{"cannot read " + shownName(dosName) + ": " + std::strerror(error)};
+    return promptOfFile(fileSystem, file.folder.handle(), file.name, shownName(dosName));
+}
+
+std::variant<PromptLine, PromptFileProblem> loadHostPromptLine(console::FileSystem &fileSystem,
+                                                               const std::string &hostPath) {
+    const std::string shown = "\"" + withControlsShown(hostPath) + "\"";
+    const auto path = fileSystem.canonicalPath(hostPath);
+    if (!path.ok()) {
+        return PromptFileProblem{shown + ": no such file", true};
     }
-    auto prompt = findPromptLine(text);
-    if (!prompt) {
-        return PromptFileProblem{shownName(dosName) + " has no PROMPT line"};
+    const std::filesystem::path resolved(path.value());
+    const auto opened = fileSystem.openDrive(resolved.parent_path().string());
+    if (!opened.ok()) {
+        return PromptFileProblem{shown + ": no such file", true};
     }
-    return std::move(*prompt);
+    const console::OpenFolder folder(fileSystem, opened.value());
+    const std::string name = resolved.filename().string();
+    if (fileSystem.entryKind(folder.handle(), name) != console::EntryKind::regularFile) {
+        return PromptFileProblem{shown + ": no such file", true};
+    }
+    return promptOfFile(fileSystem, folder.handle(), name, shown);
 }
 
 } // namespace dosprompt

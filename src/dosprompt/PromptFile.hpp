@@ -15,6 +15,7 @@ inline constexpr std::string_view startupBatchFile = "\\AUTOEXEC.BAT";
 // Why a batch file gives no prompt, in one line.
 struct PromptFileProblem {
     std::string message;
+    bool noSuchFile = false; // the name gives no file to read, whatever stands there
 };
 
 // The prompt in force after the named batch file on the drive has run; the name follows the
@@ -22,5 +23,9 @@ struct PromptFileProblem {
 std::variant<PromptLine, PromptFileProblem> loadPromptLine(console::FileSystem &fileSystem,
                                                            const std::string &driveRoot,
                                                            std::string_view dosName);
+
+// The prompt in force after the batch file at a host path has run. Only reads.
+std::variant<PromptLine, PromptFileProblem> loadHostPromptLine(console::FileSystem &fileSystem,
+                                                               const std::string &hostPath);
 
 } // namespace dosprompt

@@ -1,6 +1,7 @@
 #include "dosprompt/PromptLine.hpp"
 
 #include "console/files/TextRecords.hpp"
+#include "dosprompt/AsciiCase.hpp"
 
 #include <algorithm>
 
@@ -27,11 +28,6 @@ std::string_view skipped(std::string_view text, bool (*skip)(char)) {
         text.remove_prefix(1);
     }
     return text;
-}
-
-char upperCase(char character) {
-    return character >= 'a' && character <= 'z' ? static_cast<char>(character - 'a' + 'A')
-                                                : character;
 }
 
 // Whether the text begins with the word, in any case.
@@ -76,22 +72,54 @@ std::optional<std::string> promptTextOf(std::string_view line) {
 
 } // namespace
 
-std::optional<PromptLine> findPromptLine(std::string_view fileContents) {
-    fileContents =
-        fileContents.substr(0, fileContents.find(static_cast<char>(console::endOfFileByte)));
-    std::optional<PromptLine> found;
-    while (!fileContents.empty()) {
-        const std::size_t end = fileContents.find('\n');
-        std::string_view line = fileContents.substr(0, end);
-        fileContents.remove_prefix(end == std::string_view::npos ? fileContents.size() : end + 1);
-        while (!line.empty() && line.back() == '\r') {
-            line.remove_suffix(1);
-        }
-        if (auto text = promptTextOf(line)) {
-            found = PromptLine{std::string(line), std::move(*text)};
-        }
+bool PromptLineFinder::take(std::string_view piece) {
+    if (ended_) {
+        return false;
     }
-    return found;
+    const std::size_t endOfFile = piece.find(static_cast<char>(console::endOfFileByte));
+    ended_ = endOfFile != std::string_view::npos;
+    piece = piece.substr(0, endOfFile);
+    while (!piece.empty()) {
+        const std::size_t end = piece.find('\n');
+        const std::string_view part = piece.substr(0, end);
+        kept_.append(part.substr(0, keptLineLength - std::min(kept_.size(), keptLineLength)));
+        length_ += part.size();
+        const std::size_t lastOther = part.find_last_not_of('\r');
+        trailingReturns_ = lastOther == std::string_view::npos ? trailingReturns_ + part.size()
+                                                               : part.size() - lastOther - 1;
+        if (end == std::string_view::npos) {
+            break;
+        }
+        endLine();
+        piece.remove_prefix(end + 1);
+    }
+    return !ended_;
+}
+
+void PromptLineFinder::endLine() {
+    length_ -= trailingReturns_;
+    if (kept_.size() > length_) {
+        kept_.resize(length_);
+    }
+    if (auto text = promptTextOf(kept_)) {
+        found_ = PromptLine{kept_, std::move(*text), length_};
+    }
+    kept_.clear();
+    length_ = 0;
+    trailingReturns_ = 0;
+}
+
+std::optional<PromptLine> PromptLineFinder::finish() {
+    if (length_ != 0 || !kept_.empty()) {
+        endLine();
+    }
+    return std::move(found_);
+}
+
+std::optional<PromptLine> findPromptLine(std::string_view fileContents) {
+    PromptLineFinder finder;
+    finder.take(fileContents);
+    return finder.finish();
 }
 
 } // namespace dosprompt

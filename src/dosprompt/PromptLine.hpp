@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,14 +13,41 @@ inline constexpr std::string_view defaultPromptText = "$P$G";
 
 // The command that sets the prompt in force after a batch file has run.
 struct PromptLine {
-    std::string line; // as written, without its line end
-    std::string text; // the PROMPT text it sets
+    std::string line;         // as written, without its line end; cut at keptLineLength
+    std::string text;         // the PROMPT text it sets
+    std::uint64_t length = 0; // of the line as written, however long
+
+    bool operator==(const PromptLine &) const = default;
 };
+
+// How much of a batch-file line the reader holds: more than any DOS keeps (DOSBox-X's shell,
+// the most, keeps 4094 characters), so that a longer line is read on without being held whole.
+inline constexpr std::size_t keptLineLength = 4096;
 
 // The last PROMPT command among the file's lines up to its first end-of-file byte (1A):
 // "PROMPT" in any case, with an optional "@" before it, then a blank, a tab, "=", "," or ";"
 // and the text after those; or "SET PROMPT=" and the text after the "=" (a SET line with a
 // second "=" is refused by DOS and sets nothing). No text at all brings back DOS's default.
 std::optional<PromptLine> findPromptLine(std::string_view fileContents);
+
+// findPromptLine for a file read piece by piece: never more than one line held, however the
+// file is cut into pieces.
+class PromptLineFinder {
+public:
+    // Takes the next piece of the file; false once the end-of-file byte has been met, when
+    // nothing after it counts.
+    bool take(std::string_view piece);
+    // The PROMPT command in force once the whole file has been taken.
+    std::optional<PromptLine> finish();
+
+private:
+    void endLine();
+
+    std::string kept_;
+    std::uint64_t length_ = 0;
+    std::uint64_t trailingReturns_ = 0;
+    bool ended_ = false;
+    std::optional<PromptLine> found_;
+};
 
 } // namespace dosprompt

@@ -1,7 +1,9 @@
 'use strict';
 // Files the designer saved in real sessions (tests/dos/sessions) run in DOSBox-X: the
-// command interpreter finds nothing it cannot run, and the designed prompt shows in its
-// colours.
+// command interpreter finds nothing it cannot run, every line before the PROMPT line runs
+// once (its ECHO lines show once on the expected screen), and the designed prompt shows in
+// its colours. DOSBox-X reads a batch file on past its end-of-file byte, so whatever follows
+// that byte in its record must run as nothing.
 const fs = require('fs');
 const path = require('path');
 const { describe, it } = require('node:test');
@@ -14,6 +16,10 @@ const { screenText } = require('./lib/text-screen');
 const cases = [
     { session: 'new-file', batch: 'BLUE.BAT' },
     { session: 'append-to-autoexec', batch: 'AUTOEXEC.BAT' },
+    { session: 'new-file-two-records', batch: 'BANNER.BAT' },
+    { session: 'append-into-second-record', batch: 'AUTOEXEC.BAT' },
+    { session: 'append-over-old-bytes', batch: 'AUTOEXEC.BAT' },
+    { session: 'hundred-parts', batch: 'LIMIT.BAT' },
 ];
 
 const savedRoot = process.env.DOS_SAVED_FILES;

@@ -20,19 +20,6 @@ using testing_support::fileBytes;
 // Prompt metacharacters and double quotes, all of which must reach the file untouched.
 constexpr std::string_view typedText = R"(say "$p$g" $$)";
 
-// Every row but the given one shows what the other snapshot shows, cell for cell.
-void expectRowsAsIn(const ScreenSnapshot &shown, const ScreenSnapshot &other, int exceptRow) {
-    for (int row = 1; row <= 25; ++row) {
-        if (row == exceptRow) {
-            continue;
-        }
-        for (int column = 1; column <= 80; ++column) {
-            ASSERT_EQ(shown.cell(row, column), other.cell(row, column))
-                << "row " << row << ", column " << column;
-        }
-    }
-}
-
 TEST(ChooserAndTextSessionTest, ColourAndTextPartsReachAutoexecExactlyAsChosenAndTyped) {
     TerminalSession session;
     e2e::startAndWaitForStartScreen(session);
@@ -60,7 +47,7 @@ TEST(ChooserAndTextSessionTest, ColourAndTextPartsReachAutoexecExactlyAsChosenAn
     {
         const ScreenSnapshot shown = session.screen();
         EXPECT_EQ(shown.trimmed(15), "Change colors+");
-        expectRowsAsIn(shown, startScreen, 15);
+        EXPECT_EQ(e2e::cellDifference(shown, startScreen, {15}), "");
     }
 
     session.typeText("w");
@@ -79,7 +66,7 @@ TEST(ChooserAndTextSessionTest, ColourAndTextPartsReachAutoexecExactlyAsChosenAn
         EXPECT_EQ(shown.trimmed(15), echo);
         EXPECT_FALSE(shown.cursorVisible);
         // Row 1 holds the instruction line again, row 2 stays blank, the menu is untouched.
-        expectRowsAsIn(shown, startScreen, 15);
+        EXPECT_EQ(e2e::cellDifference(shown, startScreen, {15}), "");
     }
 
     // Esc is "any other key": the prompt goes to \AUTOEXEC.BAT, which is missing.

@@ -37,17 +37,23 @@ bool contains(const std::string &text, const std::string &part) {
 TEST(CommandLineTest, HelpPrintsTheUsageOnStandardOutputAndExitsZero) {
     const ProgramRun run = runProgram({"--help"});
     EXPECT_EQ(run.status, 0);
+    const ProgramRun shortHelp = runProgram({"-h"});
+    EXPECT_EQ(shortHelp.status, 0);
+    EXPECT_EQ(shortHelp.standardOutput, run.standardOutput);
+    EXPECT_EQ(shortHelp.standardError, "");
     EXPECT_EQ(run.standardError, "");
     const std::string &help = run.standardOutput;
     EXPECT_TRUE(help.starts_with("Usage: prompt-designer [--drive DIR] [--explain [NAME] | "
                                  "--preview [NAME]]\n"
-                                 "       prompt-designer --help | --version\n"))
+                                 "                       [--colours pc|terminal]\n"
+                                 "       prompt-designer -h | --help | --version\n"))
         << help;
     // What the program does, its keys, where files go, the break key, the exit statuses.
-    for (const char *part : {"DOS PROMPT line", "\\AUTOEXEC.BAT", "A to U", "V  ", "W  ", "X  ",
-                             "Ctrl-C      the break key", "Esc, then Ctrl-C",
-                             "drive C: is the directory", "starts in", "Exit status:", "128+n",
-                             "--version", "--drive DIR", "--explain [NAME]", "--preview [NAME]"}) {
+    for (const char *part :
+         {"DOS PROMPT line", "\\AUTOEXEC.BAT", "A to U", "V  ", "W  ", "X  ",
+          "Ctrl-C      the break key", "Esc, then Ctrl-C", "drive C: is the directory", "starts in",
+          "Exit status:", "128+n", "--version", "--drive DIR", "--explain [NAME]",
+          "--preview [NAME]", "--colours pc|terminal", "COLORTERM=truecolor", "xterm-direct"}) {
         EXPECT_TRUE(contains(help, part)) << part;
     }
     std::istringstream lines(help);
@@ -65,7 +71,9 @@ TEST(CommandLineTest, VersionPrintsNameAndVersion) {
 }
 
 TEST(CommandLineTest, HelpThatCannotBeWrittenIsAnError) {
-    const ProgramRun run = runProgram({"--help"}, "/dev/full");
+    e2e::RunOptions toFullDevice;
+    toFullDevice.outputFile = "/dev/full";
+    const ProgramRun run = runProgram({"--help"}, toFullDevice);
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(contains(run.standardError, "standard output")) << run.standardError;
 }
@@ -94,16 +102,21 @@ TEST_P(BadArgumentsTest, PrintTheUsageOnStandardErrorAndExitTwo) {
 
 INSTANTIATE_TEST_SUITE_P(
     Arguments, BadArgumentsTest,
-    ::testing::Values(BadArguments{"Word", {"menu"}, "menu"},
-                      BadArguments{"ShortHelp", {"-h"}, "-h"},
-                      BadArguments{"OptionWithMore", {"--helpful"}, "--helpful"},
-                      BadArguments{"OptionWithValue", {"--version=2"}, "--version=2"},
-                      BadArguments{"Empty", {""}, ""},
-                      BadArguments{"HelpAndMore", {"--help", "now"}, "now"},
-                      BadArguments{"BothOptions", {"--version", "--help"}, "--help"},
-                      BadArguments{"WordThenHelp", {"menu", "--help"}, "menu"},
-                      BadArguments{"ControlCharacters", {"\x1b[2J\a\x7f"}, "^[[2J^G^?"},
-                      BadArguments{"Utf8Kept", {"caf\xc3\xa9"}, "caf\xc3\xa9"}),
+    ::testing::Values(
+        BadArguments{"Word", {"menu"}, "menu"}, BadArguments{"ShortOption", {"-x"}, "-x"},
+        BadArguments{"ShortHelpAndMore", {"-h", "now"}, "now"},
+        BadArguments{"ShortHelpAfterAnOption", {"--drive", ".", "-h"}, "-h"},
+        BadArguments{"SecondDrive", {"--drive", ".", "--drive", "."}, "--drive"},
+        BadArguments{"ExplainAndPreview", {"--explain", "--preview"}, "--preview"},
+        BadArguments{"PreviewAndExplain", {"--preview", "A.BAT", "--explain"}, "--explain"},
+        BadArguments{"ExplainTwice", {"--explain", "--explain"}, "--explain"},
+        BadArguments{"OptionWithMore", {"--helpful"}, "--helpful"},
+        BadArguments{"OptionWithValue", {"--version=2"}, "--version=2"},
+        BadArguments{"Empty", {""}, ""}, BadArguments{"HelpAndMore", {"--help", "now"}, "now"},
+        BadArguments{"BothOptions", {"--version", "--help"}, "--help"},
+        BadArguments{"WordThenHelp", {"menu", "--help"}, "menu"},
+        BadArguments{"ControlCharacters", {"\x1b[2J\a\x7f"}, "^[[2J^G^?"},
+        BadArguments{"Utf8Kept", {"caf\xc3\xa9"}, "caf\xc3\xa9"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // On a terminal, --help and --version only print: no screen, no mode changed, no key read.
@@ -150,8 +163,9 @@ TEST(CommandLineTest, HelpAndManualPageAgree) {
 
     EXPECT_TRUE(contains(manual, "\"" + versionLine.substr(0, versionLine.size() - 1) + "\""))
         << "the manual's title names another version";
-    for (const char *option : {"\\-\\-help", "\\-\\-version", "Ctrl\\-Alt\\-C", "\\-\\-drive",
-                               "\\-\\-explain", "\\-\\-preview"}) {
+    for (const char *option :
+         {"\\-h ", "\\-\\-help", "\\-\\-version", "Ctrl\\-Alt\\-C", "\\-\\-drive", "\\-\\-explain",
+          "\\-\\-preview", "\\-\\-colours", "COLORTERM"}) {
         EXPECT_TRUE(contains(manual, option)) << option;
     }
 }

@@ -2,6 +2,7 @@
 
 #include "pty/ScreenSnapshot.hpp"
 
+#include <set>
 #include <string>
 
 namespace e2e {
@@ -15,5 +16,10 @@ using pty::utf8;
 
 // An expected-screen file from tests/e2e/expected, without its comment lines ('#').
 std::string expectedScreen(const std::string &fileName);
+
+// Where the shown screen first differs from the expected one cell for cell, outside the rows
+// left out: the place and both screens; empty when every other cell is the same.
+std::string cellDifference(const ScreenSnapshot &shown, const ScreenSnapshot &expected,
+                           const std::set<int> &rowsLeftOut = {});
 
 } // namespace e2e

@@ -12,23 +12,10 @@ namespace {
 
 using e2e::ScreenSnapshot;
 using e2e::TerminalSession;
+using testing_support::savedPrompt;
 
 std::string fileIn(const TerminalSession &session, const std::string &name) {
     return testing_support::fileBytes(session.directory() / name);
-}
-
-// A saved PROMPT line as the file holds it: the line and the end-of-file byte in whole
-// 128-byte records. The record buffer is never cleared, so after the end-of-file byte the last
-// record still holds what the record before it had there (zeros in the first record).
-std::string savedPrompt(const std::string &line) {
-    constexpr std::size_t recordSize = 128;
-    std::string bytes = line + '\x1a';
-    const std::size_t end = bytes.size();
-    bytes.resize((end + recordSize - 1) / recordSize * recordSize, '\0');
-    for (std::size_t i = std::max(end, recordSize); i < bytes.size(); ++i) {
-        bytes[i] = bytes[i - recordSize];
-    }
-    return bytes;
 }
 
 std::string repeated(const std::string &text, int times) {

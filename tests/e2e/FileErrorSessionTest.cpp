@@ -3,15 +3,20 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <regex>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -71,7 +76,8 @@ TEST_P(FileErrorSessionTest, ReportStaysReadableAfterTheEndAndNoFileIsCreated) {
     EXPECT_TRUE(shown.cursorVisible);
 
     // The program's last screen stands on the main screen: the question, the blue row under
-    // it, the report, two blank rows and the name line, which was the bottom row.
+    // it, the report, two blank rows and the name line, which was the bottom row. The design
+    // that was not saved is left on the second blank row, where the cursor stood.
     const std::regex report(std::string(GetParam().message) +
                             " at address [0-9A-F]{4}:[0-9A-F]{4}");
     int reportRow = 0;
@@ -85,7 +91,8 @@ TEST_P(FileErrorSessionTest, ReportStaysReadableAfterTheEndAndNoFileIsCreated) {
     EXPECT_EQ(shown.trimmed(reportRow - 2), questionSecondLine) << describeScreen(shown);
     EXPECT_EQ(shown.trimmed(reportRow - 1), "") << describeScreen(shown);
     EXPECT_EQ(shown.trimmed(reportRow + 1), "") << describeScreen(shown);
-    EXPECT_EQ(shown.trimmed(reportRow + 2), "") << describeScreen(shown);
+    EXPECT_EQ(shown.trimmed(reportRow + 2), "prompt-designer: not saved: PROMPT $p")
+        << describeScreen(shown);
     EXPECT_EQ(shown.trimmed(reportRow + 3), typedLine) << describeScreen(shown);
 
     if (GetParam().beforehand == Beforehand::autoexec) {
@@ -107,6 +114,88 @@ INSTANTIATE_TEST_SUITE_P(
                                    Beforehand::autoexec},
                       UnusableName{"Fifo", "TEST.BAT", Beforehand::fifo, "Too many files"}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// Another designer's lock on a file: held from here until this ends.
+class HeldLock {
+public:
+    explicit HeldLock(const std::filesystem::path &path)
+        : descriptor_(::open(path.c_str(), O_RDWR | O_CLOEXEC)) {
+        if (descriptor_ < 0 || ::flock(descriptor_, LOCK_EX) != 0) {
+            throw std::runtime_error("cannot lock " + path.string());
+        }
+    }
+    ~HeldLock() { release(); }
+    HeldLock(const HeldLock &) = delete;
+    HeldLock &operator=(const HeldLock &) = delete;
+
+    // Replaces the file's bytes while the lock is held, as the other designer's append does.
+    void rewrite(std::string_view bytes) {
+        if (::ftruncate(descriptor_, 0) != 0 || ::pwrite(descriptor_, bytes.data(), bytes.size(),
+                                                         0) != static_cast<ssize_t>(bytes.size())) {
+            throw std::runtime_error("cannot rewrite the locked file");
+        }
+    }
+    void release() {
+        if (descriptor_ >= 0) {
+            ::close(descriptor_);
+            descriptor_ = -1;
+        }
+    }
+
+private:
+    int descriptor_;
+};
+
+// Starts a session, chooses T and saves by appending to AUTOEXEC.BAT.
+void appendPathPrompt(TerminalSession &session) {
+    e2e::startAndWaitForStartScreen(session);
+    session.typeText("t");
+    ASSERT_TRUE(session.waitForText(15, 1, "Print path+"));
+    session.typeText("x");
+    ASSERT_TRUE(session.waitForText(24, 1, questionSecondLine)) << describeScreen(session.screen());
+    session.pressKey(Key::enter);
+}
+
+// While another designer holds AUTOEXEC.BAT, the save waits; once it is free, the save reads
+// the file afresh and appends after the other one's line.
+TEST(FileLockSessionTest, AnAppendWaitsForAnotherDesignersAppend) {
+    TerminalSession session;
+    const std::filesystem::path autoexec = session.directory() / "AUTOEXEC.BAT";
+    std::ofstream(autoexec, std::ios::binary) << oldAutoexec;
+    HeldLock other(autoexec);
+    appendPathPrompt(session);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_EQ(fileBytes(autoexec), oldAutoexec);
+
+    const std::string afterOther = "ECHO OFF\r\nPATH C:\\DOS\r\nPROMPT $g\x1A";
+    other.rewrite(afterOther);
+    other.release();
+    const std::string expected =
+        testing_support::savedPrompt("ECHO OFF\r\nPATH C:\\DOS\r\nPROMPT $g   \r\nPROMPT $p");
+    ASSERT_TRUE(session.waitUntil([&] { return fileBytes(autoexec) == expected; }))
+        << describeScreen(session.screen());
+    session.pressKey(Key::enter);
+    EXPECT_EQ(session.waitForExit(), 0);
+}
+
+// A lock held past the program's wait ends the save with a report; the file is unchanged.
+TEST(FileLockSessionTest, AFileLockedTooLongIsWriteProtected) {
+    TerminalSession session;
+    const std::filesystem::path autoexec = session.directory() / "AUTOEXEC.BAT";
+    std::ofstream(autoexec, std::ios::binary) << oldAutoexec;
+    const HeldLock other(autoexec);
+    appendPathPrompt(session);
+
+    EXPECT_EQ(session.waitForExit(), 1);
+    const ScreenSnapshot shown = session.screen();
+    const std::regex report("Disk Write Protect at address [0-9A-F]{4}:[0-9A-F]{4}");
+    int reports = 0;
+    for (int row = 1; row <= shown.rows; ++row) {
+        reports += std::regex_match(shown.trimmed(row), report) ? 1 : 0;
+    }
+    EXPECT_EQ(reports, 1) << describeScreen(shown);
+    EXPECT_EQ(fileBytes(autoexec), oldAutoexec);
+}
 
 // A file-size limit (ulimit -f) of this process while the program starts; the program keeps it.
 class FileSizeLimit {

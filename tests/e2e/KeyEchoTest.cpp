@@ -23,19 +23,6 @@ protected:
         startScreen = session.screen();
     }
 
-    // Every row but the given one is as the start screen left it.
-    void expectOtherRowsUnchanged(const ScreenSnapshot &shown, int changedRow) {
-        for (int row = 1; row <= 25; ++row) {
-            if (row == changedRow) {
-                continue;
-            }
-            for (int column = 1; column <= 80; ++column) {
-                ASSERT_EQ(shown.cell(row, column), startScreen.cell(row, column))
-                    << "row " << row << ", column " << column;
-            }
-        }
-    }
-
     TerminalSession session;
     ScreenSnapshot startScreen;
 };
@@ -57,7 +44,7 @@ TEST_F(KeyEchoTest, LettersEchoTheirDescriptionsOnRow15InWorkingColours) {
         EXPECT_EQ(shown.cell(15, column).foreground, brightWhite) << "column " << column;
         EXPECT_EQ(shown.cell(15, column).background, red) << "column " << column;
     }
-    expectOtherRowsUnchanged(shown, 15);
+    EXPECT_EQ(e2e::cellDifference(shown, startScreen, {15}), "");
     EXPECT_FALSE(shown.cursorVisible);
     EXPECT_EQ(session.bells(), 0);
 }

@@ -1,41 +1,21 @@
+#include "ProgramRun.hpp"
+#include "TemporaryDirectory.hpp"
+
 #include <gtest/gtest.h>
 
-#include <cerrno>
-#include <cstdlib>
-#include <fcntl.h>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <poll.h>
-#include <pty.h>
+#include <stdexcept>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
-struct ProgramRun {
-    int status = -1;
-    std::string standardOutput;
-    std::string standardError;
-    std::string toTerminal; // what reached the terminal, where one was given
-};
+using e2e::ProgramRun;
+using e2e::RunOptions;
 
-std::string readAll(int fd) {
-    std::string text;
-    char buffer[4096];
-    for (;;) {
-        const ssize_t count = read(fd, buffer, sizeof buffer);
-        if (count > 0) {
-            text.append(buffer, static_cast<std::size_t>(count));
-        } else if (count < 0 && errno == EINTR) {
-            continue;
-        } else {
-            return text;
-        }
-    }
-}
-
-constexpr unsigned secondsToEnd = 10;
+// A program that waits on its terminal instead of ending is stopped in seconds.
+constexpr std::chrono::seconds timeToEnd{10};
 
 struct TerminalType {
     std::string term = "xterm-256color";
@@ -45,46 +25,15 @@ struct TerminalType {
 // Runs the program with standard input and output each a terminal or not (not: input from
 // /dev/null, output to a pipe); standard error always goes to a pipe.
 ProgramRun runProgram(bool inputIsTerminal, bool outputIsTerminal, const TerminalType &type = {}) {
-    int master = -1;
-    int slave = -1;
-    if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) {
-        throw std::runtime_error("openpty");
+    RunOptions options;
+    options.inputFromTerminal = inputIsTerminal;
+    options.outputToTerminal = outputIsTerminal;
+    options.environment = {{"TERM", type.term}};
+    if (!type.terminfoDirectory.empty()) {
+        options.environment.emplace_back("TERMINFO", type.terminfoDirectory);
     }
-    int outputPipe[2];
-    int errorPipe[2];
-    if (pipe(outputPipe) != 0 || pipe(errorPipe) != 0) {
-        throw std::runtime_error("pipe");
-    }
-    const pid_t child = fork();
-    if (child == 0) {
-        const int devNull = open("/dev/null", O_RDONLY);
-        dup2(inputIsTerminal ? slave : devNull, STDIN_FILENO);
-        dup2(outputIsTerminal ? slave : outputPipe[1], STDOUT_FILENO);
-        dup2(errorPipe[1], STDERR_FILENO);
-        setenv("TERM", type.term.c_str(), 1);
-        if (!type.terminfoDirectory.empty()) {
-            setenv("TERMINFO", type.terminfoDirectory.c_str(), 1);
-        }
-        // A program that waits on its terminal instead of ending is stopped in seconds.
-        alarm(secondsToEnd);
-        execl(PROMPT_DESIGNER_BINARY, PROMPT_DESIGNER_BINARY, static_cast<char *>(nullptr));
-        _exit(127);
-    }
-    close(outputPipe[1]);
-    close(errorPipe[1]);
-    ProgramRun run;
-    run.standardOutput = readAll(outputPipe[0]);
-    run.standardError = readAll(errorPipe[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    fcntl(master, F_SETFL, O_NONBLOCK);
-    run.toTerminal = readAll(master);
-    close(outputPipe[0]);
-    close(errorPipe[0]);
-    close(master);
-    close(slave);
-    return run;
+    options.timeLimit = timeToEnd;
+    return e2e::runProgram({}, options);
 }
 
 struct Redirection {
@@ -120,21 +69,14 @@ constexpr const char *lineTerminalSource =
     "\tbel=^G, cr=\\r, cud1=\\n, ind=\\n, clear=\\E[H\\E[2J,\n"
     "\tsetaf=\\E[3%p1%dm, setab=\\E[4%p1%dm,\n";
 
-// Compiles the description into a directory of its own and gives that directory.
-std::string compiledLineTerminal() {
-    const std::filesystem::path directory =
-        std::filesystem::temp_directory_path() / ("line-terminal-" + std::to_string(getpid()));
-    std::filesystem::create_directories(directory);
+// Compiles the description into the directory.
+void compileLineTerminal(const std::filesystem::path &directory) {
     const std::filesystem::path source = directory / "lineonly.src";
-    {
-        std::ofstream out(source);
-        out << lineTerminalSource;
+    std::ofstream(source) << lineTerminalSource;
+    const ProgramRun tic = e2e::runCommand({"tic", "-o", directory.string(), source.string()});
+    if (tic.status != 0) {
+        throw std::runtime_error("tic failed on " + source.string() + ": " + tic.standardError);
     }
-    const std::string command = "tic -o '" + directory.string() + "' '" + source.string() + "'";
-    if (std::system(command.c_str()) != 0) {
-        throw std::runtime_error("tic failed on " + source.string());
-    }
-    return directory.string();
 }
 
 struct UnusableType {
@@ -150,15 +92,14 @@ void PrintTo(const UnusableType &type, std::ostream *out) {
 class UnusableTerminalTypeTest : public ::testing::TestWithParam<UnusableType> {};
 
 TEST_P(UnusableTerminalTypeTest, IsRefusedInOneLineNamingItWithStatus1AndNothingOnTheTerminal) {
+    const testing_support::TemporaryDirectory terminfo("terminfo");
     TerminalType type;
     type.term = GetParam().term;
     if (GetParam().compiled) {
-        type.terminfoDirectory = compiledLineTerminal();
+        compileLineTerminal(terminfo.path());
+        type.terminfoDirectory = terminfo.path().string();
     }
     const ProgramRun run = runProgram(true, true, type);
-    if (GetParam().compiled) {
-        std::filesystem::remove_all(type.terminfoDirectory);
-    }
     EXPECT_EQ(run.status, 1);
     const std::string quoted = std::string("\"") + GetParam().term + "\"";
     EXPECT_NE(run.standardError.find(quoted), std::string::npos) << run.standardError;

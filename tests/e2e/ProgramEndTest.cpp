@@ -97,7 +97,6 @@ const std::vector<WaitingScreen> waitingScreens{
     {"TextEntry", {"w"}, 1, 1, "Enter text: "},
     {"SaveQuestion", {"t", "x"}, 24, 1, "any other key to add this"},
     {"FileName", {"t", "x", "p"}, 25, 1, "Enter file name -> "},
-    {"ClosingScreen", {"t", "x", "p", "T.BAT\r"}, 12, 32, "Your filename was"},
 };
 
 class CtrlCTest : public ::testing::TestWithParam<WaitingScreen> {};
@@ -120,6 +119,25 @@ TEST_P(CtrlCTest, EndsTheProgramWithBreak) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, CtrlCTest, ::testing::ValuesIn(waitingScreens),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// On the closing screen the file is saved: the break key is any key there, and the program
+// ends as it does for any key.
+TEST(ProgramEndTest, CtrlCOnTheClosingScreenEndsNormally) {
+    TerminalSession session(afterAShellCommand());
+    e2e::startAndWaitForStartScreen(session);
+    session.typeText("txp");
+    ASSERT_TRUE(session.waitForText(25, 1, "Enter file name -> "));
+    session.typeText("T.BAT\r");
+    ASSERT_TRUE(session.waitForText(12, 32, "Your filename was"))
+        << e2e::describeScreen(session.screen());
+    session.typeText("c", modifier::ctrl);
+    EXPECT_EQ(session.waitForExit(), 0);
+    expectTerminalAsFound(session);
+    const ScreenSnapshot shown = session.screen();
+    EXPECT_FALSE(shown.contains("*Break*")) << e2e::describeScreen(shown);
+    EXPECT_FALSE(shown.contains("Your filename was")) << e2e::describeScreen(shown);
+    EXPECT_TRUE(shown.contains("$ prompt-designer")) << e2e::describeScreen(shown);
+}
 
 struct SignalCase {
     const char *name;

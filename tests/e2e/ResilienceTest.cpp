@@ -22,6 +22,7 @@ using e2e::Key;
 using e2e::ScreenSnapshot;
 using e2e::SessionOptions;
 using e2e::TerminalSession;
+using testing_support::savedPrompt;
 
 constexpr std::string_view enlargeRequest =
     "Please enlarge the window to 80 by 25 or press Ctrl-C to quit";
@@ -46,14 +47,6 @@ std::string fileIn(const TerminalSession &session, const std::string &name) {
     return testing_support::fileBytes(session.directory() / name);
 }
 
-// A saved PROMPT line as the file holds it: the line, the end-of-file byte, filler to a whole
-// number of 128-byte records.
-std::string savedPrompt(const std::string &line) {
-    std::string bytes = line + '\x1a';
-    bytes.resize((bytes.size() + 127) / 128 * 128, '\0');
-    return bytes;
-}
-
 void waitOrFail(TerminalSession &session, const std::function<bool(const ScreenSnapshot &)> &shown,
                 const char *what) {
     if (!session.waitFor(shown)) {
@@ -64,16 +57,7 @@ void waitOrFail(TerminalSession &session, const std::function<bool(const ScreenS
 
 // The same screen as far as the user can tell: every cell, and the cursor where it shows.
 void expectSameScreen(const ScreenSnapshot &shown, const ScreenSnapshot &expected) {
-    ASSERT_EQ(shown.rows, expected.rows);
-    ASSERT_EQ(shown.columns, expected.columns);
-    for (int row = 1; row <= shown.rows; ++row) {
-        for (int column = 1; column <= shown.columns; ++column) {
-            ASSERT_EQ(shown.cell(row, column), expected.cell(row, column))
-                << "row " << row << ", column " << column << "\nshown:\n"
-                << e2e::describeScreen(shown) << "expected:\n"
-                << e2e::describeScreen(expected);
-        }
-    }
+    ASSERT_EQ(e2e::cellDifference(shown, expected), "");
     EXPECT_EQ(shown.cursorVisible, expected.cursorVisible);
     if (expected.cursorVisible) {
         EXPECT_EQ(shown.cursorRow, expected.cursorRow);
@@ -627,7 +611,19 @@ TEST_P(EndingSignalAnywhereTest, RestoresTheTerminalAsFoundAndExitsWith128PlusTh
     EXPECT_TRUE(e2e::sameModes(session.modesNow(), session.modesBefore()));
     const ScreenSnapshot after = session.screen();
     EXPECT_FALSE(after.alternateScreen);
-    EXPECT_EQ(after, before);
+    // Where a part was chosen, the design that was not saved is left on the row where the
+    // shell's cursor was; every other row is as found.
+    if (std::string_view(place.name) == inTheFileName.name) {
+        EXPECT_EQ(after.trimmed(2), "prompt-designer: not saved: PROMPT $p");
+        for (int row = 1; row <= after.rows; ++row) {
+            if (row != 2) {
+                EXPECT_EQ(after.text(row), before.text(row)) << row;
+            }
+        }
+        EXPECT_EQ(after.cursorRow, 3);
+    } else {
+        EXPECT_EQ(after, before);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Places, EndingSignalAnywhereTest,

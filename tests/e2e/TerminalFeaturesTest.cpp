@@ -64,4 +64,51 @@ TEST(TerminalFeaturesTest, LineEntryShowsALowBarCursorAndABlockInInsertMode) {
     EXPECT_FALSE(session.screen().cursorVisible);
 }
 
+struct WindowOnATerminal {
+    const char *term;
+    int rows;
+    int columns;
+};
+
+void PrintTo(const WindowOnATerminal &window, std::ostream *out) {
+    *out << window.term << " " << window.columns << "x" << window.rows;
+}
+
+class WithoutAlternateScreenTest : public ::testing::TestWithParam<WindowOnATerminal> {};
+
+// The end clears the screen and homes the cursor; with no screen of the program's own to
+// leave, the shell goes on from the top of the window.
+TEST_P(WithoutAlternateScreenTest, NormalEndLeavesTheCursorHomeOnTheClearedScreen) {
+    SessionOptions options;
+    options.term = GetParam().term;
+    options.rows = GetParam().rows;
+    options.columns = GetParam().columns;
+    TerminalSession session(options);
+    session.startProgram();
+    ASSERT_TRUE(session.waitFor([](const ScreenSnapshot &shown) {
+        return shown.contains("MARBLEHOLLOWS");
+    })) << e2e::describeScreen(session.screen());
+    session.settle();
+    session.typeText("x");
+    EXPECT_EQ(session.waitForExit(), 0);
+    const ScreenSnapshot shown = session.screen();
+    EXPECT_FALSE(shown.alternateScreen);
+    for (int row = 1; row <= options.rows; ++row) {
+        EXPECT_EQ(shown.trimmed(row), "") << "row " << row;
+    }
+    EXPECT_TRUE(shown.cursorVisible);
+    EXPECT_EQ(shown.cursorRow, 1);
+    EXPECT_EQ(shown.cursorColumn, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, WithoutAlternateScreenTest,
+                         ::testing::Values(WindowOnATerminal{"linux", 25, 80},
+                                           WindowOnATerminal{"vt100", 25, 80},
+                                           WindowOnATerminal{"linux", 30, 100}),
+                         [](const auto &info) {
+                             return std::string(info.param.term) + "_" +
+                                    std::to_string(info.param.columns) + "x" +
+                                    std::to_string(info.param.rows);
+                         });
+
 } // namespace

@@ -32,6 +32,7 @@ void PrintTo(const TerminalCase &terminal, std::ostream *out) {
 const std::vector<TerminalCase> terminals{
     {"Xterm256Colours", "xterm-256color", "start-screen.txt", true},
     {"Xterm8Colours", "xterm", "start-screen-8-colours.txt", false},
+    {"Xterm16Colours", "xterm-16color", "start-screen.txt", true},
     {"Screen", "screen", "start-screen-8-colours.txt", false},
     {"Screen256Colours", "screen-256color", "start-screen.txt", true},
     {"Tmux256Colours", "tmux-256color", "start-screen.txt", true},

@@ -129,4 +129,21 @@ TEST(WindowSizeTest, ProgramStartedInASmallWindowShowsItsScreenOnceItFits) {
     EXPECT_EQ(describeScreen(session.screen()), expectedScreen("start-screen.txt"));
 }
 
+// A window made smaller and the same size again while the program could not look: the size is
+// what it was, but the terminal dropped rows when it shrank, and the screen is drawn anew.
+TEST(WindowSizeTest, ShrinkAndRestoreUnseenByTheProgramStillDrawTheWholeScreenAgain) {
+    TerminalSession session;
+    e2e::startAndWaitForStartScreen(session);
+    session.stopProgram();
+    session.resize(20, 80);
+    session.resize(25, 80);
+    ASSERT_FALSE(e2e::startScreenShown(session.screen())) << "the terminal kept every row";
+    session.continueProgram();
+    ASSERT_TRUE(session.waitFor([](const ScreenSnapshot &shown) {
+        return e2e::startScreenShown(shown);
+    })) << describeScreen(session.screen());
+    session.settle();
+    EXPECT_EQ(describeScreen(session.screen()), expectedScreen("start-screen.txt"));
+}
+
 } // namespace

@@ -28,7 +28,7 @@ constexpr std::size_t readSize = 65536;
 // Variables that would make a run depend on the environment of whoever runs it.
 bool replacedVariable(std::string_view entry) {
     for (const std::string_view name :
-         {"TERM=", "LINES=", "COLUMNS=", "ESCDELAY=", "LANG=", "LANGUAGE=", "LC_"}) {
+         {"TERM=", "LINES=", "COLUMNS=", "ESCDELAY=", "LANG=", "LANGUAGE=", "LC_", "COLORTERM="}) {
         if (entry.starts_with(name)) {
             return true;
         }
@@ -82,6 +82,11 @@ PtyChild::PtyChild(const ChildCommand &command) : readBuffer_(readSize, '\0') {
     if (command.arguments.empty()) {
         throw std::invalid_argument("no program to run");
     }
+    // Never where this process runs (the checkout, for instance): what the program writes on
+    // its drive goes to a directory the caller made for it.
+    if (command.directory.empty()) {
+        throw std::invalid_argument("no directory to run the program in");
+    }
     winsize size = sizeOf(command.rows, command.columns);
     if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) {
         fail("openpty");
@@ -125,7 +130,7 @@ PtyChild::PtyChild(const ChildCommand &command) : readBuffer_(readSize, '\0') {
                    dup2(slave_, STDOUT_FILENO) < 0 || dup2(slave_, STDERR_FILENO) < 0) {
             _exit(127);
         }
-        if (!directory.empty() && chdir(directory.c_str()) != 0) {
+        if (chdir(directory.c_str()) != 0) {
             _exit(127);
         }
         execve(argv[0], argv.data(), envp.data());

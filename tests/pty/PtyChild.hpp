@@ -19,7 +19,7 @@ using Instant = Clock::time_point;
 // terminal's size and type and a fixed locale.
 struct ChildCommand {
     std::vector<std::string> arguments; // the first one is the program's path
-    std::filesystem::path directory;
+    std::filesystem::path directory; // required
     int rows = 25;
     int columns = 80;
     std::string term = "xterm-256color";

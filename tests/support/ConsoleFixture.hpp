@@ -25,14 +25,10 @@ struct ConsoleFixture {
     }
 };
 
-// Runs an action that must end the program and gives the exit it ended with.
-inline console::ProgramExit exitOf(const std::function<void()> &action) {
-    try {
-        action();
-    } catch (const console::ProgramExit &exit) {
-        return exit;
-    }
-    throw std::logic_error("the program did not end");
+// Runs an action that must end the program, carries out the ending as the program does and
+// gives the exit it ended with.
+inline console::ProgramExit exitOf(console::Console &console, const std::function<void()> &action) {
+    return console.runToEnd(action);
 }
 
 } // namespace testing_support

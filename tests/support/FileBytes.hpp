@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Bytes.hpp"
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -18,6 +20,24 @@ inline std::string fileBytes(const std::filesystem::path &path) {
 inline void writeFile(const std::filesystem::path &path, std::string_view bytes) {
     std::filesystem::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// The file's bytes as a vector of bytes.
+inline Bytes bytesOfFile(const std::filesystem::path &path) {
+    return bytesOf(fileBytes(path));
+}
+
+inline void writeFile(const std::filesystem::path &path, const Bytes &bytes) {
+    writeFile(path, std::string_view(reinterpret_cast<const char *>(bytes.data()), bytes.size()));
+}
+
+// A new file holding one PROMPT line as the designer saves it: the line, the end-of-file byte
+// and zero filler to a whole number of 128-byte records.
+inline std::string savedPrompt(const std::string &line) {
+    constexpr std::size_t recordSize = 128;
+    std::string bytes = line + '\x1a';
+    bytes.resize((bytes.size() + recordSize - 1) / recordSize * recordSize, '\0');
+    return bytes;
 }
 
 } // namespace testing_support

@@ -1,4 +1,6 @@
-#include "console/editor/LineEditor.hpp"
+#include "console/editor/FieldRule.hpp"
+
+#include <algorithm>
 
 namespace console {
 

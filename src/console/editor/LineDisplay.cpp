@@ -35,7 +35,23 @@ LineDisplay::Position LineDisplay::positionOfCell(std::size_t cell) const {
     }
     const std::size_t rest = cell - firstRowCells;
     const auto columns = static_cast<std::size_t>(screenColumns);
-    return {rows_.at(1 + rest / columns), 1 + static_cast<int>(rest % columns)};
+    return {rows_.at(rowIndexOfCell(cell)), 1 + static_cast<int>(rest % columns)};
+}
+
+std::size_t LineDisplay::rowIndexOfCell(std::size_t cell) const {
+    const auto firstRowCells = static_cast<std::size_t>(screenColumns + 1 - startColumn_);
+    if (cell < firstRowCells) {
+        return 0;
+    }
+    return 1 + (cell - firstRowCells) / static_cast<std::size_t>(screenColumns);
+}
+
+std::vector<int> LineDisplay::rowsReached() const {
+    if (reachedCells_ == 0) {
+        return {};
+    }
+    const auto rows = static_cast<std::ptrdiff_t>(rowIndexOfCell(reachedCells_ - 1) + 1);
+    return {rows_.begin(), rows_.begin() + rows};
 }
 
 int LineDisplay::columnOf(std::string_view line, std::size_t cursor) const {

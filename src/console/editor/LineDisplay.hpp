@@ -25,6 +25,10 @@ public:
     // The screen column of the cursor when it stands before the character at index cursor.
     int columnOf(std::string_view line, std::size_t cursor) const;
 
+    // The screen rows of every cell the line has reached so far (also those blanked since),
+    // its first row first.
+    std::vector<int> rowsReached() const;
+
 private:
     struct Position {
         int row;
@@ -32,6 +36,7 @@ private:
     };
 
     Position positionOfCell(std::size_t cell) const;
+    std::size_t rowIndexOfCell(std::size_t cell) const;
     void putInPlace(std::size_t cell, unsigned char glyph);
     void writeNewCell(unsigned char glyph);
 

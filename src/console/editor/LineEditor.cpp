@@ -1,5 +1,6 @@
 #include "console/editor/LineEditor.hpp"
 
+#include "console/editor/FieldRule.hpp"
 #include "console/editor/LineDisplay.hpp"
 #include "console/editor/LineEditorKeys.hpp"
 
@@ -12,27 +13,19 @@ namespace {
 constexpr std::string_view questionMark = "? ";
 constexpr std::string_view redoMessage = "?Redo from start";
 constexpr unsigned char blank = ' ';
-constexpr int tabStop = 8;
-
-// By the character rule alone: unlike printText, no move to the next row first.
-void writeText(Console &console, std::string_view text) {
-    for (const char character : text) {
-        console.writeCharacter(static_cast<unsigned char>(character));
-    }
-}
 
 // One line being edited, from the first key to Enter.
 class LineEdit {
 public:
     explicit LineEdit(Console &console) : console_(console), display_(console) {}
 
-    std::string run() {
+    EnteredLine run() {
         for (;;) {
             const std::optional<unsigned char> code = lineEditorCode(nextKey());
             if (code == editorKey::enter) {
                 insertMode_ = false;
                 console_.setCursorShape(CursorShape::lowBar);
-                return line_;
+                return {line_, display_.rowsReached()};
             }
             if (code) {
                 handle(*code);
@@ -48,7 +41,7 @@ private:
     KeyText nextKey() {
         console_.setCursorShape(insertMode_ ? CursorShape::block : CursorShape::lowBar);
         console_.showCursor(true);
-        KeyText key = console_.awaitKey();
+        KeyText key = console_.waitWholeKey();
         console_.showCursor(false);
         return key;
     }
@@ -99,6 +92,7 @@ private:
         case editorKey::ctrlLeft:
         case editorKey::ctrlRight:
         case editorKey::ctrlEnter:
+        case editorKey::endOfFile:
             console_.refusalTone();
             break;
         case editorKey::tab:
@@ -126,7 +120,7 @@ private:
     // as the limit.
     void tab() {
         const int column = display_.columnOf(line_, cursor_);
-        const auto blanks = static_cast<std::size_t>(tabStop - column % tabStop);
+        const auto blanks = static_cast<std::size_t>(tabWidth - column % tabWidth);
         if (lengthAfterTyping(blanks) >= maxLineLength) {
             console_.refusalTone();
             return;
@@ -156,27 +150,50 @@ private:
     bool insertMode_ = false;
 };
 
+// A line step from the scroll window's bottom row or below moves rows 1 to 24 up by one.
+void lineStepUnder(Console &console, std::vector<int> &rows) {
+    const bool scrolls = console.screen().cursor().row >= scrollWindowBottom;
+    console.lineStep();
+    if (!scrolls) {
+        return;
+    }
+    std::vector<int> moved;
+    for (const int row : rows) {
+        if (row > scrollWindowBottom) {
+            moved.push_back(row);
+        } else if (row > 1) {
+            moved.push_back(row - 1);
+        }
+    }
+    rows = std::move(moved);
+}
+
 } // namespace
 
-std::string readLine(Console &console, std::string_view prompt, LineOptions options) {
+EnteredLine readLineAndEchoRows(Console &console, std::string_view prompt, LineOptions options) {
     for (;;) {
-        writeText(console, prompt);
+        console.writeCharacters(prompt);
         if (options.addQuestionMark) {
-            writeText(console, questionMark);
+            console.writeCharacters(questionMark);
         }
-        std::string line = LineEdit(console).run();
+        EnteredLine line = LineEdit(console).run();
         if (options.endLineAfter) {
-            console.lineStep();
+            lineStepUnder(console, line.echoRows);
         }
         if (!options.singleField) {
             return line;
         }
-        if (std::optional<std::string> field = singleField(line)) {
-            return *field;
+        if (std::optional<std::string> field = singleField(line.text)) {
+            line.text = std::move(*field);
+            return line;
         }
-        writeText(console, redoMessage);
+        console.writeCharacters(redoMessage);
         console.lineStep();
     }
+}
+
+std::string readLine(Console &console, std::string_view prompt, LineOptions options) {
+    return readLineAndEchoRows(console, prompt, options).text;
 }
 
 } // namespace console

@@ -3,9 +3,9 @@
 #include "console/Console.hpp"
 
 #include <cstddef>
-#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace console {
 
@@ -22,7 +22,13 @@ struct LineOptions {
 // Code 3 while editing ends the program through Console::breakProgram.
 std::string readLine(Console &console, std::string_view prompt, LineOptions options);
 
-// The line taken as one text field, or nothing when the line is not a single field.
-std::optional<std::string> singleField(std::string_view line);
+// A line as readLine gives it, and the screen rows the echo of that line covered (also cells
+// blanked again while editing), as they stand when it returns: for a caller to put back what
+// the echo ran over.
+struct EnteredLine {
+    std::string text;
+    std::vector<int> echoRows;
+};
+EnteredLine readLineAndEchoRows(Console &console, std::string_view prompt, LineOptions options);
 
 } // namespace console

@@ -27,6 +27,9 @@ inline constexpr unsigned char left = 29;
 inline constexpr unsigned char up = 30;
 inline constexpr unsigned char down = 31;
 inline constexpr unsigned char del = 127;
+// Ctrl-Z types the end-of-file character, which ends the text of the DOS file a line is saved
+// in: the editor refuses it.
+inline constexpr unsigned char endOfFile = 26;
 // Ctrl-PgDn is no editing key: it types this character.
 inline constexpr unsigned char ctrlPgDnCharacter = 1;
 } // namespace editorKey

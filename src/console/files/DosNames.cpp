@@ -13,7 +13,9 @@ constexpr char currentDrive = 'C';
 constexpr char driveSeparator = ':';
 constexpr std::size_t nameFieldLength = 8;
 constexpr std::size_t extensionFieldLength = 3;
-constexpr std::string_view forbiddenCharacters = "\"*+,:;<=>?[]|";
+// A blank is among them: COMMAND.COM ends a name at a blank, so a file whose name holds one
+// (a Tab typed into the name is stored as blanks) could never be run.
+constexpr std::string_view forbiddenCharacters = "\"*+,:;<=>?[]| ";
 constexpr unsigned char firstPrintable = 32;
 constexpr unsigned char firstBeyondAscii = 128;
 // The names DOS keeps for its devices, with or without an extension and in any directory.
@@ -42,13 +44,6 @@ bool usableCharacter(char character) {
            forbiddenCharacters.find(character) == std::string_view::npos;
 }
 
-// DOS keeps a name and an extension in fixed fields padded with blanks, so blanks at their end
-// are no part of them.
-std::string_view withoutPadding(std::string_view field) {
-    const std::size_t end = field.find_last_not_of(' ');
-    return end == std::string_view::npos ? std::string_view{} : field.substr(0, end + 1);
-}
-
 // The 8.3 rule: a name of at most 8 characters and an extension of at most 3. A longer one is
 // refused, never cut: a cut name is another file's name.
 bool fitsEightDotThree(std::string_view name, std::string_view extension) {
@@ -72,8 +67,8 @@ std::optional<std::string> dosPart(std::string_view part) {
     if (extension.find('.') != std::string_view::npos) {
         return std::nullopt;
     }
-    const std::string name = upperCase(withoutPadding(part.substr(0, dot)));
-    const std::string extensionField = upperCase(withoutPadding(extension));
+    const std::string name = upperCase(part.substr(0, dot));
+    const std::string extensionField = upperCase(extension);
     if (name.empty() || !fitsEightDotThree(name, extensionField) || isDeviceName(name)) {
         return std::nullopt;
     }
@@ -84,23 +79,15 @@ std::string joined(const std::string &directory, const std::string &name) {
     return directory.ends_with('/') ? directory + name : directory + "/" + name;
 }
 
-bool isInside(const std::string &root, const std::string &path) {
-    return path == root || path.starts_with(root.ends_with('/') ? root : root + "/");
-}
-
-// An entry found on the host: its canonical path, or none when the directory has no entry
-// of that DOS name.
-using Lookup = std::variant<std::optional<std::string>, ErrorCode>;
-
-// The entry of a directory that a DOS part names: the one spelt exactly as DOS spells it,
-// else the first whose upper-case spelling is the DOS part. It must lie inside the drive once
-// every link is followed.
-Lookup lookUp(FileSystem &fileSystem, const std::string &root, const std::string &directory,
-              const std::string &part) {
-    std::vector<std::string> names;
-    if (fileSystem.listDirectory(directory, names) != 0) {
+// The entry of a folder that a DOS part names: the one spelt exactly as DOS spells it, else the
+// first whose upper-case spelling is the DOS part; none when the folder has no such entry.
+std::variant<std::optional<std::string>, ErrorCode>
+lookUp(FileSystem &fileSystem, FileSystem::Handle folder, const std::string &part) {
+    auto listed = fileSystem.listFolder(folder);
+    if (!listed.ok()) {
         return ErrorCode::tooManyFiles;
     }
+    std::vector<std::string> &names = listed.value();
     std::sort(names.begin(), names.end());
     auto match = std::find(names.begin(), names.end(), part);
     if (match == names.end()) {
@@ -110,12 +97,7 @@ Lookup lookUp(FileSystem &fileSystem, const std::string &root, const std::string
     if (match == names.end()) {
         return std::nullopt;
     }
-    std::string canonical;
-    if (fileSystem.canonicalPath(joined(directory, *match), canonical) != 0 ||
-        !isInside(root, canonical)) {
-        return ErrorCode::tooManyFiles;
-    }
-    return std::optional<std::string>(std::move(canonical));
+    return std::optional<std::string>(*match);
 }
 
 } // namespace
@@ -166,6 +148,8 @@ std::variant<DosPath, ErrorCode> parseDosName(std::string_view name) {
 DosDrive::DosDrive(FileSystem &fileSystem, std::string root)
     : fileSystem_(fileSystem), root_(std::move(root)) {}
 
+// Each folder on the way is opened from the one before, never through a link: a folder swapped
+// for a link while the name is looked up, or afterwards, cannot lead the file outside the drive.
 std::variant<HostFile, ErrorCode> DosDrive::hostFile(std::string_view dosName) const {
     const auto parsed = parseDosName(dosName);
     if (const auto *error = std::get_if<ErrorCode>(&parsed)) {
@@ -173,36 +157,43 @@ std::variant<HostFile, ErrorCode> DosDrive::hostFile(std::string_view dosName) c
     }
     const DosPath &parts = std::get<DosPath>(parsed);
 
-    std::string root;
-    if (fileSystem_.canonicalPath(root_, root) != 0) {
+    auto root = fileSystem_.canonicalPath(root_);
+    auto opened = fileSystem_.openDrive(root_);
+    if (!root.ok() || !opened.ok()) {
         return ErrorCode::tooManyFiles;
     }
-    std::string directory = root;
+    OpenFolder folder(fileSystem_, opened.value());
+    std::string path = root.value();
     for (auto part = parts.begin(); part + 1 != parts.end(); ++part) {
-        const Lookup found = lookUp(fileSystem_, root, directory, *part);
+        const auto found = lookUp(fileSystem_, folder.handle(), *part);
         if (const auto *error = std::get_if<ErrorCode>(&found)) {
             return *error;
         }
-        const auto &path = std::get<std::optional<std::string>>(found);
-        if (!path || fileSystem_.entryKind(*path) != EntryKind::directory) {
+        const auto &name = std::get<std::optional<std::string>>(found);
+        if (!name) {
             return ErrorCode::tooManyFiles;
         }
-        directory = *path;
+        auto next = fileSystem_.openFolder(folder.handle(), *name);
+        if (!next.ok()) {
+            return ErrorCode::tooManyFiles;
+        }
+        folder = OpenFolder(fileSystem_, next.value());
+        path = joined(path, *name);
     }
-    const Lookup found = lookUp(fileSystem_, root, directory, parts.back());
+    const auto found = lookUp(fileSystem_, folder.handle(), parts.back());
     if (const auto *error = std::get_if<ErrorCode>(&found)) {
         return *error;
     }
-    const auto &path = std::get<std::optional<std::string>>(found);
-    if (!path) {
-        return HostFile{joined(directory, parts.back()), false};
+    const auto &name = std::get<std::optional<std::string>>(found);
+    if (!name) {
+        return HostFile{joined(path, parts.back()), false, std::move(folder), parts.back()};
     }
-    // Only a regular file is ever written to: a directory, a device, a FIFO or a socket is no
-    // file DOS can open.
-    if (fileSystem_.entryKind(*path) != EntryKind::regularFile) {
+    // Only a regular file is ever written to: a directory, a link, a device, a FIFO or a socket
+    // is no file DOS can open.
+    if (fileSystem_.entryKind(folder.handle(), *name) != EntryKind::regularFile) {
         return ErrorCode::tooManyFiles;
     }
-    return HostFile{*path, true};
+    return HostFile{joined(path, *name), true, std::move(folder), *name};
 }
 
 } // namespace console

@@ -3,9 +3,12 @@
 #include <cerrno>
 #include <cstdlib>
 #include <memory>
+#include <random>
+#include <thread>
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,22 +17,38 @@ namespace console {
 namespace {
 
 constexpr mode_t newFileMode = 0666;
+constexpr mode_t permissionBits = 07777;
+// A temporary name starts with a dot and holds lower-case letters: no DOS name is spelt so.
+constexpr const char *temporaryNamePrefix = ".prompt-designer-";
+constexpr int temporaryNameTries = 100;
+constexpr std::chrono::milliseconds lockPollInterval{20};
 
-// A link as the last part of a path is never followed: the caller has resolved the path
-// already, and a link that turns up afterwards must not lead the file elsewhere. Only a regular
-// file is kept open, and it is checked once open, so that no entry put in its place on the way
-// is written to. The open never waits (a FIFO without a reader would wait for one) and never
-// makes a terminal the program's own; the file kept waits for its reads and writes again.
-HostError openHandle(const std::string &path, int flags, FileSystem::Handle &handle) {
-    const int descriptor =
-        ::open(path.c_str(), flags | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, newFileMode);
+HostFailure lastError() {
+    return HostFailure{errno};
+}
+
+HostStatus statusOf(int returned) {
+    if (returned != 0) {
+        return lastError();
+    }
+    return {};
+}
+
+// A link in the folder is never followed, and only a regular file is kept open: it is checked
+// once open, so that no entry put in its place on the way is written to. The open never waits
+// (a FIFO without a reader would wait for one) and never makes a terminal the program's own;
+// the file kept waits for its reads and writes again.
+HostResult<FileSystem::Handle> openEntry(FileSystem::Handle folder, const std::string &name,
+                                         int flags) {
+    const int descriptor = ::openat(
+        folder, name.c_str(), flags | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, newFileMode);
     if (descriptor < 0) {
         const HostError error = errno;
-        // A FIFO without a reader, a socket or a device without its driver cannot be opened.
+        // A link, a FIFO without a reader, a socket or a device without its driver.
         struct stat status {};
-        const bool special = ::lstat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode) &&
-                             !S_ISLNK(status.st_mode) && !S_ISDIR(status.st_mode);
-        return special ? notARegularFile : error;
+        const bool special = ::fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+                             !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode);
+        return HostFailure{special && error != EEXIST ? notARegularFile : error};
     }
     struct stat status {};
     HostError error = 0;
@@ -43,26 +62,60 @@ HostError openHandle(const std::string &path, int flags, FileSystem::Handle &han
     }
     if (error != 0) {
         ::close(descriptor);
-        return error;
+        return HostFailure{error};
     }
-    handle = descriptor;
-    return 0;
+    return descriptor;
 }
 
 } // namespace
 
-HostError PosixFileSystem::listDirectory(const std::string &directory,
-                                         std::vector<std::string> &names) {
-    const std::unique_ptr<DIR, int (*)(DIR *)> stream(::opendir(directory.c_str()), ::closedir);
-    if (!stream) {
-        return errno;
+HostResult<FileSystem::Handle> PosixFileSystem::openDrive(const std::string &root) {
+    const int descriptor = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0) {
+        return lastError();
     }
-    names.clear();
+    return descriptor;
+}
+
+HostResult<std::string> PosixFileSystem::canonicalPath(const std::string &path) {
+    const std::unique_ptr<char, void (*)(void *)> resolved(::realpath(path.c_str(), nullptr),
+                                                           std::free);
+    if (!resolved) {
+        return lastError();
+    }
+    return std::string(resolved.get());
+}
+
+HostResult<FileSystem::Handle> PosixFileSystem::openFolder(Handle folder, const std::string &name) {
+    const int descriptor =
+        ::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (descriptor < 0) {
+        return lastError();
+    }
+    return descriptor;
+}
+
+HostResult<std::vector<std::string>> PosixFileSystem::listFolder(Handle folder) {
+    // A description of its own: a listing moves the position of the one it reads.
+    const int descriptor = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0) {
+        return lastError();
+    }
+    const std::unique_ptr<DIR, int (*)(DIR *)> stream(::fdopendir(descriptor), ::closedir);
+    if (!stream) {
+        const HostFailure failure = lastError();
+        ::close(descriptor);
+        return failure;
+    }
+    std::vector<std::string> names;
     for (;;) {
         errno = 0;
         const dirent *entry = ::readdir(stream.get());
         if (entry == nullptr) {
-            return errno;
+            if (errno != 0) {
+                return lastError();
+            }
+            return names;
         }
         const std::string name = entry->d_name;
         if (name != "." && name != "..") {
@@ -71,20 +124,13 @@ HostError PosixFileSystem::listDirectory(const std::string &directory,
     }
 }
 
-HostError PosixFileSystem::canonicalPath(const std::string &path, std::string &canonical) {
-    const std::unique_ptr<char, void (*)(void *)> resolved(::realpath(path.c_str(), nullptr),
-                                                           std::free);
-    if (!resolved) {
-        return errno;
-    }
-    canonical = resolved.get();
-    return 0;
-}
-
-EntryKind PosixFileSystem::entryKind(const std::string &path) {
+EntryKind PosixFileSystem::entryKind(Handle folder, const std::string &name) {
     struct stat status {};
-    if (::stat(path.c_str(), &status) != 0) {
+    if (::fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
         return EntryKind::missing;
+    }
+    if (S_ISLNK(status.st_mode)) {
+        return EntryKind::symbolicLink;
     }
     if (S_ISDIR(status.st_mode)) {
         return EntryKind::directory;
@@ -92,41 +138,82 @@ EntryKind PosixFileSystem::entryKind(const std::string &path) {
     return S_ISREG(status.st_mode) ? EntryKind::regularFile : EntryKind::other;
 }
 
-// The file is emptied only once it is known to be a regular file.
-HostError PosixFileSystem::createFile(const std::string &path, Handle &handle) {
-    Handle created = -1;
-    if (const HostError error = openHandle(path, O_WRONLY | O_CREAT, created)) {
-        return error;
+HostResult<FileSystem::Handle> PosixFileSystem::createFile(Handle folder, const std::string &name) {
+    return openEntry(folder, name, O_RDWR | O_CREAT | O_EXCL);
+}
+
+HostResult<CreatedFile> PosixFileSystem::createTemporaryFile(Handle folder) {
+    std::random_device seed;
+    std::mt19937 random(seed());
+    HostError error = EEXIST;
+    for (int attempt = 0; attempt < temporaryNameTries && error == EEXIST; ++attempt) {
+        const std::string name = temporaryNamePrefix + std::to_string(::getpid()) + "-" +
+                                 std::to_string(random() % 1000000000u);
+        auto created = createFile(folder, name);
+        if (created.ok()) {
+            return CreatedFile{created.value(), name};
+        }
+        error = created.error();
     }
-    if (::ftruncate(created, 0) != 0) {
-        const HostError error = errno;
-        ::close(created);
-        return error;
+    return HostFailure{error};
+}
+
+HostResult<FileSystem::Handle> PosixFileSystem::openFile(Handle folder, const std::string &name) {
+    return openEntry(folder, name, O_RDWR);
+}
+
+HostResult<FileSystem::Handle> PosixFileSystem::openForReading(Handle folder,
+                                                               const std::string &name) {
+    return openEntry(folder, name, O_RDONLY);
+}
+
+HostStatus PosixFileSystem::renameOver(Handle folder, const std::string &from,
+                                       const std::string &to) {
+    return statusOf(::renameat(folder, from.c_str(), folder, to.c_str()));
+}
+
+HostStatus PosixFileSystem::removeFile(Handle folder, const std::string &name) {
+    return statusOf(::unlinkat(folder, name.c_str(), 0));
+}
+
+HostStatus PosixFileSystem::copyPermissions(Handle from, Handle to) {
+    struct stat status {};
+    if (::fstat(from, &status) != 0) {
+        return lastError();
     }
-    handle = created;
-    return 0;
+    return statusOf(::fchmod(to, status.st_mode & permissionBits));
 }
 
-HostError PosixFileSystem::openFile(const std::string &path, Handle &handle) {
-    return openHandle(path, O_RDWR, handle);
+HostStatus PosixFileSystem::lockFile(Handle handle) {
+    const auto deadline = std::chrono::steady_clock::now() + lockWait_;
+    for (;;) {
+        if (::flock(handle, LOCK_EX | LOCK_NB) == 0) {
+            return {};
+        }
+        if (errno == EINTR) {
+            continue;
+        }
+        if (errno != EWOULDBLOCK) {
+            return lastError();
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return HostFailure{fileLockedElsewhere};
+        }
+        std::this_thread::sleep_for(lockPollInterval);
+    }
 }
 
-HostError PosixFileSystem::openForReading(const std::string &path, Handle &handle) {
-    return openHandle(path, O_RDONLY, handle);
-}
-
-HostError PosixFileSystem::fileLength(Handle handle, std::uint64_t &length) {
+HostResult<std::uint64_t> PosixFileSystem::fileLength(Handle handle) {
     struct stat status {};
     if (::fstat(handle, &status) != 0) {
-        return errno;
+        return lastError();
     }
-    length = static_cast<std::uint64_t>(status.st_size);
-    return 0;
+    return static_cast<std::uint64_t>(status.st_size);
 }
 
-HostError PosixFileSystem::readAt(Handle handle, std::uint64_t offset,
-                                  std::span<std::uint8_t> bytes, std::size_t &count) {
-    count = 0;
+HostResult<std::size_t> PosixFileSystem::readAt(Handle handle, std::uint64_t offset,
+                                                std::span<std::uint8_t> bytes) {
+    std::size_t count = 0;
     while (count < bytes.size()) {
         const ssize_t got = ::pread(handle, bytes.data() + count, bytes.size() - count,
                                     static_cast<off_t>(offset + count));
@@ -134,18 +221,18 @@ HostError PosixFileSystem::readAt(Handle handle, std::uint64_t offset,
             continue;
         }
         if (got < 0) {
-            return errno;
+            return lastError();
         }
         if (got == 0) {
             break;
         }
         count += static_cast<std::size_t>(got);
     }
-    return 0;
+    return count;
 }
 
-HostError PosixFileSystem::writeAt(Handle handle, std::uint64_t offset,
-                                   std::span<const std::uint8_t> bytes) {
+HostStatus PosixFileSystem::writeAt(Handle handle, std::uint64_t offset,
+                                    std::span<const std::uint8_t> bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t put = ::pwrite(handle, bytes.data() + done, bytes.size() - done,
@@ -154,30 +241,33 @@ HostError PosixFileSystem::writeAt(Handle handle, std::uint64_t offset,
             continue;
         }
         if (put < 0) {
-            return errno;
+            return lastError();
         }
         if (put == 0) {
-            return EIO;
+            return HostFailure{EIO};
         }
         done += static_cast<std::size_t>(put);
     }
-    return 0;
+    return {};
 }
 
-HostError PosixFileSystem::truncate(Handle handle, std::uint64_t length) {
-    return ::ftruncate(handle, static_cast<off_t>(length)) == 0 ? 0 : errno;
+HostStatus PosixFileSystem::truncate(Handle handle, std::uint64_t length) {
+    return statusOf(::ftruncate(handle, static_cast<off_t>(length)));
 }
 
-HostError PosixFileSystem::sync(Handle handle) {
+HostStatus PosixFileSystem::sync(Handle handle) {
     if (::fsync(handle) == 0) {
-        return 0;
+        return {};
     }
     // A device that cannot be synchronised has nothing held back to flush.
-    return errno == EINVAL || errno == EROFS ? 0 : errno;
+    if (errno == EINVAL || errno == EROFS) {
+        return {};
+    }
+    return lastError();
 }
 
-HostError PosixFileSystem::close(Handle handle) {
-    return ::close(handle) == 0 ? 0 : errno;
+HostStatus PosixFileSystem::close(Handle handle) {
+    return statusOf(::close(handle));
 }
 
 } // namespace console

@@ -1,81 +1,155 @@
 #pragma once
 
+#include "console/files/HostResult.hpp"
+
 #include <cerrno>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace console {
 
-// An errno value from the host; 0 when the call succeeded.
-using HostError = int;
-
-// What createFile and openFile give for an entry that is not a regular file (a device, a FIFO,
-// a socket): such an entry is never opened for writing.
+// What the file calls give for an entry that is not a regular file (a device, a FIFO, a socket,
+// a symbolic link): such an entry is never opened.
 inline constexpr HostError notARegularFile = ENOTSUP;
+// What lockFile gives when another process keeps the file locked for longer than it waits.
+inline constexpr HostError fileLockedElsewhere = EWOULDBLOCK;
 
-// What a path leads to, links followed.
-enum class EntryKind { missing, directory, regularFile, other };
+// What an entry of a folder is, a symbolic link not followed.
+enum class EntryKind { missing, directory, regularFile, symbolicLink, other };
 
-// The little of the host's file system that the text files need. Paths are host paths; every
-// call that can fail gives the errno value, so that the caller can tell the faults apart.
+// A file made under a name of its own choosing.
+struct CreatedFile {
+    int handle = -1;
+    std::string name;
+};
+
+// The little of the host's file system that the text files need. Entries are reached from an
+// open folder, one name at a time, and no call ever follows a symbolic link below the drive's
+// root: a folder once open stays the folder it was, whatever is renamed meanwhile.
 class FileSystem {
 public:
     using Handle = int;
 
     virtual ~FileSystem() = default;
 
-    // The names in a directory, without "." and "..".
-    [[nodiscard]] virtual HostError listDirectory(const std::string &directory,
-                                                  std::vector<std::string> &names) = 0;
-    // The absolute path with every symbolic link, "." and ".." resolved; fails when nothing
-    // exists there (a dangling link included).
-    [[nodiscard]] virtual HostError canonicalPath(const std::string &path,
-                                                  std::string &canonical) = 0;
-    virtual EntryKind entryKind(const std::string &path) = 0;
+    // The drive's root directory, given as a host path (links in that path are the user's own
+    // and are followed), and where it is with every link resolved.
+    virtual HostResult<Handle> openDrive(const std::string &root) = 0;
+    virtual HostResult<std::string> canonicalPath(const std::string &path) = 0;
+    // A directory in the folder; a symbolic link there is refused (ELOOP or ENOTDIR).
+    virtual HostResult<Handle> openFolder(Handle folder, const std::string &name) = 0;
+    // The names in a folder, without "." and "..".
+    virtual HostResult<std::vector<std::string>> listFolder(Handle folder) = 0;
+    virtual EntryKind entryKind(Handle folder, const std::string &name) = 0;
 
-    // Creates the file, or empties it when it exists; opened for writing. Fails at once, and
-    // empties nothing, when the entry is not a regular file.
-    [[nodiscard]] virtual HostError createFile(const std::string &path, Handle &handle) = 0;
+    // Creates a new empty regular file, opened for reading and writing; fails (EEXIST) when the
+    // name is taken, whatever by.
+    virtual HostResult<Handle> createFile(Handle folder, const std::string &name) = 0;
+    // Creates a new empty file under a name no DOS name can be, in the same folder.
+    virtual HostResult<CreatedFile> createTemporaryFile(Handle folder) = 0;
     // Opens an existing regular file for reading and writing, keeping its contents; fails at
     // once for any other entry.
-    [[nodiscard]] virtual HostError openFile(const std::string &path, Handle &handle) = 0;
+    virtual HostResult<Handle> openFile(Handle folder, const std::string &name) = 0;
     // Opens an existing regular file for reading only, on the same terms.
-    [[nodiscard]] virtual HostError openForReading(const std::string &path, Handle &handle) = 0;
-    [[nodiscard]] virtual HostError fileLength(Handle handle, std::uint64_t &length) = 0;
-    // Reads up to bytes.size() bytes; count is less only at the end of the file.
-    [[nodiscard]] virtual HostError readAt(Handle handle, std::uint64_t offset,
-                                           std::span<std::uint8_t> bytes, std::size_t &count) = 0;
+    virtual HostResult<Handle> openForReading(Handle folder, const std::string &name) = 0;
+    // Gives the entry from the name to, in one step: whatever had that name is gone.
+    virtual HostStatus renameOver(Handle folder, const std::string &from,
+                                  const std::string &to) = 0;
+    virtual HostStatus removeFile(Handle folder, const std::string &name) = 0;
+    // Gives the file "to" the permission bits of the file "from".
+    virtual HostStatus copyPermissions(Handle from, Handle to) = 0;
+
+    // Locks the open file against every other designer until it is closed; waits a few seconds
+    // for one that holds it, then fails with fileLockedElsewhere.
+    virtual HostStatus lockFile(Handle handle) = 0;
+    virtual HostResult<std::uint64_t> fileLength(Handle handle) = 0;
+    // Reads up to bytes.size() bytes and gives how many; fewer only at the end of the file.
+    virtual HostResult<std::size_t> readAt(Handle handle, std::uint64_t offset,
+                                           std::span<std::uint8_t> bytes) = 0;
     // Writes all the bytes, or fails.
-    [[nodiscard]] virtual HostError writeAt(Handle handle, std::uint64_t offset,
-                                            std::span<const std::uint8_t> bytes) = 0;
-    [[nodiscard]] virtual HostError truncate(Handle handle, std::uint64_t length) = 0;
+    virtual HostStatus writeAt(Handle handle, std::uint64_t offset,
+                               std::span<const std::uint8_t> bytes) = 0;
+    virtual HostStatus truncate(Handle handle, std::uint64_t length) = 0;
     // Returns once the file's data is on the disk.
-    [[nodiscard]] virtual HostError sync(Handle handle) = 0;
-    // The handle is gone afterwards, whether or not the close succeeded.
-    [[nodiscard]] virtual HostError close(Handle handle) = 0;
+    virtual HostStatus sync(Handle handle) = 0;
+    // The handle is gone afterwards, whether or not the close succeeded. Also closes folders.
+    virtual HostStatus close(Handle handle) = 0;
+};
+
+// An open folder, closed when this ends.
+class OpenFolder {
+public:
+    OpenFolder() = default;
+    OpenFolder(FileSystem &fileSystem, FileSystem::Handle handle)
+        : fileSystem_(&fileSystem), handle_(handle) {}
+    OpenFolder(OpenFolder &&other) noexcept
+        : fileSystem_(std::exchange(other.fileSystem_, nullptr)), handle_(other.handle_) {}
+    OpenFolder &operator=(OpenFolder &&other) noexcept {
+        if (this != &other) {
+            reset();
+            fileSystem_ = std::exchange(other.fileSystem_, nullptr);
+            handle_ = other.handle_;
+        }
+        return *this;
+    }
+    OpenFolder(const OpenFolder &) = delete;
+    OpenFolder &operator=(const OpenFolder &) = delete;
+    ~OpenFolder() { reset(); }
+
+    FileSystem::Handle handle() const { return handle_; }
+
+private:
+    void reset() {
+        if (fileSystem_ != nullptr) {
+            (void)fileSystem_->close(handle_);
+            fileSystem_ = nullptr;
+        }
+    }
+
+    FileSystem *fileSystem_ = nullptr;
+    FileSystem::Handle handle_ = -1;
 };
 
 // The host's own file system, through POSIX calls.
 class PosixFileSystem final : public FileSystem {
 public:
-    HostError listDirectory(const std::string &directory, std::vector<std::string> &names) override;
-    HostError canonicalPath(const std::string &path, std::string &canonical) override;
-    EntryKind entryKind(const std::string &path) override;
+    // How long lockFile waits for another designer to finish with the file.
+    static constexpr std::chrono::milliseconds defaultLockWait{5000};
 
-    HostError createFile(const std::string &path, Handle &handle) override;
-    HostError openFile(const std::string &path, Handle &handle) override;
-    HostError openForReading(const std::string &path, Handle &handle) override;
-    HostError fileLength(Handle handle, std::uint64_t &length) override;
-    HostError readAt(Handle handle, std::uint64_t offset, std::span<std::uint8_t> bytes,
-                     std::size_t &count) override;
-    HostError writeAt(Handle handle, std::uint64_t offset,
-                      std::span<const std::uint8_t> bytes) override;
-    HostError truncate(Handle handle, std::uint64_t length) override;
-    HostError sync(Handle handle) override;
-    HostError close(Handle handle) override;
+    explicit PosixFileSystem(std::chrono::milliseconds lockWait = defaultLockWait)
+        : lockWait_(lockWait) {}
+
+    HostResult<Handle> openDrive(const std::string &root) override;
+    HostResult<std::string> canonicalPath(const std::string &path) override;
+    HostResult<Handle> openFolder(Handle folder, const std::string &name) override;
+    HostResult<std::vector<std::string>> listFolder(Handle folder) override;
+    EntryKind entryKind(Handle folder, const std::string &name) override;
+
+    HostResult<Handle> createFile(Handle folder, const std::string &name) override;
+    HostResult<CreatedFile> createTemporaryFile(Handle folder) override;
+    HostResult<Handle> openFile(Handle folder, const std::string &name) override;
+    HostResult<Handle> openForReading(Handle folder, const std::string &name) override;
+    HostStatus renameOver(Handle folder, const std::string &from, const std::string &to) override;
+    HostStatus removeFile(Handle folder, const std::string &name) override;
+    HostStatus copyPermissions(Handle from, Handle to) override;
+
+    HostStatus lockFile(Handle handle) override;
+    HostResult<std::uint64_t> fileLength(Handle handle) override;
+    HostResult<std::size_t> readAt(Handle handle, std::uint64_t offset,
+                                   std::span<std::uint8_t> bytes) override;
+    HostStatus writeAt(Handle handle, std::uint64_t offset,
+                       std::span<const std::uint8_t> bytes) override;
+    HostStatus truncate(Handle handle, std::uint64_t length) override;
+    HostStatus sync(Handle handle) override;
+    HostStatus close(Handle handle) override;
+
+private:
+    std::chrono::milliseconds lockWait_;
 };
 
 } // namespace console

@@ -39,4 +39,8 @@ ErrorCode diskFaultCode(HostError error) {
     return deviceFaultCode(error).value_or(ErrorCode::diskMediaError);
 }
 
+ErrorCode lockFaultCode(HostError error) {
+    return error == fileLockedElsewhere ? ErrorCode::diskWriteProtect : diskFaultCode(error);
+}
+
 } // namespace console

@@ -4,6 +4,7 @@
 #include "console/files/HostFaults.hpp"
 
 #include <algorithm>
+#include <cerrno>
 #include <span>
 #include <utility>
 #include <variant>
@@ -22,13 +23,16 @@ constexpr CodeLocation outputCreateLocation{textFileSegment, 0x0147};
 constexpr CodeLocation appendNameLocation{textFileSegment, 0x01A3};
 constexpr CodeLocation appendCreateLocation{textFileSegment, 0x01D8};
 constexpr CodeLocation appendOpenLocation{textFileSegment, 0x0206};
+constexpr CodeLocation appendLockLocation{textFileSegment, 0x021C};
 constexpr CodeLocation appendLengthLocation{textFileSegment, 0x0231};
 constexpr CodeLocation appendReadLocation{textFileSegment, 0x0265};
 constexpr CodeLocation writeNoFileLocation{textFileSegment, 0x02C0};
 constexpr CodeLocation writeRecordLocation{textFileSegment, 0x02F4};
 constexpr CodeLocation closeFullRecordLocation{textFileSegment, 0x0351};
 constexpr CodeLocation closeLastRecordLocation{textFileSegment, 0x0383};
+constexpr CodeLocation closeAppendPointLocation{textFileSegment, 0x039A};
 constexpr CodeLocation closeFlushLocation{textFileSegment, 0x03B6};
+constexpr CodeLocation closeReplaceLocation{textFileSegment, 0x03C9};
 constexpr CodeLocation closeLocation{textFileSegment, 0x03E2};
 
 } // namespace
@@ -37,7 +41,7 @@ TextFiles::TextFiles(Console &console, FileSystem &fileSystem, std::string drive
     : console_(console), fileSystem_(fileSystem), drive_(fileSystem, std::move(driveRoot)) {}
 
 // The program always ends through the console, which closes the file; this only gives the
-// handle back.
+// handle back, and removes a replacement that was never finished.
 TextFiles::~TextFiles() {
     if (file_) {
         release();
@@ -47,18 +51,42 @@ TextFiles::~TextFiles() {
 // At most one file is open: one still open is closed first.
 void TextFiles::openOutput(std::string_view name) {
     closeAll();
-    const HostFile file = hostFileOf(name, outputNameLocation);
-    create(file.path, outputCreateLocation);
+    HostFile file = hostFileOf(name, outputNameLocation);
+    if (file.exists) {
+        createReplacement(std::move(file));
+        return;
+    }
+    auto created = fileSystem_.createFile(file.folder.handle(), file.name);
+    if (!created.ok()) {
+        console_.reportError(createFaultCode(created.error()), outputCreateLocation);
+    }
+    OpenFile open;
+    open.handle = created.value();
+    open.hostPath = std::move(file.path);
+    open.folder = std::move(file.folder);
+    open.name = std::move(file.name);
+    opened(std::move(open));
 }
 
 void TextFiles::openAppend(std::string_view name) {
     closeAll();
-    const HostFile file = hostFileOf(name, appendNameLocation);
-    if (file.exists) {
-        openExisting(file.path);
-    } else {
-        create(file.path, appendCreateLocation);
+    HostFile file = hostFileOf(name, appendNameLocation);
+    if (!file.exists) {
+        auto created = fileSystem_.createFile(file.folder.handle(), file.name);
+        if (created.ok()) {
+            startAppend(std::move(file), created.value(), false);
+            return;
+        }
+        // Another designer has just created it: this one appends to it.
+        if (created.error() != EEXIST) {
+            console_.reportError(createFaultCode(created.error()), appendCreateLocation);
+        }
     }
+    auto existing = fileSystem_.openFile(file.folder.handle(), file.name);
+    if (!existing.ok()) {
+        console_.reportError(createFaultCode(existing.error()), appendOpenLocation);
+    }
+    startAppend(std::move(file), existing.value(), true);
 }
 
 void TextFiles::writeText(std::string_view text, bool lineEnd) {
@@ -80,16 +108,35 @@ void TextFiles::closeAll() {
     }
     if (!file_->endMarked) {
         addByte(endOfFileByte, closeFullRecordLocation);
+        fillWithZerosFrom(file_->recordBuffer, file_->bufferPos);
         file_->endMarked = true;
     }
+    if (file_->held && file_->recordIndex != file_->held->index) {
+        markEndAtAppendPoint(closeLastRecordLocation);
+    }
     writeRecord(closeLastRecordLocation);
-    if (const HostError error = fileSystem_.sync(file_->handle)) {
-        fail(diskFaultCode(error), closeFlushLocation);
+    if (file_->held && file_->held->bytes) {
+        flush(closeFlushLocation);
+        writeHeldRecord(closeAppendPointLocation);
+    }
+    flush(closeFlushLocation);
+    if (file_->temporaryName) {
+        const HostStatus renamed =
+            fileSystem_.renameOver(file_->folder.handle(), *file_->temporaryName, file_->name);
+        if (!renamed.ok()) {
+            fail(diskFaultCode(renamed.error()), closeReplaceLocation);
+        }
+        file_->temporaryName.reset();
     }
     const FileSystem::Handle handle = file_->handle;
+    std::string hostPath = std::move(file_->hostPath);
+    const bool faultless = !faultReported_;
     forget();
-    if (const HostError error = fileSystem_.close(handle)) {
-        console_.reportError(diskFaultCode(error), closeLocation);
+    if (const HostStatus closed = fileSystem_.close(handle); !closed.ok()) {
+        console_.reportError(diskFaultCode(closed.error()), closeLocation);
+    }
+    if (faultless) {
+        savedHostPath_ = std::move(hostPath);
     }
 }
 
@@ -101,42 +148,81 @@ HostFile TextFiles::hostFileOf(std::string_view name, CodeLocation location) {
     return std::get<HostFile>(std::move(found));
 }
 
-void TextFiles::create(const std::string &path, CodeLocation location) {
-    FileSystem::Handle handle = -1;
-    if (const HostError error = fileSystem_.createFile(path, handle)) {
-        console_.reportError(createFaultCode(error), location);
+// The new file is written under a name of its own in the same folder, and renamed over the old
+// one at closing. Writing into the old file would write through a hard link into whatever
+// else shares it, and a disk that fills up would leave neither the old text nor the new.
+// Only a file that could be written in place may be replaced: a read-only one stays, as DOS
+// keeps a read-only file from being deleted. The new file takes the old one's permissions.
+void TextFiles::createReplacement(HostFile file) {
+    const auto old = fileSystem_.openFile(file.folder.handle(), file.name);
+    if (!old.ok()) {
+        console_.reportError(createFaultCode(old.error()), outputCreateLocation);
     }
-    OpenFile file;
-    file.handle = handle;
-    opened(std::move(file));
+    auto created = fileSystem_.createTemporaryFile(file.folder.handle());
+    if (!created.ok()) {
+        (void)fileSystem_.close(old.value());
+        console_.reportError(createFaultCode(created.error()), outputCreateLocation);
+    }
+    (void)fileSystem_.copyPermissions(old.value(), created.value().handle);
+    (void)fileSystem_.close(old.value());
+    OpenFile open;
+    open.handle = created.value().handle;
+    open.temporaryName = created.value().name;
+    open.hostPath = std::move(file.path);
+    open.folder = std::move(file.folder);
+    open.name = std::move(file.name);
+    opened(std::move(open));
 }
 
-void TextFiles::openExisting(const std::string &path) {
-    FileSystem::Handle handle = -1;
-    if (const HostError error = fileSystem_.openFile(path, handle)) {
-        console_.reportError(createFaultCode(error), appendOpenLocation);
+// The lock is taken before the append point is read, so that a second designer appending at
+// the same time reads it afresh once the first has finished.
+void TextFiles::startAppend(HostFile file, FileSystem::Handle handle, bool existed) {
+    const auto abandon = [&](ErrorCode code, CodeLocation location) {
+        (void)fileSystem_.close(handle);
+        if (!existed) {
+            (void)fileSystem_.removeFile(file.folder.handle(), file.name);
+        }
+        console_.reportError(code, location);
+    };
+    if (const HostStatus locked = fileSystem_.lockFile(handle); !locked.ok()) {
+        abandon(lockFaultCode(locked.error()), appendLockLocation);
     }
-    OpenFile file;
-    file.handle = handle;
-    if (const HostError error = fileSystem_.fileLength(handle, file.lengthOnDisk)) {
-        abandon(handle, error, appendLengthLocation);
+    const auto length = fileSystem_.fileLength(handle);
+    if (!length.ok()) {
+        abandon(diskFaultCode(length.error()), appendLengthLocation);
     }
-    if (file.lengthOnDisk > 0) {
-        std::size_t count = 0;
-        const std::uint64_t offset = recordOffset(lastRecordOf(file.lengthOnDisk));
-        if (const HostError error = fileSystem_.readAt(handle, offset, file.recordBuffer, count)) {
-            abandon(handle, error, appendReadLocation);
+    OpenFile open;
+    open.handle = handle;
+    open.lengthOnDisk = length.value();
+    AppendOrigin origin{.existed = existed, .length = length.value()};
+    if (origin.length > 0) {
+        origin.lastRecordIndex = lastRecordOf(origin.length);
+        const auto read =
+            fileSystem_.readAt(handle, recordOffset(origin.lastRecordIndex), origin.lastRecord);
+        if (!read.ok()) {
+            abandon(diskFaultCode(read.error()), appendReadLocation);
         }
     }
-    file.recordOnDisk = file.recordBuffer;
-    if (file.lengthOnDisk > 0) {
-        file.appendOrigin =
-            AppendOrigin{file.lengthOnDisk, lastRecordOf(file.lengthOnDisk), file.recordBuffer};
+    const AppendPoint point = appendPointOf(origin.length, origin.lastRecord);
+    open.recordIndex = point.recordIndex;
+    open.bufferPos = point.bufferPos;
+    open.recordBuffer = origin.lastRecord;
+    // A last record full of text is kept as it is: the new text starts the record after it.
+    if (open.bufferPos == recordSize) {
+        ++open.recordIndex;
+        open.bufferPos = 0;
+        fillWithZerosFrom(open.recordBuffer, 0);
     }
-    const AppendPoint point = appendPointOf(file.lengthOnDisk, file.recordBuffer);
-    file.recordIndex = point.recordIndex;
-    file.bufferPos = point.bufferPos;
-    opened(std::move(file));
+    open.recordOnDisk = open.recordBuffer;
+    open.held.emplace();
+    open.held->index = open.recordIndex;
+    open.held->appendPos = open.bufferPos;
+    open.held->endAtAppendPoint = open.recordBuffer[open.bufferPos] == endOfFileByte;
+    open.appendOrigin = origin;
+    open.hostPath = std::move(file.path);
+    open.folder = std::move(file.folder);
+    open.name = std::move(file.name);
+    opened(std::move(open));
 }
 
 void TextFiles::opened(OpenFile file) {
@@ -147,21 +233,68 @@ void TextFiles::opened(OpenFile file) {
 
 void TextFiles::addByte(std::uint8_t byte, CodeLocation location) {
     if (file_->bufferPos == recordSize) {
-        writeRecord(location);
+        recordFilled(location);
         ++file_->recordIndex;
         file_->bufferPos = 0;
+        fillWithZerosFrom(file_->recordBuffer, 0);
     }
     file_->recordBuffer[file_->bufferPos++] = byte;
 }
 
+// The record that holds the append point waits for the closing; every other one is written
+// when it is full.
+void TextFiles::recordFilled(CodeLocation location) {
+    if (file_->held && file_->recordIndex == file_->held->index) {
+        file_->held->bytes = file_->recordBuffer;
+        return;
+    }
+    if (file_->held) {
+        markEndAtAppendPoint(location);
+    }
+    writeRecord(location);
+}
+
 void TextFiles::writeRecord(CodeLocation location) {
     const std::uint64_t offset = recordOffset(file_->recordIndex);
-    if (const HostError error = fileSystem_.writeAt(file_->handle, offset, file_->recordBuffer)) {
+    if (const HostStatus written = fileSystem_.writeAt(file_->handle, offset, file_->recordBuffer);
+        !written.ok()) {
         putBack(offset);
-        fail(diskFaultCode(error), location);
+        fail(diskFaultCode(written.error()), location);
     }
     file_->lengthOnDisk = std::max(file_->lengthOnDisk, offset + recordSize);
     file_->recordOnDisk = file_->recordBuffer;
+}
+
+void TextFiles::writeHeldRecord(CodeLocation location) {
+    const HeldRecord &held = *file_->held;
+    if (const HostStatus written =
+            fileSystem_.writeAt(file_->handle, recordOffset(held.index), *held.bytes);
+        !written.ok()) {
+        fail(diskFaultCode(written.error()), location);
+    }
+}
+
+// An old text without an end-of-file byte at the append point ends at the file's end; records
+// written after it would make their bytes part of it until the append point's record is written.
+void TextFiles::markEndAtAppendPoint(CodeLocation location) {
+    HeldRecord &held = *file_->held;
+    if (held.endAtAppendPoint || held.endMarked) {
+        return;
+    }
+    const std::uint8_t end[] = {endOfFileByte};
+    if (const HostStatus written =
+            fileSystem_.writeAt(file_->handle, recordOffset(held.index) + held.appendPos, end);
+        !written.ok()) {
+        fail(diskFaultCode(written.error()), location);
+    }
+    flush(location);
+    held.endMarked = true;
+}
+
+void TextFiles::flush(CodeLocation location) {
+    if (const HostStatus synced = fileSystem_.sync(file_->handle); !synced.ok()) {
+        fail(diskFaultCode(synced.error()), location);
+    }
 }
 
 // Part of a record that failed may have reached the disk, past the file's end or over the bytes
@@ -185,15 +318,23 @@ void TextFiles::restoreTail(std::uint64_t length, std::uint64_t offset, const Re
 
 // An append that cannot be finished would leave a cut PROMPT line over the old end-of-file byte,
 // which DOS would then run at every start: the file gets back its old length and last record,
-// so that it holds exactly what it held before.
+// so that it holds exactly what it held before, and a file the append created is removed.
 void TextFiles::undoAppend() {
-    const AppendOrigin &origin = *file_->appendOrigin;
+    const AppendOrigin origin = *file_->appendOrigin;
     restoreTail(origin.length, recordOffset(origin.lastRecordIndex), origin.lastRecord);
     (void)fileSystem_.sync(file_->handle);
+    if (!origin.existed) {
+        (void)fileSystem_.removeFile(file_->folder.handle(), file_->name);
+    }
+    release();
 }
 
+// A replacement given up is removed: the old file stays as it was.
 void TextFiles::release() {
     (void)fileSystem_.close(file_->handle);
+    if (file_->temporaryName) {
+        (void)fileSystem_.removeFile(file_->folder.handle(), *file_->temporaryName);
+    }
     forget();
 }
 
@@ -203,19 +344,13 @@ void TextFiles::forget() {
     console_.setFileCloser(nullptr);
 }
 
-void TextFiles::abandon(FileSystem::Handle handle, HostError error, CodeLocation location) {
-    (void)fileSystem_.close(handle);
-    console_.reportError(diskFaultCode(error), location);
-}
-
-// A failed append to an existing file is undone and the file closed. Otherwise "Disk full"
-// closes the file before the report, losing the unwritten record, and any other disk fault
-// leaves it open, so that the ending's close tries once more; a fault on that second try closes
-// it too, so that the report comes once.
+// A failed append is undone and the file closed. Otherwise "Disk full" closes the file before
+// the report, losing the unwritten record (and a replacement, keeping the old file), and any
+// other disk fault leaves it open, so that the ending's close tries once more; a fault on that
+// second try closes it too, so that the report comes once.
 void TextFiles::fail(ErrorCode code, CodeLocation location) {
     if (file_->appendOrigin) {
         undoAppend();
-        release();
     } else if (code == ErrorCode::diskFull || faultReported_) {
         release();
     } else {

@@ -2,6 +2,7 @@
 
 #include "console/keyboard/PcKeys.hpp"
 
+#include <algorithm>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -9,6 +10,42 @@
 namespace console {
 
 namespace {
+
+// ECMA-48's byte classes inside an escape sequence.
+constexpr unsigned char firstIntermediate = 0x20;
+constexpr unsigned char lastIntermediate = 0x2F;
+constexpr unsigned char firstParameter = 0x30;
+constexpr unsigned char lastParameter = 0x3F;
+constexpr unsigned char lastFinal = 0x7E;
+
+// No key sends more; a longer sequence is still read to its end, as one key.
+constexpr std::size_t longestKeptSequence = 64;
+
+// rxvt ends its shifted editing keys with '$' (`CSI 2 $` for Shift-Ins), which ECMA-48 counts
+// as an intermediate byte: after plain numbers it ends the sequence.
+constexpr char rxvtShiftFinal = '$';
+
+// `ESC [ [` and a letter: the Linux console's F1 to F5.
+constexpr char linuxFunctionMark = '[';
+
+// `ESC [ M` and three bytes, each 32 more than the button, the column and the row: a mouse
+// report in the X10 form, which a terminal sends when a program left mouse reporting on. The
+// bytes run up to FF; only control characters are none of them.
+constexpr char mouseReportMark = 'M';
+constexpr int mouseReportLength = 3;
+constexpr unsigned char lowestReportByte = 0x20;
+
+bool isIntermediate(unsigned char byte) {
+    return byte >= firstIntermediate && byte <= lastIntermediate;
+}
+bool isParameter(unsigned char byte) {
+    return byte >= firstParameter && byte <= lastParameter;
+}
+
+bool plainNumbers(std::string_view parameters) {
+    return !parameters.empty() && std::all_of(parameters.begin(), parameters.end(),
+                                              [](char c) { return c >= '0' && c <= '9'; });
+}
 
 // Larger numbers mean nothing to any key; capping them keeps the arithmetic safe.
 constexpr int largestParameter = 65535;
@@ -247,6 +284,101 @@ std::optional<KeyText> linuxFunctionKey(const EscapeSequence &sequence) {
 
 } // namespace
 
+EscapeSequence EscapeSequence::started(Introducer introducer, bool alt, bool fromEscape) {
+    EscapeSequence sequence;
+    sequence.introducer = introducer;
+    sequence.alt = alt;
+    sequence.fromEscape = fromEscape;
+    sequence.sent = {static_cast<char>(escapeCode), introducer == Introducer::ss3 ? 'O' : '['};
+    return sequence;
+}
+
+bool EscapeSequence::onlyIntroducer() const {
+    return bytesAfterIntroducer_ == 0;
+}
+
+void EscapeSequence::keep(std::string &bytes, unsigned char byte) {
+    if (bytes.size() < longestKeptSequence) {
+        bytes.push_back(static_cast<char>(byte));
+    } else {
+        beyondAnyKey = true;
+    }
+}
+
+SequenceStep EscapeSequence::take(unsigned char byte) {
+    if (introducer == Introducer::mouseReport) {
+        return takeReportByte(byte);
+    }
+    if (byte < firstIntermediate || byte > lastFinal) {
+        // A control character, Delete or a byte of a character: not part of any sequence.
+        return SequenceStep::notPart;
+    }
+    keep(sent, byte);
+    ++bytesAfterIntroducer_;
+    switch (introducer) {
+    case Introducer::csi:
+        return takeInCsi(byte);
+    case Introducer::ss3:
+        return takeInSs3(byte);
+    case Introducer::linuxFunction:
+    case Introducer::mouseReport:
+        break;
+    }
+    return finish(byte);
+}
+
+SequenceStep EscapeSequence::takeReportByte(unsigned char byte) {
+    if (byte < lowestReportByte) {
+        return SequenceStep::notPart;
+    }
+    ++reportBytes;
+    return reportBytes == mouseReportLength ? SequenceStep::complete : SequenceStep::more;
+}
+
+SequenceStep EscapeSequence::finish(unsigned char byte) {
+    finalByte = static_cast<char>(byte);
+    return SequenceStep::complete;
+}
+
+SequenceStep EscapeSequence::takeInCsi(unsigned char byte) {
+    if (isParameter(byte)) {
+        if (intermediates.empty()) {
+            keep(parameters, byte);
+        } else {
+            // A parameter after an intermediate: malformed, read on to the final byte.
+            beyondAnyKey = true;
+        }
+        return SequenceStep::more;
+    }
+    if (isIntermediate(byte)) {
+        if (byte == rxvtShiftFinal && intermediates.empty() && plainNumbers(parameters)) {
+            return finish(byte);
+        }
+        if (intermediates.size() < longestKeptSequence) {
+            intermediates.push_back(static_cast<char>(byte));
+        }
+        return SequenceStep::more;
+    }
+    if (byte == linuxFunctionMark && bytesAfterIntroducer_ == 1) {
+        introducer = Introducer::linuxFunction;
+        return SequenceStep::more;
+    }
+    if (byte == mouseReportMark && bytesAfterIntroducer_ == 1) {
+        introducer = Introducer::mouseReport;
+        finalByte = mouseReportMark;
+        return SequenceStep::more;
+    }
+    return finish(byte);
+}
+
+SequenceStep EscapeSequence::takeInSs3(unsigned char byte) {
+    if (!isParameter(byte)) {
+        return finish(byte);
+    }
+    keep(parameters, byte);
+    return SequenceStep::more;
+}
+
 bool isKeypadSequence(const EscapeSequence &sequence) {
     const bool keypadIntroducer =
         sequence.introducer == Introducer::ss3 ||
@@ -268,9 +400,20 @@ KeyText keyForSequence(const EscapeSequence &sequence) {
         case Introducer::linuxFunction:
             key = linuxFunctionKey(sequence);
             break;
+        case Introducer::mouseReport:
+            break;
         }
     }
     return key.value_or(keyWithoutPcCode());
+}
+
+KeyText keyForUnfinishedSequence(const EscapeSequence &sequence) {
+    if (sequence.introducer == Introducer::mouseReport && sequence.reportBytes == 0) {
+        EscapeSequence keypadEnter = sequence;
+        keypadEnter.introducer = Introducer::csi;
+        return keyForSequence(keypadEnter);
+    }
+    return keyWithoutPcCode();
 }
 
 } // namespace console

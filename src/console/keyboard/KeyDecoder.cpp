@@ -10,36 +10,20 @@ namespace console {
 namespace {
 
 constexpr unsigned char nulCode = 0;
+constexpr unsigned char lineFeed = 0x0A;
+constexpr unsigned char carriageReturn = 0x0D;
 constexpr unsigned char firstNonAscii = 0x80;
+constexpr unsigned char firstPrintable = 0x20;
+constexpr unsigned char lastPrintable = 0x7E;
+
+// The 8-bit controls that begin escape sequences, as the 7-bit ESC [ and ESC O do.
+constexpr char32_t controlSequenceIntroducer = 0x9B;
+constexpr char32_t singleShiftThree = 0x8F;
+constexpr char32_t firstC1Control = 0x80;
+constexpr char32_t lastC1Control = 0x9F;
 
 // Ctrl-2 (Ctrl-@) types NUL, which the PC reports as the extended key 3.
 constexpr unsigned char ctrlAtScanCode = 3;
-
-// ECMA-48's byte classes inside an escape sequence.
-constexpr unsigned char firstIntermediate = 0x20;
-constexpr unsigned char lastIntermediate = 0x2F;
-constexpr unsigned char firstParameter = 0x30;
-constexpr unsigned char lastParameter = 0x3F;
-constexpr unsigned char lastFinal = 0x7E;
-
-// No key sends more; a longer sequence is still read to its end, as one key.
-constexpr std::size_t longestKeptSequence = 64;
-
-// rxvt ends its shifted editing keys with '$' (`CSI 2 $` for Shift-Ins), which ECMA-48 counts
-// as an intermediate byte: after plain numbers it ends the sequence.
-constexpr char rxvtShiftFinal = '$';
-
-bool isIntermediate(unsigned char byte) {
-    return byte >= firstIntermediate && byte <= lastIntermediate;
-}
-bool isParameter(unsigned char byte) {
-    return byte >= firstParameter && byte <= lastParameter;
-}
-
-bool plainNumbers(std::string_view parameters) {
-    return !parameters.empty() && std::all_of(parameters.begin(), parameters.end(),
-                                              [](char c) { return c >= '0' && c <= '9'; });
-}
 
 struct Utf8Start {
     int continuationBytes;
@@ -65,10 +49,17 @@ std::optional<Utf8Start> utf8Start(unsigned char byte) {
     return std::nullopt;
 }
 
+// A code page glyph of a control code (1 to 31, 127): typed or pasted as a character it is
+// a character the PC keyboard cannot type, never the control key of that code.
+bool isControlCodeGlyph(std::uint8_t code) {
+    return (code >= 1 && code < firstPrintable) || code == deleteCode;
+}
+
 } // namespace
 
-KeyDecoder::KeyDecoder(Duration escapeWait, std::vector<TerminalKeyString> terminalKeys)
-    : escapeWait_(escapeWait) {
+KeyDecoder::KeyDecoder(Duration escapeWait, std::vector<TerminalKeyString> terminalKeys,
+                       KeyDecoderSettings settings)
+    : escapeWait_(escapeWait), settings_(settings) {
     // Only escape sequences are looked up: a description's single control characters (a
     // Backspace of ^H, a cursor key of ^J) are the characters themselves here.
     for (TerminalKeyString &key : terminalKeys) {
@@ -107,6 +98,9 @@ std::optional<TimePoint> KeyDecoder::deadline() const {
 }
 
 void KeyDecoder::take(unsigned char byte) {
+    if (byte == lineFeed && settings_.lineFeedIsEnter) {
+        byte = carriageReturn;
+    }
     switch (state_) {
     case State::ground:
         takeInGround(byte);
@@ -123,6 +117,12 @@ void KeyDecoder::take(unsigned char byte) {
     case State::character:
         takeInCharacter(byte);
         break;
+    case State::controlString:
+        takeInControlString(byte);
+        break;
+    case State::controlStringEscape:
+        takeAfterEscapeInControlString(byte);
+        break;
     }
 }
 
@@ -135,12 +135,21 @@ void KeyDecoder::takeInGround(unsigned char byte) {
         give(extendedKey(ctrlAtScanCode));
         return;
     }
+    if (byte == ctrlCCode) {
+        giveBreak();
+        return;
+    }
     if (byte == deleteCode) {
-        give(ordinaryKey(backspaceCode));
+        // What terminals send for Backspace; the PC's Del is an escape sequence's key.
+        giveBackspace();
         return;
     }
     if (byte < firstNonAscii) {
         give(ordinaryKey(byte));
+        return;
+    }
+    if (settings_.characterSet != InputCharacterSet::utf8) {
+        giveCharacter(singleByteCharacter(settings_.characterSet, byte).value_or(byte));
         return;
     }
     const auto start = utf8Start(byte);
@@ -178,14 +187,16 @@ void KeyDecoder::takeAfterEscape(unsigned char byte) {
         startSequence(Introducer::ss3, false);
     } else if (byte == escapeCode) {
         state_ = State::escapeEscape;
+    } else if (startsControlString(byte)) {
+        startControlString(byte);
     } else if (const auto alt = altKey(byte)) {
         state_ = State::ground;
         give(*alt);
     } else if (byte == ctrlCCode) {
         // Ctrl-Alt-C: the break key as ever.
         state_ = State::ground;
-        give(ordinaryKey(ctrlCCode));
-    } else if (byte >= firstIntermediate && byte <= lastFinal) {
+        giveBreak();
+    } else if (byte >= firstPrintable && byte <= lastPrintable) {
         // Alt with a key the PC gives no Alt code for. ECMA-48 lets intermediate bytes follow
         // (ESC ( B), but no keyboard sends such sequences, and Alt with a symbol must not
         // swallow the key typed after it.
@@ -212,79 +223,95 @@ void KeyDecoder::takeAfterTwoEscapes(unsigned char byte) {
     }
 }
 
-void KeyDecoder::startSequence(Introducer introducer, bool alt) {
+void KeyDecoder::startSequence(Introducer introducer, bool alt, bool fromEscape) {
     state_ = State::sequence;
-    sequence_ = EscapeSequence{introducer, alt, {}, {}, 0};
-    sequenceBytes_.assign(1, static_cast<char>(escapeCode));
-    sequenceBytes_.push_back(introducer == Introducer::csi ? '[' : 'O');
-    sequenceTooLong_ = false;
+    sequence_ = EscapeSequence::started(introducer, alt, fromEscape);
+}
+
+void KeyDecoder::startControlString(unsigned char introducer) {
+    state_ = State::controlString;
+    controlString_ = ControlString(settings_.characterSet == InputCharacterSet::utf8);
+    stringIntroducer_ = introducer;
+    stringKeyGiven_ = false;
+}
+
+void KeyDecoder::takeInControlString(unsigned char byte) {
+    switch (controlString_.take(byte)) {
+    case StringStep::more:
+        break;
+    case StringStep::atLimit:
+        // Long enough to be no key: it counts now, and the rest goes with it.
+        give(keyWithoutPcCode());
+        stringKeyGiven_ = true;
+        break;
+    case StringStep::ended:
+        finishControlString();
+        break;
+    case StringStep::escape:
+        state_ = State::controlStringEscape;
+        break;
+    case StringStep::notPart:
+        flush();
+        take(byte);
+        break;
+    }
+}
+
+void KeyDecoder::takeAfterEscapeInControlString(unsigned char byte) {
+    if (byte == stringTerminatorFinal) {
+        finishControlString();
+        return;
+    }
+    // An escape sequence cuts the string short; the Esc begins it.
+    flushControlString();
+    state_ = State::escape;
+    takeAfterEscape(byte);
+}
+
+void KeyDecoder::finishControlString() {
+    state_ = State::ground;
+    if (!stringKeyGiven_) {
+        give(keyWithoutPcCode());
+    }
+}
+
+void KeyDecoder::flushControlString() {
+    state_ = State::ground;
+    if (stringKeyGiven_) {
+        return;
+    }
+    if (controlString_.empty() && stringIntroducer_ != 0) {
+        // Only ESC and the introducer: Alt with that key, as for any other character.
+        give(altKey(stringIntroducer_).value_or(keyWithoutPcCode()));
+        return;
+    }
+    give(keyWithoutPcCode());
 }
 
 void KeyDecoder::takeInSequence(unsigned char byte) {
-    if (byte < firstIntermediate || byte > lastFinal) {
-        // A control character, Delete or a byte of a character: not part of any sequence.
+    switch (sequence_.take(byte)) {
+    case SequenceStep::more:
+        break;
+    case SequenceStep::complete:
+        finishSequence();
+        break;
+    case SequenceStep::notPart:
         // The sequence ends unfinished and the byte counts on its own.
         flush();
         take(byte);
-        return;
-    }
-    if (sequenceBytes_.size() < longestKeptSequence) {
-        sequenceBytes_.push_back(static_cast<char>(byte));
-    } else {
-        sequenceTooLong_ = true;
-    }
-    switch (sequence_.introducer) {
-    case Introducer::csi:
-        if (isParameter(byte)) {
-            if (!sequence_.intermediates.empty()) {
-                // A parameter after an intermediate: malformed, read on to the final byte.
-                sequenceTooLong_ = true;
-            } else if (sequence_.parameters.size() < longestKeptSequence) {
-                sequence_.parameters.push_back(static_cast<char>(byte));
-            } else {
-                sequenceTooLong_ = true;
-            }
-        } else if (isIntermediate(byte)) {
-            const bool rxvtShift = byte == rxvtShiftFinal && sequence_.intermediates.empty() &&
-                                   plainNumbers(sequence_.parameters);
-            if (rxvtShift) {
-                finishSequence(static_cast<char>(byte));
-                return;
-            }
-            if (sequence_.intermediates.size() < longestKeptSequence) {
-                sequence_.intermediates.push_back(static_cast<char>(byte));
-            }
-        } else if (byte == '[' && sequenceBytes_.size() == 3) {
-            sequence_.introducer = Introducer::linuxFunction;
-        } else {
-            finishSequence(static_cast<char>(byte));
-        }
-        break;
-    case Introducer::ss3:
-        if (!isParameter(byte)) {
-            finishSequence(static_cast<char>(byte));
-        } else if (sequence_.parameters.size() < longestKeptSequence) {
-            sequence_.parameters.push_back(static_cast<char>(byte));
-        } else {
-            sequenceTooLong_ = true;
-        }
-        break;
-    case Introducer::linuxFunction:
-        finishSequence(static_cast<char>(byte));
         break;
     }
 }
 
-void KeyDecoder::finishSequence(char finalByte) {
+void KeyDecoder::finishSequence() {
     state_ = State::ground;
-    sequence_.finalByte = finalByte;
-    if (sequenceTooLong_) {
+    if (sequence_.beyondAnyKey) {
         give(keyWithoutPcCode());
         return;
     }
     if (!isKeypadSequence(sequence_)) {
         for (const TerminalKeyString &key : terminalKeys_) {
-            if (key.sequence == sequenceBytes_) {
+            if (key.sequence == sequence_.sent) {
                 Modifiers modifiers = key.modifiers;
                 modifiers.alt = modifiers.alt || sequence_.alt;
                 give(pcKey(key.key, modifiers).value_or(keyWithoutPcCode()));
@@ -292,7 +319,7 @@ void KeyDecoder::finishSequence(char finalByte) {
             }
         }
     }
-    give(keyForSequence(sequence_));
+    giveKeyOrBreak(keyForSequence(sequence_));
 }
 
 void KeyDecoder::flush() {
@@ -310,36 +337,68 @@ void KeyDecoder::flush() {
     case State::character:
         give(keyWithoutPcCode());
         break;
+    case State::controlString:
+        flushControlString();
+        break;
+    case State::controlStringEscape:
+        flushControlString();
+        give(ordinaryKey(escapeCode));
+        break;
     case State::sequence:
         // Only the sequence's first byte after the Esc: the Alt key it stands for.
-        if (sequenceBytes_.size() == 2 && !sequenceTooLong_) {
+        if (sequence_.onlyIntroducer() && sequence_.fromEscape) {
             if (sequence_.alt) {
                 give(ordinaryKey(escapeCode));
             }
             give(
-                altKey(static_cast<unsigned char>(sequenceBytes_[1])).value_or(keyWithoutPcCode()));
+                altKey(static_cast<unsigned char>(sequence_.sent[1])).value_or(keyWithoutPcCode()));
         } else {
-            give(keyWithoutPcCode());
+            give(keyForUnfinishedSequence(sequence_));
         }
         break;
     }
 }
 
 void KeyDecoder::give(KeyText key) {
-    if (key == ordinaryKey(ctrlCCode)) {
-        out_.push_back(DecodedKey::breakKey());
-        return;
-    }
     out_.push_back(DecodedKey{std::move(key)});
 }
 
-void KeyDecoder::giveCharacter(char32_t character) {
-    if (const auto code = cp437Code(character)) {
-        // A code page glyph typed as a character is that character, never the break key.
-        out_.push_back(DecodedKey{ordinaryKey(*code)});
+void KeyDecoder::giveBreak() {
+    out_.push_back(DecodedKey::breakKey());
+}
+
+void KeyDecoder::giveBackspace() {
+    give(ordinaryKey(backspaceCode));
+}
+
+void KeyDecoder::giveKeyOrBreak(KeyText key) {
+    if (key == ordinaryKey(ctrlCCode)) {
+        giveBreak();
     } else {
-        give(keyWithoutPcCode());
+        give(std::move(key));
     }
+}
+
+void KeyDecoder::giveCharacter(char32_t character) {
+    if (character == controlSequenceIntroducer) {
+        startSequence(Introducer::csi, false, false);
+        return;
+    }
+    if (character == singleShiftThree) {
+        startSequence(Introducer::ss3, false, false);
+        return;
+    }
+    if (isControlStringIntroducer(character)) {
+        startControlString(0);
+        return;
+    }
+    const auto code = cp437Code(character);
+    const bool isC1Control = character >= firstC1Control && character <= lastC1Control;
+    if (!code || isC1Control || isControlCodeGlyph(*code)) {
+        give(keyWithoutPcCode());
+        return;
+    }
+    give(ordinaryKey(*code));
 }
 
 void deliver(const std::vector<DecodedKey> &keys, KeyQueue &queue) {

@@ -26,27 +26,36 @@ struct ScanCodes {
     unsigned char alt;
 };
 
-// In the order of NamedKey.
-constexpr std::array<ScanCodes, 24> namedKeyCodes{{
-    {72, 72, 141, 152},   // up
-    {80, 80, 145, 160},   // down
-    {77, 77, 116, 157},   // right
-    {75, 75, 115, 155},   // left
-    {71, 71, 119, 151},   // home
-    {79, 79, 117, 159},   // end
-    {73, 73, 132, 153},   // pageUp
-    {81, 81, 118, 161},   // pageDown
-    {82, 82, 146, 162},   // insert
-    {83, 83, 147, 163},   // del
-    {76, 76, 143, none},  // begin
-    {15, 15, none, none}, // backTab
-    {59, 84, 94, 104},    // f1
-    {60, 85, 95, 105},    {61, 86, 96, 106},  {62, 87, 97, 107},
-    {63, 88, 98, 108},    {64, 89, 99, 109},  {65, 90, 100, 110},
-    {66, 91, 101, 111},   {67, 92, 102, 112}, {68, 93, 103, 113}, // f10
-    {133, 135, 137, 139},                                         // f11
-    {134, 136, 138, 140},                                         // f12
+struct NamedKeyCodes {
+    NamedKey key;
+    ScanCodes codes;
+};
+
+// Indexed by NamedKey: each row names its key, and the check below holds them in step.
+constexpr std::array<NamedKeyCodes, namedKeyCount> namedKeyCodes{{
+    {NamedKey::up, {72, 72, 141, 152}},     {NamedKey::down, {80, 80, 145, 160}},
+    {NamedKey::right, {77, 77, 116, 157}},  {NamedKey::left, {75, 75, 115, 155}},
+    {NamedKey::home, {71, 71, 119, 151}},   {NamedKey::end, {79, 79, 117, 159}},
+    {NamedKey::pageUp, {73, 73, 132, 153}}, {NamedKey::pageDown, {81, 81, 118, 161}},
+    {NamedKey::insert, {82, 82, 146, 162}}, {NamedKey::del, {83, 83, 147, 163}},
+    {NamedKey::begin, {76, 76, 143, none}}, {NamedKey::backTab, {15, 15, none, none}},
+    {NamedKey::f1, {59, 84, 94, 104}},      {NamedKey::f2, {60, 85, 95, 105}},
+    {NamedKey::f3, {61, 86, 96, 106}},      {NamedKey::f4, {62, 87, 97, 107}},
+    {NamedKey::f5, {63, 88, 98, 108}},      {NamedKey::f6, {64, 89, 99, 109}},
+    {NamedKey::f7, {65, 90, 100, 110}},     {NamedKey::f8, {66, 91, 101, 111}},
+    {NamedKey::f9, {67, 92, 102, 112}},     {NamedKey::f10, {68, 93, 103, 113}},
+    {NamedKey::f11, {133, 135, 137, 139}},  {NamedKey::f12, {134, 136, 138, 140}},
 }};
+
+constexpr bool inNamedKeyOrder() {
+    for (std::size_t index = 0; index < namedKeyCodes.size(); ++index) {
+        if (static_cast<std::size_t>(namedKeyCodes[index].key) != index) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(inNamedKeyOrder(), "namedKeyCodes must list the keys in the order of NamedKey");
 
 // The rows of the PC keyboard with the scan code of each row's first key.
 struct KeyRow {
@@ -98,7 +107,7 @@ std::optional<KeyText> pcKey(NamedKey key, Modifiers modifiers) {
     if (modifiers.other) {
         return std::nullopt;
     }
-    const ScanCodes &codes = namedKeyCodes[static_cast<std::size_t>(key)];
+    const ScanCodes &codes = namedKeyCodes[static_cast<std::size_t>(key)].codes;
     const unsigned char code = modifiers.alt     ? codes.alt
                                : modifiers.ctrl  ? codes.ctrl
                                : modifiers.shift ? codes.shift

@@ -2,6 +2,7 @@
 
 #include "console/keyboard/Keys.hpp"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 
@@ -34,6 +35,7 @@ enum class NamedKey : std::uint8_t {
     f11,
     f12,
 };
+inline constexpr std::size_t namedKeyCount = static_cast<std::size_t>(NamedKey::f12) + 1;
 
 // The modifier keys held with a key.
 struct Modifiers {

@@ -209,13 +209,4 @@ void appendUtf8(std::string &out, char32_t character) {
     }
 }
 
-std::string cp437ToUtf8(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (const char character : text) {
-        appendUtf8(out, cp437Glyph(static_cast<std::uint8_t>(character)));
-    }
-    return out;
-}
-
 } // namespace console

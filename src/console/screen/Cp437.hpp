@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
 
 namespace console {
 
@@ -12,9 +11,6 @@ char32_t cp437Glyph(std::uint8_t code);
 
 // The code whose glyph is this character, if the code page has it.
 std::optional<std::uint8_t> cp437Code(char32_t glyph);
-
-// The glyphs of a text of code-page characters, encoded as UTF-8.
-std::string cp437ToUtf8(std::string_view text);
 
 void appendUtf8(std::string &out, char32_t character);
 

@@ -125,13 +125,4 @@ CharacterEffect Screen::writeCharacter(std::uint8_t code) {
     }
 }
 
-std::string Screen::rowText(int row) const {
-    std::string text;
-    text.reserve(screenColumns);
-    for (int column = 1; column <= screenColumns; ++column) {
-        text.push_back(static_cast<char>(cell(row, column).character));
-    }
-    return text;
-}
-
 } // namespace console

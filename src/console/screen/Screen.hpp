@@ -3,7 +3,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <string>
 
 namespace console {
 
@@ -105,9 +104,6 @@ public:
     // Puts a glyph at the cursor without advancing past the row's end: the cursor stays in
     // column 80 when the glyph lands there.
     void writeGlyphInRow(std::uint8_t code);
-
-    // The characters of one row, 80 bytes.
-    std::string rowText(int row) const;
 
     // Grows by one with every change, so a viewer can tell whether anything is new.
     std::uint64_t version() const { return version_; }

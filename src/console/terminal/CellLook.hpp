@@ -9,23 +9,33 @@ namespace console {
 struct ColourSupport {
     bool colours = false;       // has colours at all
     bool brightColours = false; // has the 16 colours of the PC palette
+    bool pcPalette = false;     // draws in the PC palette's own 24-bit colours
+    bool reverse = false;       // without colours, can show a cell in reverse video
 };
 
 // A PC colour number: bit 3 makes it light; without it, one of the 8 basic colours.
 inline constexpr int lightColourBit = 8;
 inline constexpr int basicColourMask = 7;
 
-// How the terminal draws a cell: terminal colour numbers, and bold standing in for a light
-// foreground that the terminal cannot show.
+// How the terminal draws a cell: terminal colour numbers (PC colour numbers where the PC
+// palette is drawn), bold standing in for a light foreground that the terminal cannot show,
+// reverse video for a light background where there are no colours.
 struct CellLook {
     bool coloured = false;
     int foreground = 0;
     int background = 0;
     bool bold = false;
     bool blink = false;
+    bool reverse = false;
 
     bool operator==(const CellLook &) const = default;
 };
+
+// Without colours, the rows on a light background (the banner's black on white) stand out
+// in reverse video.
+inline bool shownReversed(const Cell &cell) {
+    return cell.background == white || cell.background == brightWhite;
+}
 
 inline CellLook lookOf(const Cell &cell, ColourSupport support) {
     CellLook look;
@@ -33,13 +43,19 @@ inline CellLook lookOf(const Cell &cell, ColourSupport support) {
     int foreground = cell.foreground;
     if (!support.colours) {
         look.bold = (foreground & lightColourBit) != 0;
+        look.reverse = support.reverse && shownReversed(cell);
+        return look;
+    }
+    look.coloured = true;
+    if (support.pcPalette) {
+        look.foreground = foreground;
+        look.background = cell.background;
         return look;
     }
     if (!support.brightColours && (foreground & lightColourBit)) {
         look.bold = true;
         foreground &= basicColourMask;
     }
-    look.coloured = true;
     look.foreground = terminalColour(foreground);
     look.background = terminalColour(cell.background);
     return look;
@@ -48,11 +64,17 @@ inline CellLook lookOf(const Cell &cell, ColourSupport support) {
 // The window around the 80x25 screen: blank, in the border colour.
 inline CellLook surroundLook(int border, ColourSupport support) {
     CellLook look;
-    if (support.colours) {
-        look.coloured = true;
-        look.foreground = terminalColour(white);
-        look.background = terminalColour(support.brightColours ? border : border & basicColourMask);
+    if (!support.colours) {
+        return look;
     }
+    look.coloured = true;
+    if (support.pcPalette) {
+        look.foreground = white;
+        look.background = border;
+        return look;
+    }
+    look.foreground = terminalColour(white);
+    look.background = terminalColour(support.brightColours ? border : border & basicColourMask);
     return look;
 }
 

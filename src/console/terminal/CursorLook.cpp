@@ -3,6 +3,8 @@
 #define NCURSES_NOMACROS
 #include <curses.h>
 
+#include <string_view>
+
 namespace console {
 
 namespace {
@@ -12,13 +14,32 @@ constexpr int terminalDefaultShape = 0;
 constexpr int blinkingBlockShape = 1;
 constexpr int blinkingUnderlineShape = 3;
 
+// Terminals whose descriptions lack Ss though the terminals obey DECSCUSR, and whose normal
+// and very visible cursors look the same (or the latter is missing): mlterm, kitty and urxvt.
+constexpr std::string_view typesObeyingCursorShapes[] = {"mlterm", "xterm-kitty", "kitty",
+                                                         "rxvt-unicode"};
+constexpr std::string_view decscusr = "\x1b[%p1%d q";
+
+// The description's cursor shape sequence, or DECSCUSR where the terminal is known to obey it.
+std::string cursorShapeSequence(const TerminalDescription &description) {
+    if (!description.cursorShape.empty()) {
+        return description.cursorShape;
+    }
+    for (const std::string_view type : typesObeyingCursorShapes) {
+        if (description.type.starts_with(type)) {
+            return std::string(decscusr);
+        }
+    }
+    return {};
+}
+
 } // namespace
 
 CursorLook::CursorLook(const TerminalDescription &description)
     : hidden_(description.cursorHidden), normal_(description.cursorNormal),
       veryVisible_(description.cursorVeryVisible.empty() ? description.cursorNormal
                                                          : description.cursorVeryVisible),
-      shapeSequence_(description.cursorShape),
+      shapeSequence_(cursorShapeSequence(description)),
       shapeReset_(shapeSequence_.empty()
                       ? description.cursorShapeReset
                       : std::string(tiparm(shapeSequence_.c_str(), terminalDefaultShape))) {}

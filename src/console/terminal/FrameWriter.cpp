@@ -52,9 +52,9 @@ Cell commonestBlank(const Screen &screen) {
 
 } // namespace
 
-FrameWriter::FrameWriter(const TerminalDescription &description)
-    : looks_(description), cup_(description.cursorAddress), clear_(description.clear),
-      ansiCursorAddress_(cup_ == ansiCursorAddress),
+FrameWriter::FrameWriter(const TerminalDescription &description, const TerminalSettings &settings)
+    : looks_(description, settings), cup_(description.cursorAddress), clear_(description.clear),
+      characterSet_(settings.characterSet), ansiCursorAddress_(cup_ == ansiCursorAddress),
       clearsInBackground_(description.clearsInBackground),
       lastCellScrolls_(description.autoMargins && !description.waitsAtMargin) {}
 
@@ -102,7 +102,7 @@ void FrameWriter::put(std::string &out, int line, int column, const CellLook &lo
     if (glyph < firstNonAscii) {
         out += static_cast<char>(glyph);
     } else {
-        appendUtf8(out, glyph);
+        appendGlyph(out, glyph, characterSet_);
     }
     if (column + 1 < windowColumns_) {
         column_ = column + 1;
@@ -113,11 +113,22 @@ void FrameWriter::put(std::string &out, int line, int column, const CellLook &lo
     }
 }
 
-void FrameWriter::clearWindow(std::string &out, const CellLook &look) {
+// The part of the window drawn: the screen's place and the surround to at most
+// widestDrawnBorder cells on each side of it. That is more than a window on any display shows,
+// and it bounds what one frame holds however large a size the terminal reports.
+FrameWriter::Area FrameWriter::drawnArea(const ScreenLayout &layout) const {
+    return {std::max(0, layout.top - widestDrawnBorder),
+            std::min(windowRows_, layout.top + screenRows + widestDrawnBorder),
+            std::max(0, layout.left - widestDrawnBorder),
+            std::min(windowColumns_, layout.left + screenColumns + widestDrawnBorder)};
+}
+
+void FrameWriter::clearWindow(std::string &out, const ScreenLayout &layout, const CellLook &look) {
     looks_.change(out, look);
     if (clear_.empty()) {
-        for (int line = 0; line < windowRows_; ++line) {
-            for (int column = 0; column < windowColumns_; ++column) {
+        const Area area = drawnArea(layout);
+        for (int line = area.top; line < area.bottom; ++line) {
+            for (int column = area.left; column < area.right; ++column) {
                 put(out, line, column, look, U' ');
             }
         }
@@ -130,13 +141,16 @@ void FrameWriter::clearWindow(std::string &out, const CellLook &look) {
 
 void FrameWriter::drawSurround(std::string &out, const ScreenLayout &layout, int border) {
     const CellLook look = layout.fits ? surroundLook(border, support()) : CellLook{};
-    for (int line = 0; line < windowRows_; ++line) {
+    const Area area = drawnArea(layout);
+    const int screenRight = layout.left + screenColumns;
+    for (int line = area.top; line < area.bottom; ++line) {
         const bool screenLine = line >= layout.top && line < layout.top + screenRows;
-        for (int column = 0; column < windowColumns_; ++column) {
-            const bool screenColumn = column >= layout.left && column < layout.left + screenColumns;
-            if (!(screenLine && screenColumn)) {
-                put(out, line, column, look, U' ');
+        for (int column = area.left; column < area.right; ++column) {
+            if (screenLine && column == layout.left) {
+                column = screenRight - 1;
+                continue;
             }
+            put(out, line, column, look, U' ');
         }
     }
 }
@@ -144,17 +158,18 @@ void FrameWriter::drawSurround(std::string &out, const ScreenLayout &layout, int
 // On a terminal that clears in the background colour in force, the clear already paints the
 // blank most of the screen is made of, and those cells need no drawing. A blank that needs bold
 // (a light colour the terminal shows so) is not what a clear paints.
-void FrameWriter::clearForWholeFrame(std::string &out, const Screen &screen) {
+void FrameWriter::clearForWholeFrame(std::string &out, const Screen &screen,
+                                     const ScreenLayout &layout) {
     if (clearsInBackground_ && support().colours) {
         const Cell blank = commonestBlank(screen);
         const CellLook look = lookOf(blank, support());
         if (!look.bold) {
-            clearWindow(out, look);
+            clearWindow(out, layout, look);
             drawn_.fill(blank);
             return;
         }
     }
-    clearWindow(out, CellLook{});
+    clearWindow(out, layout, CellLook{});
 }
 
 std::string FrameWriter::update(const Screen &screen, const ScreenLayout &layout, int windowRows,
@@ -166,7 +181,7 @@ std::string FrameWriter::update(const Screen &screen, const ScreenLayout &layout
         forget();
     }
     if (!known_) {
-        clearForWholeFrame(out, screen);
+        clearForWholeFrame(out, screen, layout);
         known_ = true;
     }
     const int border = screen.colours().border;
@@ -215,7 +230,7 @@ std::string FrameWriter::notice(std::string_view text, int windowRows, int windo
     windowColumns_ = windowColumns;
     forget();
     std::string out;
-    clearWindow(out, CellLook{});
+    clearWindow(out, ScreenLayout{}, CellLook{});
     std::string_view rest = text;
     for (int line = 0; line < windowRows && !rest.empty(); ++line) {
         std::size_t length =

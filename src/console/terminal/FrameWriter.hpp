@@ -15,10 +15,11 @@ namespace console {
 // simply can: only the cells that changed, a cursor move only where the next cell is not
 // where the cursor already stands, a look change only where the look changes. It keeps what
 // it has drawn, so the terminal must see no other drawing in between (bells, cursor shape
-// and visibility are no drawing). Glyphs go out in UTF-8, whatever the locale.
+// and visibility are no drawing). Glyphs go out in the settings' character set.
 class FrameWriter {
 public:
-    explicit FrameWriter(const TerminalDescription &description);
+    explicit FrameWriter(const TerminalDescription &description,
+                         const TerminalSettings &settings = {});
 
     ColourSupport support() const { return looks_.support(); }
 
@@ -39,8 +40,13 @@ public:
     std::string plainLook();
 
 private:
-    void clearWindow(std::string &out, const CellLook &look);
-    void clearForWholeFrame(std::string &out, const Screen &screen);
+    struct Area {
+        int top, bottom, left, right; // window lines and columns, from 0, the ends not included
+    };
+    static constexpr int widestDrawnBorder = 500;
+    Area drawnArea(const ScreenLayout &layout) const;
+    void clearWindow(std::string &out, const ScreenLayout &layout, const CellLook &look);
+    void clearForWholeFrame(std::string &out, const Screen &screen, const ScreenLayout &layout);
     void put(std::string &out, int line, int column, const CellLook &look, char32_t glyph);
     void putCell(std::string &out, const ScreenLayout &layout, int row, int column,
                  const Cell &cell);
@@ -50,6 +56,7 @@ private:
 
     LookWriter looks_;
     std::string cup_, clear_;
+    CharacterSet characterSet_;
     bool ansiCursorAddress_ = false;
     bool clearsInBackground_ = false; // bce: the clear takes the background colour in force
     bool lastCellScrolls_ = false;    // a glyph in the bottom right cell scrolls the window

@@ -1,5 +1,7 @@
 #include "console/terminal/LookWriter.hpp"
 
+#include "console/terminal/PcPalette.hpp"
+
 #define NCURSES_NOMACROS
 #include <curses.h>
 
@@ -9,34 +11,72 @@ namespace {
 
 constexpr int brightColourCount = 16;
 
+// Direct-colour types are named so: xterm-direct, vte-direct, xterm-direct2, ...
+constexpr std::string_view directColourType = "-direct";
+constexpr std::string_view trueColourNames[] = {"truecolor", "24bit"};
+
 } // namespace
 
-ColourSupport colourSupportOf(const TerminalDescription &description) {
+bool showsTrueColour(const TerminalDescription &description, std::string_view colourTerm) {
+    for (const std::string_view name : trueColourNames) {
+        if (colourTerm == name) {
+            return true;
+        }
+    }
+    return description.rgbColours || description.trueColour ||
+           description.type.find(directColourType) != std::string::npos;
+}
+
+ColourSupport colourSupportOf(const TerminalDescription &description,
+                              const TerminalSettings &settings) {
     ColourSupport support;
     if (description.foreground.empty() || description.background.empty()) {
+        support.reverse = !description.reverse.empty();
         return support;
     }
     support.colours = description.colours > 0 && description.colourPairs > 0;
-    support.brightColours = description.colours >= brightColourCount;
+    support.brightColours = description.colours >= brightColourCount && !description.rgbColours;
+    switch (settings.colours) {
+    case ColourChoice::pc:
+        support.pcPalette = support.colours;
+        break;
+    case ColourChoice::terminal:
+        break;
+    case ColourChoice::automatic:
+        support.pcPalette = support.colours && showsTrueColour(description, settings.colourTerm);
+        break;
+    }
     return support;
 }
 
-LookWriter::LookWriter(const TerminalDescription &description)
+LookWriter::LookWriter(const TerminalDescription &description, const TerminalSettings &settings)
     : sgr0_(description.plainLook), bold_(description.bold), blink_(description.blink),
-      setaf_(description.foreground), setab_(description.background),
-      originalPair_(description.originalColours), support_(colourSupportOf(description)) {}
+      reverse_(description.reverse), setaf_(description.foreground), setab_(description.background),
+      originalPair_(description.originalColours), support_(colourSupportOf(description, settings)) {
+}
+
+void LookWriter::writeColours(std::string &out, const CellLook &look, bool foreground,
+                              bool background) {
+    if (support_.pcPalette) {
+        appendPcColours(out, foreground ? std::optional(look.foreground) : std::nullopt,
+                        background ? std::optional(look.background) : std::nullopt);
+        return;
+    }
+    if (foreground) {
+        out += tiparm(setaf_.c_str(), look.foreground);
+    }
+    if (background) {
+        out += tiparm(setab_.c_str(), look.background);
+    }
+}
 
 void LookWriter::changeTo(std::string &out, const CellLook &look) {
-    // Bold and blink go off only with everything else, colours with them.
+    // Bold, blink and reverse go off only with everything else, colours with them.
     const bool onlyColours = shown_ && shown_->bold == look.bold && shown_->blink == look.blink &&
-                             shown_->coloured && look.coloured;
+                             shown_->reverse == look.reverse && shown_->coloured && look.coloured;
     if (onlyColours) {
-        if (shown_->foreground != look.foreground) {
-            out += tiparm(setaf_.c_str(), look.foreground);
-        }
-        if (shown_->background != look.background) {
-            out += tiparm(setab_.c_str(), look.background);
-        }
+        writeColours(out, look, shown_->foreground != look.foreground,
+                     shown_->background != look.background);
         shown_ = look;
         return;
     }
@@ -48,9 +88,11 @@ void LookWriter::changeTo(std::string &out, const CellLook &look) {
     if (look.blink) {
         out += blink_;
     }
+    if (look.reverse) {
+        out += reverse_;
+    }
     if (look.coloured) {
-        out += tiparm(setaf_.c_str(), look.foreground);
-        out += tiparm(setab_.c_str(), look.background);
+        writeColours(out, look, true, true);
     }
 }
 

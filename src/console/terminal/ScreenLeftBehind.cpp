@@ -19,10 +19,10 @@ std::string screenLeftBehind(FrameWriter &frames, const Screen &screen, int wind
     const ScreenLayout layout = layoutInWindow(windowRows, windowColumns);
     out += frames.update(screen, layout, windowRows, windowColumns);
     out += frames.plainLook();
-    const Cursor &cursor = screen.cursor();
-    const int cursorLine = std::min(layout.top + cursor.row - 1, windowRows - 1);
-    const int cursorColumn = std::min(layout.left + cursor.column - 1, windowColumns - 1);
-    frames.moveTo(out, cursorLine, cursorColumn);
+    // The ending's last line step left the screen's cursor on the row below the last one
+    // written; the shell goes on there from the window's first column, not over the border.
+    const int cursorLine = std::min(layout.top + screen.cursor().row - 1, windowRows - 1);
+    frames.moveTo(out, cursorLine, 0);
     return out;
 }
 

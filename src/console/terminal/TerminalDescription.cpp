@@ -2,6 +2,7 @@
 
 #include "console/keyboard/KeyCapabilities.hpp"
 
+#include <cstdlib>
 #include <string_view>
 
 #define NCURSES_NOMACROS
@@ -39,8 +40,20 @@ std::vector<TerminalKeyString> keyStrings() {
     return keys;
 }
 
+// RGB is a flag in most descriptions, a number or a string (the bits per colour) in some.
+bool rgbCapability() {
+    constexpr const char *name = "RGB";
+    return flagCapability(name) || numberCapability(name) > 0 || !stringCapability(name).empty();
+}
+
+std::string terminalType() {
+    const char *type = std::getenv("TERM");
+    return type ? type : "";
+}
+
 TerminalDescription loadedDescription() {
     TerminalDescription description;
+    description.type = terminalType();
     description.cursorAddress = stringCapability("cup");
     description.clear = stringCapability("clear");
     description.clearsInBackground = flagCapability("bce");
@@ -54,6 +67,9 @@ TerminalDescription loadedDescription() {
     description.originalColours = stringCapability("op");
     description.colours = numberCapability("colors");
     description.colourPairs = numberCapability("pairs");
+    description.rgbColours = rgbCapability();
+    description.trueColour = flagCapability("Tc");
+    description.reverse = stringCapability("rev");
     description.enterScreen = stringCapability("smcup");
     description.leaveScreen = stringCapability("rmcup");
     description.scrollRegion = stringCapability("csr");

@@ -13,6 +13,8 @@ namespace console {
 // parameters still to be filled in with tiparm), its flags and numbers (negative where it has
 // none). Once made it is a plain value: nothing reads the database after.
 struct TerminalDescription {
+    std::string type; // the name it was found under, as TERM gives it
+
     // Drawing.
     std::string cursorAddress;   // cup
     std::string clear;           // clear
@@ -27,6 +29,9 @@ struct TerminalDescription {
     std::string originalColours; // op
     int colours = -1;            // colors
     int colourPairs = -1;        // pairs
+    bool rgbColours{};           // RGB: colour numbers from 8 up are 24-bit values
+    bool trueColour{};           // Tc: 24-bit colour sequences are understood
+    std::string reverse;         // rev
 
     // The program's screen.
     std::string enterScreen, leaveScreen; // smcup, rmcup

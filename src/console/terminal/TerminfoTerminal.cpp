@@ -59,6 +59,28 @@ bool isLinuxConsole() {
     return terminalType().starts_with("linux");
 }
 
+bool showsNothing(const Cell &cell) {
+    constexpr std::uint8_t nul = 0;
+    constexpr std::uint8_t blankGlyph = 255;
+    const bool blankCharacter =
+        cell.character == ' ' || cell.character == nul || cell.character == blankGlyph;
+    return blankCharacter && cell.background == black;
+}
+
+// The window line below the screen's last row that shows anything, the bottom line when the
+// last row does; the window's top line when the screen is cleared.
+int lineBelowWhatIsShown(const Screen &screen, const ScreenLayout &layout, int windowRows) {
+    int row = screenRows;
+    while (row >= 1 &&
+           std::all_of(&screen.cell(row, 1), &screen.cell(row, 1) + screenColumns, showsNothing)) {
+        --row;
+    }
+    if (row == 0) {
+        return 0;
+    }
+    return std::min(layout.top + row, windowRows - 1);
+}
+
 int timeoutMs(std::optional<TimePoint> deadline, TimePoint now) {
     if (!deadline) {
         return -1;
@@ -75,9 +97,10 @@ int timeoutMs(std::optional<TimePoint> deadline, TimePoint now) {
 
 // The keys are read from the terminal as bytes and decoded here, the same on every terminal,
 // and the frames are drawn here too; the terminal's description says how.
-TerminfoTerminal::TerminfoTerminal(const Clock &clock)
+TerminfoTerminal::TerminfoTerminal(const Clock &clock, const TerminalSettings &settings)
     : clock_(clock), description_(usableDescription()), input_(clock, description_),
-      frames_(description_), cursor_(description_), bell_(description_, isLinuxConsole()) {
+      frames_(description_, settings), cursor_(description_),
+      bell_(description_, isLinuxConsole()) {
     takeWindowSize();
     crashRestore_.emplace(output_.fd(), crashRestoreBytes(), modes_);
     active_ = true;
@@ -132,7 +155,12 @@ void TerminfoTerminal::enterProgramScreen() {
 void TerminfoTerminal::leaveProgramScreen() {
     std::string bytes = frames_.plainLook() + bell_.restore();
     // A terminal without a screen of its own for the program goes on below what it showed.
-    frames_.moveTo(bytes, windowRows_ - 1, 0);
+    if (drawnLayout_) {
+        const int line = drawnLayout_->fits && wanted_
+                             ? lineBelowWhatIsShown(*wanted_, *drawnLayout_, windowRows_)
+                             : windowRows_ - 1;
+        frames_.moveTo(bytes, line, 0);
+    }
     bytes += cursor_.restore() + description_.keypadOff + description_.leaveScreen;
     // The kernel counts columns through escape sequences too: back to its column 0.
     bytes += '\r';
@@ -292,15 +320,18 @@ void TerminfoTerminal::noteSignals() {
     noted_.resized = noted_.resized || arrived.resized;
 }
 
-void TerminfoTerminal::actOnSignals() {
+// Whether the signals changed the window or its contents.
+bool TerminfoTerminal::actOnSignals() {
     noteSignals();
     const SignalPipe::Arrived arrived = std::exchange(noted_, {});
-    if (arrived.stopAsked && !ending_) {
+    const bool stopped = arrived.stopAsked && !ending_;
+    if (stopped) {
         stopHere();
     }
     if (arrived.resized) {
         resizeToWindow();
     }
+    return stopped || arrived.resized;
 }
 
 void TerminfoTerminal::readInput() {
@@ -322,8 +353,7 @@ void TerminfoTerminal::takeKeys(KeyQueue &queue) {
 }
 
 void TerminfoTerminal::waitForInput(std::optional<TimePoint> deadline) {
-    actOnSignals();
-    if (ending_) {
+    if (actOnSignals() || ending_) {
         return;
     }
     readInput();

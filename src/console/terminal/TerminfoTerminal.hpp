@@ -11,6 +11,7 @@
 #include "console/terminal/TerminalInput.hpp"
 #include "console/terminal/TerminalModes.hpp"
 #include "console/terminal/TerminalOutput.hpp"
+#include "console/terminal/TerminalSettings.hpp"
 
 #include <optional>
 #include <string>
@@ -22,7 +23,7 @@ namespace console {
 // glyphs.
 class TerminfoTerminal final : public Terminal {
 public:
-    explicit TerminfoTerminal(const Clock &clock);
+    explicit TerminfoTerminal(const Clock &clock, const TerminalSettings &settings = {});
     ~TerminfoTerminal() override;
     TerminfoTerminal(const TerminfoTerminal &) = delete;
     TerminfoTerminal &operator=(const TerminfoTerminal &) = delete;
@@ -31,6 +32,8 @@ public:
     // Also acts on the signals that arrived: a resize redraws; a signal that ends the program,
     // or a terminal that went away, is passed on in the queue instead of any key.
     void takeKeys(KeyQueue &queue) override;
+    // Also returns at once when a signal changed what the user sees (a resize, a stop and
+    // continue): keys held until the screen shows may act now.
     void waitForInput(std::optional<TimePoint> deadline) override;
     void sound(const Tone &tone) override;
     bool screenShown() const override;
@@ -45,7 +48,8 @@ private:
     void readInput();
     // Takes the signals that arrived, noting an ending at once and the rest for actOnSignals.
     void noteSignals();
-    void actOnSignals();
+    // Whether the signals changed the window or its contents.
+    bool actOnSignals();
     void resizeToWindow();
     void redraw();
     void takeWindowSize();

@@ -6,10 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 namespace {
@@ -19,6 +18,10 @@ using e2e::Key;
 using e2e::ScreenSnapshot;
 using e2e::TerminalSession;
 using testing_support::fileBytes;
+using testing_support::savedPrompt;
+using testing_support::writeFile;
+
+constexpr std::size_t recordSize = 128;
 
 void keepDriveForDos(const TerminalSession &session, const std::string &name) {
     const char *root = std::getenv("DOS_SAVED_FILES");
@@ -31,25 +34,75 @@ void keepDriveForDos(const TerminalSession &session, const std::string &name) {
     std::filesystem::copy(session.directory(), target);
 }
 
-// The menu entry's letter typed, and its description echoed at the end of row 15.
-void choose(TerminalSession &session, const std::string &letter, std::string &echo,
+// What rows 15 to 24 must show after the echoes so far: each echo after the one before it,
+// on the next row when it does not fit in the rest of its row, and the strip blanked when
+// an echo would need row 25.
+class EchoStrip {
+public:
+    void add(const std::string &echo) {
+        if (column_ + echo.size() > lastColumn + 1) {
+            ++row_;
+            column_ = 1;
+        }
+        if (row_ > lastRow) {
+            rows_.fill("");
+            row_ = firstRow;
+        }
+        rows_[row_ - firstRow] += echo;
+        column_ += echo.size();
+    }
+
+    bool shownIn(const ScreenSnapshot &shown) const {
+        for (int row = firstRow; row <= lastRow; ++row) {
+            if (shown.trimmed(row) != rows_[row - firstRow]) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+private:
+    static constexpr int firstRow = 15;
+    static constexpr int lastRow = 24;
+    static constexpr std::size_t lastColumn = 80;
+
+    std::array<std::string, lastRow - firstRow + 1> rows_;
+    int row_ = firstRow;
+    std::size_t column_ = 1;
+};
+
+// The menu entry's letter typed, and its description echoed on the strip.
+void choose(TerminalSession &session, const std::string &letter, EchoStrip &strip,
             const std::string &description) {
     session.typeText(letter);
-    echo += description + "+";
-    ASSERT_TRUE(session.waitForText(15, 1, echo)) << describeScreen(session.screen());
+    strip.add(description + "+");
+    ASSERT_TRUE(session.waitFor([&](const ScreenSnapshot &shown) { return strip.shownIn(shown); }))
+        << describeScreen(session.screen());
 }
 
-void chooseColours(TerminalSession &session, const std::string &keys, std::string &echo) {
+void chooseColours(TerminalSession &session, const std::string &keys, EchoStrip &strip) {
     session.typeText("v");
     ASSERT_TRUE(session.waitForText(10, 49, "R -- White  background"))
         << describeScreen(session.screen());
     session.typeText(keys);
     ASSERT_TRUE(session.waitForText(13, 32, "(Hit any key)")) << describeScreen(session.screen());
     session.typeText(" ");
-    echo += "Change colors+";
+    strip.add("Change colors+");
     ASSERT_TRUE(session.waitFor([&](const ScreenSnapshot &shown) {
-        return shown.trimmed(15) == echo && shown.text(13, 32, 13) != "(Hit any key)";
+        return strip.shownIn(shown) && shown.text(13, 32, 13) != "(Hit any key)";
     })) << describeScreen(session.screen());
+}
+
+void chooseText(TerminalSession &session, const std::string &text, EchoStrip &strip) {
+    session.typeText("w");
+    ASSERT_TRUE(session.waitForText(1, 1, "Enter text: ")) << describeScreen(session.screen());
+    session.typeText(text);
+    ASSERT_TRUE(session.waitForText(1, 1, "Enter text: " + text))
+        << describeScreen(session.screen());
+    session.pressKey(Key::enter);
+    strip.add("\"" + text + "\"+");
+    ASSERT_TRUE(session.waitFor([&](const ScreenSnapshot &shown) { return strip.shownIn(shown); }))
+        << describeScreen(session.screen());
 }
 
 void awaitSaveQuestion(TerminalSession &session) {
@@ -67,48 +120,160 @@ void awaitClosingScreenAndEnd(TerminalSession &session) {
     EXPECT_EQ(session.waitForExit(), 0);
 }
 
-TEST(SavedFileSessionTest, NewPromptFileInWhiteOnBlue) {
-    TerminalSession session;
-    e2e::startAndWaitForStartScreen(session);
-    std::string echo;
-    ASSERT_NO_FATAL_FAILURE(chooseColours(session, "ho", echo));
-    ASSERT_NO_FATAL_FAILURE(choose(session, "t", echo, "Print path"));
-    ASSERT_NO_FATAL_FAILURE(choose(session, "o", echo, "Print >"));
+void saveAsNewFile(TerminalSession &session, const std::string &name) {
     ASSERT_NO_FATAL_FAILURE(awaitSaveQuestion(session));
     session.typeText("p");
     ASSERT_TRUE(session.waitForText(25, 1, "Enter file name -> "))
         << describeScreen(session.screen());
-    session.typeText("blue.bat");
+    session.typeText(name);
     session.pressKey(Key::enter);
     ASSERT_NO_FATAL_FAILURE(awaitClosingScreenAndEnd(session));
+}
 
-    const std::string saved = "PROMPT $e[37;44m$p$g\x1A";
-    EXPECT_EQ(fileBytes(session.directory() / "BLUE.BAT"),
-              saved + std::string(128 - saved.size(), '\0'));
+// Any key but P at the save question appends to \AUTOEXEC.BAT.
+void appendToAutoexec(TerminalSession &session) {
+    ASSERT_NO_FATAL_FAILURE(awaitSaveQuestion(session));
+    session.pressKey(Key::enter);
+    ASSERT_NO_FATAL_FAILURE(awaitClosingScreenAndEnd(session));
+}
+
+TEST(SavedFileSessionTest, NewPromptFileInWhiteOnBlue) {
+    TerminalSession session;
+    e2e::startAndWaitForStartScreen(session);
+    EchoStrip strip;
+    ASSERT_NO_FATAL_FAILURE(chooseColours(session, "ho", strip));
+    ASSERT_NO_FATAL_FAILURE(choose(session, "t", strip, "Print path"));
+    ASSERT_NO_FATAL_FAILURE(choose(session, "o", strip, "Print >"));
+    ASSERT_NO_FATAL_FAILURE(saveAsNewFile(session, "blue.bat"));
+
+    EXPECT_EQ(fileBytes(session.directory() / "BLUE.BAT"), savedPrompt("PROMPT $e[37;44m$p$g"));
     keepDriveForDos(session, "new-file");
 }
 
 TEST(SavedFileSessionTest, TwoLinePromptAppendedToAutoexecWhoseLastLineHasNoLineEnd) {
     TerminalSession session;
     const std::string before = "@ECHO OFF\r\nSET TEMP=C:\\";
-    std::ofstream(session.directory() / "AUTOEXEC.BAT", std::ios::binary) << before;
+    writeFile(session.directory() / "AUTOEXEC.BAT", before);
 
     e2e::startAndWaitForStartScreen(session);
-    std::string echo;
-    ASSERT_NO_FATAL_FAILURE(chooseColours(session, "dl", echo));
-    ASSERT_NO_FATAL_FAILURE(choose(session, "t", echo, "Print path"));
-    ASSERT_NO_FATAL_FAILURE(choose(session, "u", echo, "CR+LF (carriage return)"));
-    ASSERT_NO_FATAL_FAILURE(choose(session, "n", echo, "Print default drive"));
-    ASSERT_NO_FATAL_FAILURE(choose(session, "o", echo, "Print >"));
-    ASSERT_NO_FATAL_FAILURE(awaitSaveQuestion(session));
-    session.pressKey(Key::enter);
-    ASSERT_NO_FATAL_FAILURE(awaitClosingScreenAndEnd(session));
+    EchoStrip strip;
+    ASSERT_NO_FATAL_FAILURE(chooseColours(session, "dl", strip));
+    ASSERT_NO_FATAL_FAILURE(choose(session, "t", strip, "Print path"));
+    ASSERT_NO_FATAL_FAILURE(choose(session, "u", strip, "CR+LF (carriage return)"));
+    ASSERT_NO_FATAL_FAILURE(choose(session, "n", strip, "Print default drive"));
+    ASSERT_NO_FATAL_FAILURE(choose(session, "o", strip, "Print >"));
+    ASSERT_NO_FATAL_FAILURE(appendToAutoexec(session));
 
     // The old last line gets the three blanks and its line end; the PROMPT line follows.
-    const std::string saved = before + "   \r\nPROMPT $e[33;41m$p$_$n$g\x1A";
     EXPECT_EQ(fileBytes(session.directory() / "AUTOEXEC.BAT"),
-              saved + std::string(128 - saved.size(), '\0'));
+              savedPrompt(before + "   \r\nPROMPT $e[33;41m$p$_$n$g"));
     keepDriveForDos(session, "append-to-autoexec");
+}
+
+// 124 characters of parts: the end-of-file byte lands in the second record.
+TEST(SavedFileSessionTest, NewPromptFileOfTwoRecords) {
+    TerminalSession session;
+    e2e::startAndWaitForStartScreen(session);
+    EchoStrip strip;
+    const std::string banner = " Machine room PC: sound A220 I5 D1, mouse on COM1, games in D:\\ ";
+    const std::string hint = " Type MENU for the games ";
+    ASSERT_NO_FATAL_FAILURE(chooseColours(session, "do", strip));
+    ASSERT_NO_FATAL_FAILURE(chooseText(session, banner, strip));
+    ASSERT_NO_FATAL_FAILURE(choose(session, "u", strip, "CR+LF (carriage return)"));
+    ASSERT_NO_FATAL_FAILURE(chooseColours(session, "gk", strip));
+    ASSERT_NO_FATAL_FAILURE(chooseText(session, hint, strip));
+    ASSERT_NO_FATAL_FAILURE(choose(session, "u", strip, "CR+LF (carriage return)"));
+    ASSERT_NO_FATAL_FAILURE(chooseColours(session, "hk", strip));
+    ASSERT_NO_FATAL_FAILURE(choose(session, "t", strip, "Print path"));
+    ASSERT_NO_FATAL_FAILURE(choose(session, "o", strip, "Print >"));
+    ASSERT_NO_FATAL_FAILURE(saveAsNewFile(session, "banner.bat"));
+
+    EXPECT_EQ(fileBytes(session.directory() / "BANNER.BAT"),
+              savedPrompt("PROMPT $e[33;44m" + banner + "$_$e[36;40m" + hint + "$_$e[37;40m$p$g"));
+    keepDriveForDos(session, "new-file-two-records");
+}
+
+// A typical AUTOEXEC.BAT with no end-of-file byte, 94 bytes: the appended PROMPT line runs on
+// into a second record.
+TEST(SavedFileSessionTest, PromptAppendedToAutoexecRunsOnIntoASecondRecord) {
+    TerminalSession session;
+    const std::string before = "@ECHO OFF\r\n"
+                               "PATH C:\\DOS;C:\\UTILS\r\n"
+                               "SET BLASTER=A220 I5 D1 H5 P330 T6\r\n"
+                               "ECHO Mouse driver loaded\r\n";
+    writeFile(session.directory() / "AUTOEXEC.BAT", before);
+
+    e2e::startAndWaitForStartScreen(session);
+    EchoStrip strip;
+    ASSERT_NO_FATAL_FAILURE(chooseColours(session, "ck", strip));
+    ASSERT_NO_FATAL_FAILURE(choose(session, "n", strip, "Print default drive"));
+    ASSERT_NO_FATAL_FAILURE(chooseText(session, ":", strip));
+    ASSERT_NO_FATAL_FAILURE(chooseColours(session, "hk", strip));
+    ASSERT_NO_FATAL_FAILURE(chooseText(session, " ", strip));
+    ASSERT_NO_FATAL_FAILURE(choose(session, "t", strip, "Print path"));
+    ASSERT_NO_FATAL_FAILURE(choose(session, "u", strip, "CR+LF (carriage return)"));
+    ASSERT_NO_FATAL_FAILURE(choose(session, "o", strip, "Print >"));
+    ASSERT_NO_FATAL_FAILURE(appendToAutoexec(session));
+
+    EXPECT_EQ(fileBytes(session.directory() / "AUTOEXEC.BAT"),
+              savedPrompt(before + "   \r\nPROMPT $e[32;40m$n:$e[37;40m $p$_$g"));
+    keepDriveForDos(session, "append-into-second-record");
+}
+
+// An AUTOEXEC.BAT of two records whose end-of-file byte is followed by what an earlier,
+// longer version of the file left in the record: the PROMPT line appended there ends before
+// those old bytes do.
+TEST(SavedFileSessionTest, PromptAppendedIntoALastRecordWithOldBytesAfterItsEndOfFile) {
+    TerminalSession session;
+    const std::string lines = "@ECHO OFF\r\n"
+                              "PATH C:\\DOS;C:\\UTILS\r\n"
+                              "SET BLASTER=A220 I5 D1 H5 P330 T6\r\n"
+                              "ECHO Sound Blaster set to A220 I5 D1\r\n"
+                              "ECHO CD-ROM driver loaded\r\n"
+                              "ECHO Mouse driver loaded\r\n"
+                              "SET TEMP=C:\\TEMP\r\n";
+    std::string oldBytes;
+    while (lines.size() + 1 + oldBytes.size() < 2 * recordSize) {
+        oldBytes += "ECHO Left from an older version\r\n";
+    }
+    oldBytes.resize(2 * recordSize - lines.size() - 1);
+    writeFile(session.directory() / "AUTOEXEC.BAT", lines + "\x1A" + oldBytes);
+
+    e2e::startAndWaitForStartScreen(session);
+    EchoStrip strip;
+    ASSERT_NO_FATAL_FAILURE(chooseColours(session, "hl", strip));
+    ASSERT_NO_FATAL_FAILURE(choose(session, "t", strip, "Print path"));
+    ASSERT_NO_FATAL_FAILURE(choose(session, "o", strip, "Print >"));
+    ASSERT_NO_FATAL_FAILURE(appendToAutoexec(session));
+
+    EXPECT_EQ(fileBytes(session.directory() / "AUTOEXEC.BAT"),
+              savedPrompt(lines + "   \r\nPROMPT $e[37;41m$p$g"));
+    keepDriveForDos(session, "append-over-old-bytes");
+}
+
+// As many parts as the list holds: a colour, "=" and "|" in turn 97 times, the path and ">".
+TEST(SavedFileSessionTest, NewPromptFileOfAHundredParts) {
+    TerminalSession session;
+    e2e::startAndWaitForStartScreen(session);
+    EchoStrip strip;
+    std::string parts = "$e[33;44m";
+    ASSERT_NO_FATAL_FAILURE(chooseColours(session, "do", strip));
+    for (int part = 0; part < 97; ++part) {
+        if (part % 2 == 0) {
+            ASSERT_NO_FATAL_FAILURE(choose(session, "r", strip, "Print ="));
+            parts += "$q";
+        } else {
+            ASSERT_NO_FATAL_FAILURE(choose(session, "q", strip, "Print a bar (|)"));
+            parts += "$b";
+        }
+    }
+    ASSERT_NO_FATAL_FAILURE(choose(session, "t", strip, "Print path"));
+    ASSERT_NO_FATAL_FAILURE(choose(session, "o", strip, "Print >"));
+    ASSERT_NO_FATAL_FAILURE(saveAsNewFile(session, "limit.bat"));
+
+    EXPECT_EQ(fileBytes(session.directory() / "LIMIT.BAT"),
+              savedPrompt("PROMPT " + parts + "$p$g"));
+    keepDriveForDos(session, "hundred-parts");
 }
 
 } // namespace

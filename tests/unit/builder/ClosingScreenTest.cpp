@@ -17,7 +17,7 @@ protected:
         builder::DesignerState closing = state();
         closing.fileName = fileName;
         terminal.type(key);
-        exit_ = exitOf([&] { builder::runClosingScreen(closing); });
+        exit_ = exitOf(console, [&] { builder::runClosingScreen(closing); });
         return terminal.screensAtWaits().at(0);
     }
     std::optional<console::ProgramExit> exit_;
@@ -47,7 +47,7 @@ TEST_F(ClosingScreenTest, ShowsTheReminderInItsColours) {
     EXPECT_EQ(trimmedRow(shown, 12), std::string(31, ' ') + "Your filename was");
     EXPECT_EQ(trimmedRow(shown, 16), std::string(34, ' ') + "TEST.BAT");
     EXPECT_TRUE(colouredAs(shown, 16, 35, 42, console::lightGreen));
-    EXPECT_EQ(shown.rowText(25).substr(0, 71), builder::creditLine());
+    EXPECT_EQ(testing_support::rowText(shown, 25).substr(0, 71), builder::creditLine());
     EXPECT_TRUE(colouredAs(shown, 25, 1, 71, console::lightCyan));
     EXPECT_EQ(shown.colours().border, console::black);
     EXPECT_FALSE(shown.cursor().visible);
@@ -60,7 +60,7 @@ TEST_F(ClosingScreenTest, ShowsTheReminderInItsColours) {
 TEST_F(ClosingScreenTest, EndsWithStatusZeroAndTheScreenCleared) {
     closeWith("", console::extendedKey(72));
     EXPECT_EQ(exit_->status(), console::exitNormal);
-    EXPECT_EQ(exit_->finalScreen(), console::FinalScreen::clear);
+    EXPECT_EQ(exit_->finalScreen(), console::FinalScreen::handBack);
     for (int row = 1; row <= 25; ++row) {
         EXPECT_EQ(trimmedRow(screen(), row), "") << row;
     }
@@ -82,7 +82,7 @@ TEST_F(ClosingScreenTest, NameOf46FitsRow16AndOf47StartsRow17) {
     builder::DesignerState closing = longer.state();
     closing.fileName = std::string(47, 'M');
     longer.terminal.type("q");
-    exitOf([&] { builder::runClosingScreen(closing); });
+    exitOf(longer.console, [&] { builder::runClosingScreen(closing); });
     const console::Screen &shown = longer.terminal.screensAtWaits().at(0);
     EXPECT_EQ(trimmedRow(shown, 16), "");
     EXPECT_EQ(trimmedRow(shown, 17), std::string(47, 'M'));
@@ -91,23 +91,31 @@ TEST_F(ClosingScreenTest, NameOf46FitsRow16AndOf47StartsRow17) {
 TEST_F(ClosingScreenTest, KeyTypedAheadEndsAtOnce) {
     builder::DesignerState closing = state();
     terminal.typeAhead("\x03");
-    const auto exit = exitOf([&] { builder::runClosingScreen(closing); });
+    const auto exit = exitOf(console, [&] { builder::runClosingScreen(closing); });
     EXPECT_EQ(exit.status(), console::exitNormal);
     EXPECT_EQ(terminal.waits(), 0);
 }
 
-TEST_F(ClosingScreenTest, BreakKeyEndsWithBreakAndKeepsTheScreen) {
-    builder::DesignerState closing = state();
-    closing.fileName = "TEST.BAT";
-    terminal.typeBreak();
-    const auto exit = exitOf([&] { builder::runClosingScreen(closing); });
-    EXPECT_EQ(exit.status(), console::exitAfterBreak);
-    EXPECT_EQ(exit.finalScreen(), console::FinalScreen::keep);
-    // The line steps before and after "*Break*", from the credit line on row 25, scroll the
-    // rows above it up by two.
-    EXPECT_EQ(trimmedRow(screen(), 10), "                               Your filename was");
-    EXPECT_EQ(trimmedRow(screen(), 14), "                                  TEST.BAT");
-    EXPECT_EQ(trimmedRow(screen(), 23), "*Break*");
+// The file is saved by then: the break key is any key, also typed ahead.
+TEST_F(ClosingScreenTest, BreakKeyIsAnyKeyAndEndsNormally) {
+    for (const bool typedAhead : {false, true}) {
+        SCOPED_TRACE(typedAhead ? "typed ahead" : "typed while waiting");
+        DesignerFixture f;
+        builder::DesignerState closing = f.state();
+        closing.fileName = "TEST.BAT";
+        if (typedAhead) {
+            f.terminal.typeAheadBreak();
+        } else {
+            f.terminal.typeBreak();
+        }
+        const auto exit = exitOf(f.console, [&] { builder::runClosingScreen(closing); });
+        EXPECT_EQ(exit.status(), console::exitNormal);
+        EXPECT_EQ(exit.finalScreen(), console::FinalScreen::handBack);
+        EXPECT_TRUE(f.terminal.scriptDone());
+        for (int row = 1; row <= console::screenRows; ++row) {
+            EXPECT_EQ(trimmedRow(f.screen(), row), "") << row;
+        }
+    }
 }
 
 TEST(CreditLineTest, IsExactly71CharactersNamingTheProgram) {

@@ -101,7 +101,8 @@ TEST_F(ColourChooserTest, AcknowledgementTakesAnExtendedKeyAndTheMenuComesBack) 
     const console::Screen startUp = screen();
     choose({"g", "m", console::extendedKey(59)});
     for (const int row : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 16, 25}) {
-        EXPECT_EQ(screen().rowText(row), startUp.rowText(row)) << row;
+        EXPECT_EQ(testing_support::rowText(screen(), row), testing_support::rowText(startUp, row))
+            << row;
     }
     EXPECT_EQ(textAt(screen(), 15, 1, 15), "Change colors+ ");
     EXPECT_EQ(state().colourChoice.foregroundCode, 0);

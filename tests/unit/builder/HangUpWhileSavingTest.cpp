@@ -73,8 +73,7 @@ Ending runHangingUpAfter(FakeFileSystem &fileSystem, const std::string &keys, in
     console::TextFiles files(console, fileSystem, "/");
     builder::Designer designer(console, files);
     try {
-        designer.run();
-    } catch (const console::ProgramExit &exit) {
+        const console::ProgramExit exit = console.runToEnd([&] { designer.run(); });
         return {terminal.hungUp(), exit.status()};
     } catch (const std::logic_error &) {
         // The closing screen waits for a key after the script: the saving is over.

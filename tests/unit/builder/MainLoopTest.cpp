@@ -8,17 +8,6 @@ namespace {
 using testing_support::DesignerFixture;
 using testing_support::exitOf;
 
-bool sameScreen(const console::Screen &a, const console::Screen &b) {
-    for (int row = 1; row <= 25; ++row) {
-        for (int column = 1; column <= 80; ++column) {
-            if (!(a.cell(row, column) == b.cell(row, column))) {
-                return false;
-            }
-        }
-    }
-    return true;
-}
-
 enum class Effect { beep, addEntry, textEntry, save };
 
 // What each first character does at the menu, range by range.
@@ -44,7 +33,7 @@ TEST(MainLoopKeyTable, EveryFirstCharacterDoesWhatItsRowSays) {
         DesignerFixture f;
         const console::Screen before = f.screen();
         if (effect == Effect::save) {
-            const auto exit = exitOf([&] { f.pressCode(c); });
+            const auto exit = exitOf(f.console, [&] { f.pressCode(c); });
             EXPECT_EQ(exit.status(), console::exitNormal) << c;
             continue;
         }
@@ -67,7 +56,7 @@ TEST(MainLoopKeyTable, EveryFirstCharacterDoesWhatItsRowSays) {
             EXPECT_TRUE(f.terminal.tones().empty()) << c;
             EXPECT_EQ(f.state().prompt.nextPart, 2) << c;
         } else {
-            EXPECT_TRUE(sameScreen(f.screen(), before)) << c;
+            EXPECT_TRUE(testing_support::sameCells(f.screen(), before)) << c;
             EXPECT_EQ(f.state().prompt.nextPart, 1) << c;
             ASSERT_EQ(f.terminal.tones().size(), 1u) << c;
             EXPECT_EQ(f.terminal.tones()[0].tone, console::beepTone) << c;
@@ -105,9 +94,9 @@ TEST(MainLoopTest, LowerCaseLIsTheLessThanCode) {
 
 TEST(MainLoopTest, XWithNothingChosenEndsAtOnceLeavingTheScreenToTheShell) {
     DesignerFixture f;
-    const auto exit = exitOf([&] { f.press("x"); });
+    const auto exit = exitOf(f.console, [&] { f.press("x"); });
     EXPECT_EQ(exit.status(), console::exitNormal);
-    EXPECT_EQ(exit.finalScreen(), console::FinalScreen::clear);
+    EXPECT_EQ(exit.finalScreen(), console::FinalScreen::handBack);
 }
 
 TEST(MainLoopTest, LoopTakesTypedAheadKeysInOrderAndIdlesBetween) {
@@ -116,7 +105,7 @@ TEST(MainLoopTest, LoopTakesTypedAheadKeysInOrderAndIdlesBetween) {
         f.terminal.typeAhead(std::string(1, key));
     }
     f.terminal.typeText("dx\rq");
-    const auto exit = exitOf([&] {
+    const auto exit = exitOf(f.console, [&] {
         try {
             f.designer.mainLoop();
         } catch (const testing_support::ScriptExhausted &) {
@@ -143,12 +132,13 @@ TEST(MainLoopTest, FullListRefusesEveryKeyThatAddsAPart) {
     }
     f.letTonesPlay();
     EXPECT_EQ(f.state().prompt.nextPart, 101);
-    EXPECT_TRUE(sameScreen(f.screen(), before));
+    EXPECT_TRUE(testing_support::sameCells(f.screen(), before));
     EXPECT_EQ(f.state().strip.echoRow, echoBefore.echoRow);
     EXPECT_EQ(f.state().strip.echoColumn, echoBefore.echoColumn);
     EXPECT_EQ(f.terminal.tones().size(), 5u);
     f.terminal.typeText("\rq");
-    EXPECT_EQ(exitOf([&] { f.press("X"); }).status(), console::exitNormal) << "X still saves";
+    EXPECT_EQ(exitOf(f.console, [&] { f.press("X"); }).status(), console::exitNormal)
+        << "X still saves";
     EXPECT_EQ(f.fileSystem.bytes("/AUTOEXEC.BAT").size(), 256u);
 }
 

@@ -22,7 +22,7 @@ protected:
     // Chooses the letters, presses X and lets the program run to its end.
     console::ProgramExit save(std::string_view letters) {
         press(letters);
-        return exitOf([&] { press("X"); });
+        return exitOf(console, [&] { press("X"); });
     }
     const console::Screen &atWait(std::size_t index) const {
         return terminal.screensAtWaits().at(index);
@@ -30,7 +30,7 @@ protected:
 };
 
 TEST_F(PromptSaverTest, NothingChosenEndsAtOnceTouchingNoFile) {
-    const auto exit = exitOf([&] { press("x"); });
+    const auto exit = exitOf(console, [&] { press("x"); });
     EXPECT_EQ(exit.status(), console::exitNormal);
     EXPECT_TRUE(fileSystem.log().empty());
     EXPECT_EQ(terminal.waits(), 0);
@@ -56,7 +56,7 @@ TEST_F(PromptSaverTest, QuestionScrollsTheScreenOneRow) {
     EXPECT_EQ(trimmedRow(question, 1), "");
     EXPECT_EQ(textAt(question, 2, 6, 29), "A -- Save cursor position    ");
     EXPECT_EQ(textAt(question, 14, 1, 11), "Print path+");
-    EXPECT_EQ(question.rowText(23), questionFirstLine);
+    EXPECT_EQ(testing_support::rowText(question, 23), questionFirstLine);
     EXPECT_EQ(trimmedRow(question, 24), questionSecondLine);
     EXPECT_EQ(textAt(question, 25, 2, 3), "KTV");
     EXPECT_TRUE(
@@ -70,7 +70,7 @@ TEST_F(PromptSaverTest, NewFileBranchScrollsAgainAndAsksOnABlueBottomRow) {
     terminal.type("q");
     save("T");
     const console::Screen &asking = atWait(1);
-    EXPECT_EQ(asking.rowText(22), questionFirstLine);
+    EXPECT_EQ(testing_support::rowText(asking, 22), questionFirstLine);
     EXPECT_EQ(trimmedRow(asking, 23), questionSecondLine);
     EXPECT_EQ(trimmedRow(asking, 24), "");
     EXPECT_TRUE(
@@ -92,7 +92,7 @@ TEST_F(PromptSaverTest, AnyOtherKeyAppendsToAutoexec) {
         f.terminal.type(answer);
         f.terminal.type("q");
         f.press("TO");
-        const auto exit = exitOf([&] { f.press("X"); });
+        const auto exit = exitOf(f.console, [&] { f.press("X"); });
         EXPECT_EQ(exit.status(), console::exitNormal);
         ASSERT_TRUE(f.fileSystem.hasFile("/AUTOEXEC.BAT")) << int(answer[0]);
         EXPECT_EQ(f.fileSystem.bytes("/AUTOEXEC.BAT"),
@@ -134,7 +134,7 @@ TEST_F(PromptSaverTest, LongPromptGetsNoLineEndAndFillsWholeRecords) {
         f.terminal.typeText("LONG\r");
         f.terminal.type("q");
         f.press(std::string(static_cast<std::size_t>(c.parts), 'J'));
-        exitOf([&] { f.press("X"); });
+        exitOf(f.console, [&] { f.press("X"); });
         const Bytes &bytes = f.fileSystem.bytes("/LONG");
         EXPECT_EQ(bytes.size(), c.length);
         EXPECT_EQ(bytes[7 + 2 * static_cast<std::size_t>(c.parts)], 0x1A);
@@ -149,14 +149,14 @@ TEST_F(PromptSaverTest, NameFieldRulesDecideTheFileName) {
         const char *hostPath;
     };
     for (const Case &c : {Case{"  spaced.bat  \r", "spaced.bat", "/SPACED.BAT"},
-                          Case{"\"my file.bat\"\r", "my file.bat", "/MY FILE.BAT"},
+                          Case{"\"quoted.bat\"\r", "quoted.bat", "/QUOTED.BAT"},
                           Case{"a,b\rgood.bat\r", "good.bat", "/GOOD.BAT"}}) {
         DesignerFixture f;
         f.terminal.type("P");
         f.terminal.typeText(c.typed);
         f.terminal.type("q");
         f.press("T");
-        exitOf([&] { f.press("X"); });
+        exitOf(f.console, [&] { f.press("X"); });
         EXPECT_EQ(f.state().fileName, c.fileName);
         EXPECT_TRUE(f.fileSystem.hasFile(c.hostPath)) << c.hostPath;
     }
@@ -181,11 +181,11 @@ TEST_F(PromptSaverTest, CommaBringsRedoAndThePromptAgainOnRow24) {
 
 TEST_F(PromptSaverTest, ClosingScreenShowsTheTypedName) {
     terminal.type("P");
-    terminal.typeText("\"my file.bat\"\r");
+    terminal.typeText("\"my.bat\"\r");
     terminal.type("q");
     save("T");
     const auto &waits = terminal.screensAtWaits();
-    EXPECT_EQ(trimmedRow(waits.back(), 16), std::string(34, ' ') + "my file.bat");
+    EXPECT_EQ(trimmedRow(waits.back(), 16), std::string(34, ' ') + "my.bat");
 }
 
 TEST_F(PromptSaverTest, UnusableNameEndsWithTheReportOnRow22) {

@@ -42,7 +42,7 @@ TEST_F(StartUpTest, ScreenIsTheMenuOnRedWithTheBannerBelow) {
         EXPECT_EQ(testing_support::trimmedRow(screen(), row), startScreen[row - 1])
             << "row " << row;
     }
-    EXPECT_EQ(screen().rowText(25).size(), 80u);
+    EXPECT_EQ(testing_support::rowText(screen(), 25).size(), 80u);
     EXPECT_TRUE(
         testing_support::rowsHaveColours(screen(), 1, 23, console::brightWhite, console::red));
     EXPECT_TRUE(testing_support::rowsHaveColours(screen(), 24, 25, console::black, console::white));
@@ -70,7 +70,7 @@ TEST_F(StartUpTest, MenuDrawnTwiceIsTheSame) {
     builder::DesignerState copy = designer.state();
     builder::drawMenuPanel(copy);
     for (int row = 1; row <= 25; ++row) {
-        EXPECT_EQ(screen().rowText(row), before.rowText(row));
+        EXPECT_EQ(testing_support::rowText(screen(), row), testing_support::rowText(before, row));
     }
 }
 

@@ -29,7 +29,8 @@ TEST_F(TextEntryTest, AsksOnRow1AndPutsTheInstructionBack) {
     EXPECT_TRUE(asking.cursor().visible);
     EXPECT_EQ(asking.cursor().column, 13);
     for (int row = 1; row <= 14; ++row) {
-        EXPECT_EQ(screen().rowText(row), startUp.rowText(row)) << row;
+        EXPECT_EQ(testing_support::rowText(screen(), row), testing_support::rowText(startUp, row))
+            << row;
     }
     EXPECT_EQ(textAt(screen(), 15, 1, 5), "\"Hi\"+");
     EXPECT_EQ(lastPart(), "Hi");
@@ -74,6 +75,18 @@ TEST_F(TextEntryTest, EchoMovesToTheNextRowWhenSeventyOneColumnsAreNotLeft) {
     EXPECT_EQ(state().strip.echoColumn, 72);
 }
 
+TEST_F(TextEntryTest, MenuRowsBlankedAgainWhileEditingAreRepaired) {
+    const console::Screen startUp = screen();
+    terminal.typeText(std::string(160, 'm'));
+    terminal.type(console::ordinaryKey(27));
+    enterText("short");
+    for (int row = 1; row <= 13; ++row) {
+        EXPECT_EQ(testing_support::rowText(screen(), row), testing_support::rowText(startUp, row))
+            << row;
+    }
+    EXPECT_EQ(lastPart(), "short");
+}
+
 TEST_F(TextEntryTest, SecondEntryKeepsTheFirstPart) {
     enterText("one");
     enterText("two");
@@ -84,13 +97,14 @@ TEST_F(TextEntryTest, SecondEntryKeepsTheFirstPart) {
 TEST_F(TextEntryTest, LongLineEchoOverTheMenuIsRepaired) {
     const console::Screen startUp = screen();
     enterText(std::string(150, 'm'));
-    EXPECT_EQ(screen().rowText(3), startUp.rowText(3));
-    EXPECT_EQ(screen().rowText(4), startUp.rowText(4));
+    EXPECT_EQ(testing_support::rowText(screen(), 3), testing_support::rowText(startUp, 3));
+    EXPECT_EQ(testing_support::rowText(screen(), 4), testing_support::rowText(startUp, 4));
     EXPECT_EQ(lastPart(), std::string(68, 'm'));
 
     enterText(std::string(255, 'n'));
     for (int row = 1; row <= 13; ++row) {
-        EXPECT_EQ(screen().rowText(row), startUp.rowText(row)) << row;
+        EXPECT_EQ(testing_support::rowText(screen(), row), testing_support::rowText(startUp, row))
+            << row;
     }
 }
 

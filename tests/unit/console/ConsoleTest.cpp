@@ -6,6 +6,7 @@
 #include <csignal>
 #include <functional>
 #include <set>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -66,7 +67,7 @@ TEST_F(ConsoleTest, OneCharacterAfter79OnRow24CompletesTheRowAndScrolls) {
     console.locate(24, 1);
     console.printText(std::string(79, 'a'));
     console.printText("b");
-    EXPECT_EQ(console.screen().rowText(23), std::string(79, 'a') + "b");
+    EXPECT_EQ(testing_support::rowText(console.screen(), 23), std::string(79, 'a') + "b");
     EXPECT_EQ(console.screen().cursor().row, 24);
     EXPECT_EQ(console.screen().cursor().column, 1);
 }
@@ -101,7 +102,7 @@ TEST_F(ConsoleTest, ArgumentsOutOfRangeAreAnIllegalFunctionCall) {
     for (const auto &call : calls) {
         ConsoleFixture fresh;
         fresh.console.locate(10, 1);
-        const auto exit = exitOf([&] { call(fresh.console); });
+        const auto exit = exitOf(fresh.console, [&] { call(fresh.console); });
         EXPECT_EQ(exit.status(), console::exitAfterError);
         EXPECT_EQ(exit.finalScreen(), console::FinalScreen::keep);
         const std::string report = trimmedRow(fresh.console.screen(), 11);
@@ -115,7 +116,7 @@ TEST_F(ConsoleTest, ReportFromBottomRowsEndsUpOnRow22) {
     for (const int row : {24, 25}) {
         ConsoleFixture fresh;
         fresh.console.locate(row, 60);
-        const auto exit = exitOf([&] { fresh.console.locate(99, 1); });
+        const auto exit = exitOf(fresh.console, [&] { fresh.console.locate(99, 1); });
         const std::string report = trimmedRow(fresh.console.screen(), 22);
         EXPECT_TRUE(report.starts_with("Illegal function call at address ")) << row;
         ASSERT_EQ(report.size(), std::string("Illegal function call at address 0000:0000").size());
@@ -132,15 +133,17 @@ TEST_F(ConsoleTest, EndProgramClosesFilesRestoresModeAndShowsCursor) {
     console.setColour(11, 0, 0);
     console.printText("gone");
     console.setFileCloser([&] { ++closes; });
-    const auto exit = exitOf([&] { console.endProgram(); });
+    const auto exit = exitOf(console, [&] { console.endProgram(); });
     EXPECT_EQ(exit.status(), console::exitNormal);
-    EXPECT_EQ(exit.finalScreen(), console::FinalScreen::clear);
+    EXPECT_EQ(exit.finalScreen(), console::FinalScreen::handBack);
     EXPECT_EQ(closes, 1);
     EXPECT_EQ(trimmedRow(console.screen(), 1), "");
     EXPECT_EQ(console.screen().cell(1, 1).background, console::black);
     EXPECT_EQ(console.screen().cell(1, 1).foreground, console::white);
     EXPECT_TRUE(console.screen().cursor().visible);
-    EXPECT_EQ(terminal.shown().rowText(1), console.screen().rowText(1)) << "final screen shown";
+    EXPECT_EQ(testing_support::rowText(terminal.shown(), 1),
+              testing_support::rowText(console.screen(), 1))
+        << "final screen shown";
 }
 
 TEST_F(ConsoleTest, FailureWhileClosingIsNotRetried) {
@@ -149,11 +152,39 @@ TEST_F(ConsoleTest, FailureWhileClosingIsNotRetried) {
         ++closes;
         console.reportError(console::ErrorCode::diskMediaError, {1, 2});
     });
-    const auto exit = exitOf([&] {
+    const auto exit = exitOf(console, [&] {
         console.reportError(console::ErrorCode::diskNotReady, {3, 4});
     });
     EXPECT_EQ(closes, 1);
     EXPECT_EQ(exit.status(), console::exitAfterError);
+}
+
+// The files are closed before the screen is left: a failure there is the end, and its report
+// stays on the screen even where the end would have handed the screen back.
+TEST_F(ConsoleTest, FailureWhileClosingAfterANormalEndKeepsItsReport) {
+    console.selectTextMode();
+    console.locate(5, 1);
+    console.printText("designing");
+    terminal.reportEnding(SIGHUP);
+    console.setFileCloser([&] {
+        EXPECT_FALSE(console.screen().cursor().visible) << "the screen is not left yet";
+        console.reportError(console::ErrorCode::diskMediaError, {1, 2});
+    });
+    const auto exit = exitOf(console, [&] { console.pollKey(); });
+    EXPECT_EQ(exit.status(), console::exitAfterError);
+    EXPECT_EQ(exit.finalScreen(), console::FinalScreen::keep);
+    EXPECT_EQ(trimmedRow(console.screen(), 5), "designing");
+    EXPECT_EQ(trimmedRow(console.screen(), 7), "Disk Media Error at address 0001:0002");
+    EXPECT_EQ(trimmedRow(terminal.shown(), 7), trimmedRow(console.screen(), 7));
+    EXPECT_TRUE(terminal.shown().cursor().visible);
+}
+
+// Only an end ends the program: a program that returns is a fault, not a normal end.
+TEST_F(ConsoleTest, RunToEndRefusesAProgramThatReturns) {
+    int closes = 0;
+    console.setFileCloser([&] { ++closes; });
+    EXPECT_THROW((void)console.runToEnd([] {}), std::logic_error);
+    EXPECT_EQ(closes, 0);
 }
 
 TEST_F(ConsoleTest, PollKeyNeverWaitsAndGivesWholeKeys) {
@@ -169,14 +200,14 @@ TEST_F(ConsoleTest, PollKeyNeverWaitsAndGivesWholeKeys) {
 TEST_F(ConsoleTest, WaitKeyDropsTheScanCode) {
     terminal.type(console::extendedKey(72));
     terminal.type("q");
-    EXPECT_EQ(console.waitKey(), std::string(1, '\0'));
-    EXPECT_EQ(console.waitKey(), "q");
+    EXPECT_EQ(console.waitKeyCode(), std::string(1, '\0'));
+    EXPECT_EQ(console.waitKeyCode(), "q");
 }
 
 TEST_F(ConsoleTest, ScreenIsShownBeforeWaiting) {
     console.printText("hello");
     terminal.type("k");
-    console.waitKey();
+    console.waitKeyCode();
     EXPECT_EQ(trimmedRow(terminal.shown(), 1), "hello");
 }
 
@@ -287,7 +318,7 @@ TEST_F(ConsoleTest, KeysTakenWhileTheScreenCannotBeSeenAreRefusedWithOneBeep) {
     EXPECT_EQ(terminal.tones()[0].tone, console::beepTone);
     terminal.showScreenLater();
     terminal.type("b");
-    EXPECT_EQ(console.awaitKey(), "b");
+    EXPECT_EQ(console.waitWholeKey(), "b");
     EXPECT_EQ(terminal.tones().size(), 1u);
     ASSERT_GE(terminal.waits(), 1);
     EXPECT_EQ(terminal.deadlinesOfWaits().back(), std::nullopt)
@@ -298,7 +329,7 @@ TEST_F(ConsoleTest, BreakBehindKeysTakenWhileTheScreenCannotBeSeenEndsTheProgram
     terminal.hideScreen();
     terminal.typeAhead("q");
     terminal.typeAheadBreak();
-    const auto exit = exitOf([&] { console.pollKey(); });
+    const auto exit = exitOf(console, [&] { console.pollKey(); });
     EXPECT_EQ(exit.status(), console::exitAfterBreak);
     EXPECT_EQ(exit.finalScreen(), console::FinalScreen::keep);
 }
@@ -317,7 +348,7 @@ TEST_F(ConsoleTest, ScreenHiddenWithAToneQueuedWaitsOnlyForTheTone) {
     terminal.hideScreen();
     terminal.showScreenLater();
     terminal.type("a");
-    EXPECT_EQ(console.awaitKey(), "a");
+    EXPECT_EQ(console.waitWholeKey(), "a");
     ASSERT_GE(terminal.waits(), 1);
     EXPECT_EQ(terminal.deadlinesOfWaits()[0], terminal.tones()[0].at + console::beepTone.length);
 }
@@ -340,7 +371,7 @@ TEST_F(ConsoleTest, BreakPendingWhenAToneStartsEndsTheProgram) {
     console.locate(5, 1);
     console.printText("keep me");
     terminal.typeAheadBreak();
-    const auto exit = exitOf([&] { console.beep(); });
+    const auto exit = exitOf(console, [&] { console.beep(); });
     EXPECT_EQ(exit.status(), console::exitAfterBreak);
     EXPECT_EQ(exit.finalScreen(), console::FinalScreen::keep);
     EXPECT_EQ(trimmedRow(console.screen(), 5), "keep me");
@@ -355,11 +386,25 @@ TEST_F(ConsoleTest, FetchedBreakEndsTheProgram) {
     terminal.typeAhead("a");
     terminal.typeAheadBreak();
     EXPECT_EQ(console.pollKey(), "a");
-    const auto exit = exitOf([&] { console.waitKey(); });
+    const auto exit = exitOf(console, [&] { console.waitKeyCode(); });
     EXPECT_EQ(exit.status(), console::exitAfterBreak);
     EXPECT_EQ(exit.finalScreen(), console::FinalScreen::keep);
     EXPECT_EQ(trimmedRow(console.screen(), 5), "keep me");
     EXPECT_EQ(trimmedRow(console.screen(), 6), "*Break*");
+}
+
+TEST_F(ConsoleTest, WaitAnyKeyTakesTheBreakKeyAsOneKey) {
+    console.locate(5, 1);
+    console.printText("done");
+    terminal.typeAheadBreak();
+    terminal.typeAhead("a");
+    console.waitAnyKey();
+    EXPECT_EQ(console.pollKey(), "a");
+    EXPECT_EQ(trimmedRow(console.screen(), 6), "");
+    terminal.typeBreak();
+    console.waitAnyKey();
+    EXPECT_TRUE(terminal.scriptDone());
+    EXPECT_EQ(console.pollKey(), "");
 }
 
 // Code 3 typed as a character (the code page's heart glyph) is no break.
@@ -375,7 +420,7 @@ TEST_F(ConsoleTest, CodeThreeTypedAsACharacterIsAnOrdinaryKey) {
 TEST_F(ConsoleTest, EndingReportedByTheTerminalClosesFilesAndEndsWith128PlusTheSignal) {
     const std::vector<std::pair<const char *, std::function<void(console::Console &)>>> uses = {
         {"poll", [](console::Console &c) { c.pollKey(); }},
-        {"wait", [](console::Console &c) { c.awaitKey(); }},
+        {"wait", [](console::Console &c) { c.waitWholeKey(); }},
         {"tone", [](console::Console &c) { c.beep(); }},
     };
     for (const auto &[name, use] : uses) {
@@ -385,9 +430,9 @@ TEST_F(ConsoleTest, EndingReportedByTheTerminalClosesFilesAndEndsWith128PlusTheS
         fresh.console.setFileCloser([&] { ++closes; });
         fresh.terminal.typeAhead("a");
         fresh.terminal.reportEnding(SIGTERM);
-        const auto exit = exitOf([&] { use(fresh.console); });
+        const auto exit = exitOf(fresh.console, [&] { use(fresh.console); });
         EXPECT_EQ(exit.status(), console::exitAfterSignalBase + SIGTERM);
-        EXPECT_EQ(exit.finalScreen(), console::FinalScreen::clear);
+        EXPECT_EQ(exit.finalScreen(), console::FinalScreen::handBack);
         EXPECT_EQ(closes, 1);
         EXPECT_TRUE(fresh.terminal.tones().empty());
         EXPECT_TRUE(fresh.terminal.shown().cursor().visible);

@@ -68,16 +68,17 @@ INSTANTIATE_TEST_SUITE_P(
                          {"$e[B", "Move cursor down one"},
                          {"$e[C", "Move cursor right one"},
                          {"$e[D", "Move cursor left one"}}},
-        ExplanationCase{"ChooserColours",
-                        "$e[32;40m$e[37;44m",
-                        {{"$e[32;40m", "Green foreground, Black background"},
-                         {"$e[37;44m", "White foreground, Blue background"}}},
+        ExplanationCase{
+            "ChooserColours",
+            "$e[32;40m$e[37;44m",
+            {{"$e[32;40m", "Green foreground, Black background"},
+             {"$e[37;44m", "Light grey (white when bright) foreground, Blue background"}}},
         ExplanationCase{"OtherAttributes",
                         "$e[0;1;5;7;8;33;45m$e[m$e[4;3m",
                         {{"$e[0;1;5;7;8;33;45m",
                           "Reset (light grey on black), Bold (bright foreground), Blink, "
                           "Reverse (black on light grey), Concealed (black on black), Yellow "
-                          "foreground, Purple background"},
+                          "foreground, Magenta background"},
                          {"$e[m", "Reset (light grey on black)"},
                          {"$e[4;3m", "Underline (a blue foreground on a colour screen), "
                                      "Attribute 3 (ANSI.SYS ignores it)"}}},
@@ -114,9 +115,59 @@ INSTANTIATE_TEST_SUITE_P(
                          {"$e[5Z", "Not an ANSI.SYS sequence: the driver shows \"Z\""},
                          {"$e[31", "Unfinished ANSI sequence: it takes in what DOS writes after "
                                    "it"}}},
+        ExplanationCase{"BoldCarriesOnUntilAReset",
+                        "$e[1m$e[31;43m$e[36;47m$e[0;31m$e[34;1m",
+                        {{"$e[1m", "Bold (bright foreground)"},
+                         {"$e[31;43m", "Light red foreground, Brown background"},
+                         {"$e[36;47m", "Light cyan foreground, Light grey background"},
+                         {"$e[0;31m", "Reset (light grey on black), Red foreground"},
+                         {"$e[34;1m", "Light blue foreground, Bold (bright foreground)"}}},
+        ExplanationCase{"AResetAfterTheColourInTheSameSequence",
+                        "$e[1;35;0m$e[32;0;1m",
+                        {{"$e[1;35;0m", "Bold (bright foreground), Light magenta foreground, "
+                                        "Reset (light grey on black)"},
+                         {"$e[32;0;1m", "Green foreground, Reset (light grey on black), Bold "
+                                        "(bright foreground)"}}},
         ExplanationCase{
             "RawEscapeByte", "\x1b[31mR", {{"\x1b[31m", "Red foreground"}, {"R", "Text", true}}}),
     [](const auto &info) { return std::string(info.param.name); });
+
+struct ColourCase {
+    const char *prompt;
+    const char *meaning;
+};
+
+class PcColourNameTest : public ::testing::TestWithParam<ColourCase> {};
+
+// Each colour by the name a PC's screen shows it under: bold makes a foreground light.
+TEST_P(PcColourNameTest, NamesTheColourAPcShows) {
+    const auto parts = dosprompt::explainPrompt(GetParam().prompt, catalogue());
+    ASSERT_EQ(parts.size(), 1U);
+    EXPECT_EQ(parts[0].meaning, GetParam().meaning);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Colours, PcColourNameTest,
+    ::testing::Values(
+        ColourCase{"$e[30m", "Black foreground"}, ColourCase{"$e[31m", "Red foreground"},
+        ColourCase{"$e[32m", "Green foreground"},
+        ColourCase{"$e[33m", "Brown (yellow when bright) foreground"},
+        ColourCase{"$e[34m", "Blue foreground"}, ColourCase{"$e[35m", "Magenta foreground"},
+        ColourCase{"$e[36m", "Cyan foreground"},
+        ColourCase{"$e[37m", "Light grey (white when bright) foreground"},
+        ColourCase{"$e[1;30m", "Bold (bright foreground), Dark grey foreground"},
+        ColourCase{"$e[1;31m", "Bold (bright foreground), Light red foreground"},
+        ColourCase{"$e[1;32m", "Bold (bright foreground), Light green foreground"},
+        ColourCase{"$e[1;33m", "Bold (bright foreground), Yellow foreground"},
+        ColourCase{"$e[1;34m", "Bold (bright foreground), Light blue foreground"},
+        ColourCase{"$e[1;35m", "Bold (bright foreground), Light magenta foreground"},
+        ColourCase{"$e[1;36m", "Bold (bright foreground), Light cyan foreground"},
+        ColourCase{"$e[1;37m", "Bold (bright foreground), White foreground"},
+        ColourCase{"$e[40m", "Black background"}, ColourCase{"$e[41m", "Red background"},
+        ColourCase{"$e[42m", "Green background"}, ColourCase{"$e[43m", "Brown background"},
+        ColourCase{"$e[44m", "Blue background"}, ColourCase{"$e[45m", "Magenta background"},
+        ColourCase{"$e[46m", "Cyan background"}, ColourCase{"$e[47m", "Light grey background"},
+        ColourCase{"$e[1;47m", "Bold (bright foreground), Light grey background"}));
 
 TEST(ExplanationTextTest, TheLineThenOnePartALineInColumns) {
     const dosprompt::PromptLine prompt{"PROMPT $e[32;40m$P$G", "$e[32;40m$P$G"};
@@ -132,6 +183,47 @@ TEST(ExplanationTextTest, ControlAndCodePageCharactersAreMadeReadable) {
     EXPECT_EQ(dosprompt::explanationText(prompt, catalogue()), "PROMPT ^[[31m\u2588^G\n"
                                                                "^[[31m  Red foreground\n"
                                                                "\"\u2588^G\"   Text\n");
+}
+
+// A line of 7 + 2 * parts characters: PROMPT and a blank, then $g repeated with every tenth
+// part $_, so that the place of a cut shows.
+dosprompt::PromptLine lineOfParts(std::size_t parts) {
+    std::string text;
+    for (std::size_t part = 0; part < parts; ++part) {
+        text += part % 10 == 9 ? "$_" : "$g";
+    }
+    return {"PROMPT " + text, text, 7 + 2 * parts};
+}
+
+// The lines after the parts.
+std::string afterTheParts(const dosprompt::PromptLine &prompt) {
+    const std::string text = dosprompt::explanationText(prompt, catalogue());
+    const std::size_t parts = dosprompt::explainPrompt(prompt.text, catalogue()).size();
+    std::size_t at = 0;
+    for (std::size_t line = 0; line < parts + 1; ++line) {
+        at = text.find('\n', at) + 1;
+    }
+    return text.substr(at);
+}
+
+TEST(LongLineTest, ALineDosKeepsWholeHasNoWarning) {
+    EXPECT_EQ(afterTheParts(lineOfParts(60)), "");
+}
+
+TEST(LongLineTest, PastWhatDosKeepsTheLengthAndWhereItIsCut) {
+    EXPECT_EQ(afterTheParts(lineOfParts(61)),
+              "Too long for DOS: the line has 129 characters. DOS 6.22 keeps the first 127 of a "
+              "batch-file line and cuts this one after character 127, between \"$g$g$g$g$g$_\" "
+              "and \"$g\". DOSBox-X keeps 4094 characters: all of it.\n");
+}
+
+TEST(LongLineTest, PastWhatDosBoxXKeepsBothCuts) {
+    dosprompt::PromptLine prompt = lineOfParts(2000);
+    prompt.length = 5000;
+    EXPECT_EQ(afterTheParts(prompt),
+              "Too long for DOS: the line has 5000 characters. DOS 6.22 keeps the first 127 of a "
+              "batch-file line and cuts this one after character 127, between \"$g$g$g$g$g$_\" "
+              "and \"$g$g$g$g$g$g\". DOSBox-X keeps 4094 characters and cuts it there.\n");
 }
 
 } // namespace

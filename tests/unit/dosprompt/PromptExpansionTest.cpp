@@ -19,6 +19,13 @@ TEST(PromptExpansionTest, EveryCodeDosKnows) {
               "=$14:05:09.42Wed 12-23-2026C:\\MS-DOS Version 6.22C><|\r\n\x1b\b \b");
 }
 
+TEST(PromptExpansionTest, EveryCodeInLowerCaseToo) {
+    DosMachine machine;
+    machine.now = {2026, 12, 23, 3, 14, 5, 9, 42};
+    EXPECT_EQ(expandPrompt("$q$t$d$p$v$n$g$l$b$e$h", machine),
+              "=14:05:09.42Wed 12-23-2026C:\\MS-DOS Version 6.22C><|\x1b\b \b");
+}
+
 TEST(PromptExpansionTest, UnknownCodesAndALastDollarAreDropped) {
     EXPECT_EQ(expandPrompt("a$Ab$s$+c$", DosMachine{}), "abc");
 }

@@ -29,7 +29,26 @@ TEST_P(PromptLineTest, FindsThePromptInForce) {
     if (found) {
         EXPECT_EQ(found->line, *c.line);
         EXPECT_EQ(found->text, c.text);
+        EXPECT_EQ(found->length, c.line->size());
     }
+}
+
+// A file read in pieces gives what it gives read whole, wherever it is cut.
+TEST_P(PromptLineTest, TheSameCutAnywhereIntoPieces) {
+    const std::string &file = GetParam().file;
+    const auto whole = findPromptLine(file);
+    for (std::size_t cut = 0; cut <= file.size(); ++cut) {
+        dosprompt::PromptLineFinder finder;
+        if (finder.take(std::string_view(file).substr(0, cut))) {
+            finder.take(std::string_view(file).substr(cut));
+        }
+        EXPECT_EQ(finder.finish(), whole) << "cut at " << cut;
+    }
+    dosprompt::PromptLineFinder byteByByte;
+    for (const char byte : file) {
+        byteByByte.take(std::string_view(&byte, 1));
+    }
+    EXPECT_EQ(byteByByte.finish(), whole);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -57,7 +76,30 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"NothingAfterTheEndOfFileByte", "PROMPT $g\r\n\x1aPROMPT $l\r\n", "PROMPT $g",
                  "$g"},
         LineCase{"LeadingBlanks", "  \t@ PROMPT $b\r\n", "  \t@ PROMPT $b", "$b"},
+        LineCase{"ReturnsBeforeTheLineFeedDropped", "PROMPT $g\r\r\r\nREM\r\r\n", "PROMPT $g",
+                 "$g"},
+        LineCase{"ReturnsInsideTheLineKept", "PROMPT a\rb\r\n", "PROMPT a\rb", "a\rb"},
         LineCase{"EmptyFile", "", std::nullopt, ""}),
     [](const auto &info) { return std::string(info.param.name); });
+
+TEST(PromptLineLengthTest, ALineLongerThanAnyDosKeepsIsHeldOnlyInPartButCountedWhole) {
+    const std::string text = "$p" + std::string(10000, 'x') + "$g";
+    dosprompt::PromptLineFinder finder;
+    finder.take("PROMPT " + text.substr(0, 3000));
+    finder.take(text.substr(3000) + "\r\r\nREM after it\r\n");
+    const auto found = finder.finish();
+    ASSERT_TRUE(found.has_value());
+    EXPECT_EQ(found->length, 10011U);
+    EXPECT_EQ(found->line, ("PROMPT " + text).substr(0, dosprompt::keptLineLength));
+    EXPECT_EQ(found->text, text.substr(0, dosprompt::keptLineLength - 7));
+}
+
+TEST(PromptLineLengthTest, NothingIsTakenAfterTheEndOfFileByte) {
+    dosprompt::PromptLineFinder finder;
+    EXPECT_TRUE(finder.take("PROMPT $g\r\n"));
+    EXPECT_FALSE(finder.take("REM\x1aPROMPT $l\r\n"));
+    EXPECT_FALSE(finder.take("PROMPT $t\r\n"));
+    EXPECT_EQ(finder.finish()->text, "$g");
+}
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "console/editor/LineEditor.hpp"
+#include "console/editor/FieldRule.hpp"
 
 #include <gtest/gtest.h>
 

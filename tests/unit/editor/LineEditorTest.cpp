@@ -140,7 +140,7 @@ std::string paddedRow(const std::string &text) {
 TEST_P(LineEditorKeys, LeaveTheLineAndTheScreen) {
     const KeyCase &keyCase = GetParam();
     EXPECT_EQ(read(textPrompt, textEntry, keyCase.keys + Script{enter}), keyCase.line);
-    EXPECT_EQ(console.screen().rowText(1), paddedRow(textPrompt + keyCase.shown));
+    EXPECT_EQ(testing_support::rowText(console.screen(), 1), paddedRow(textPrompt + keyCase.shown));
     EXPECT_EQ(row(2), "");
     // A typed bell is echoed as the beep; no key of the table is refused.
     const auto bells = std::count(keyCase.keys.begin(), keyCase.keys.end(), bell);
@@ -225,7 +225,7 @@ TEST_F(LineEditorTest, RefusedKeysSoundTheTwoTonesAndChangeNothing) {
     for (const KeyText &refused :
          {home, ctrlHome, up, down, ctrlLeft, ctrlRight, f1, extendedKey(73), extendedKey(0),
           ordinaryKey(10), ordinaryKey(11), ordinaryKey(12), ordinaryKey(30), ordinaryKey(31),
-          ordinaryKey(2), ordinaryKey(6)}) {
+          ordinaryKey(2), ordinaryKey(6), ordinaryKey(26), extendedKey(255)}) {
         SCOPED_TRACE("key " + std::to_string(static_cast<unsigned char>(refused.back())));
         testing_support::FakeClock clock;
         testing_support::ScriptedTerminal terminal{clock};
@@ -353,7 +353,7 @@ TEST_F(LineEditorTest, EnterLeavesTheCursorWhereItStoodUnlessAskedForALineStep) 
 TEST_F(LineEditorTest, PromptIsWrittenWithoutMovingToTheNextRowFirst) {
     console.locate(1, 75);
     EXPECT_EQ(read(textPrompt, textEntry, {"x", enter}), "x");
-    EXPECT_EQ(console.screen().rowText(1).substr(74), "Enter ");
+    EXPECT_EQ(testing_support::rowText(console.screen(), 1).substr(74), "Enter ");
     EXPECT_EQ(row(2), "text: x");
 }
 
@@ -480,6 +480,45 @@ TEST_F(ScrollingLineTest, EscOnALineFromRow25) {
     EXPECT_EQ(row(25), namePrompt + "NAME");
     EXPECT_EQ(row(24), "");
 }
+
+struct EchoRowsCase {
+    const char *name;
+    int startRow;
+    Script keys; // Enter follows
+    LineOptions options;
+    std::vector<int> rows;
+};
+
+void PrintTo(const EchoRowsCase &rowsCase, std::ostream *out) {
+    *out << rowsCase.name;
+}
+
+class EchoRowsTest : public LineEditorTest, public ::testing::WithParamInterface<EchoRowsCase> {};
+
+// The rows the echo covered, where they stand once readLine has returned: a caller puts back
+// exactly these.
+TEST_P(EchoRowsTest, NameEveryRowTheEchoReached) {
+    const EchoRowsCase &rowsCase = GetParam();
+    console.locate(rowsCase.startRow, 1);
+    type(rowsCase.keys + Script{enter});
+    const console::EnteredLine entered =
+        console::readLineAndEchoRows(console, textPrompt, rowsCase.options);
+    EXPECT_EQ(entered.echoRows, rowsCase.rows);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, EchoRowsTest,
+    ::testing::Values(
+        EchoRowsCase{"Empty", 1, {}, textEntry, {}},
+        EchoRowsCase{"OneRowFull", 1, {pattern(68)}, textEntry, {1}},
+        EchoRowsCase{"OneCharacterOnTheNextRow", 1, {pattern(69)}, textEntry, {1, 2}},
+        EchoRowsCase{"ThreeRows", 1, {pattern(150)}, textEntry, {1, 2, 3}},
+        EchoRowsCase{"RowsBlankedByEscCount", 1, {pattern(150), esc, "x"}, textEntry, {1, 2, 3}},
+        EchoRowsCase{"BellsTakeNoCell", 1, Script{pattern(68)} + repeated(bell, 3), textEntry, {1}},
+        EchoRowsCase{"ScrolledWithTheLine", 24, {pattern(150)}, fileName, {22, 23, 24}},
+        EchoRowsCase{"ScrolledByTheLineStepAfter", 24, {pattern(150)}, textEntry, {21, 22, 23}},
+        EchoRowsCase{"FromRow25", 25, {pattern(70)}, fileName, {25, 24}}),
+    [](const ::testing::TestParamInfo<EchoRowsCase> &info) { return info.param.name; });
 
 TEST_F(LineEditorTest, NotASingleFieldBringsRedoFromStartAndThePromptAgain) {
     EXPECT_EQ(read(namePrompt, fileName, {"A,B", enter, "\"X\" Y", enter, "\"MY, FILE\"", enter}),

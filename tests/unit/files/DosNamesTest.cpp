@@ -63,9 +63,6 @@ TEST(DosNameParts, FollowDosSpelling) {
         {"/dos/readme.txt", "DOS\\README.TXT"},
         {"dos\\sub/file", "DOS\\SUB\\FILE"},
         {"abcdefgh.ext", "ABCDEFGH.EXT"},
-        {"ABCDEFGH   .BA   ", "ABCDEFGH.BA"},
-        {"my file.bat", "MY FILE.BAT"},
-        {"FOO  .B  ", "FOO.B"},
         {"FOO.", "FOO"},
         {"{a}-b_c.~$!", "{A}-B_C.~$!"},
         {"COM5", "COM5"},
@@ -113,6 +110,9 @@ TEST(DosNameParts, UnusableNamesAreBadFileNumbers) {
         "AUTOEXEC1.BAT", "ABCDEFGHIJ.BAT", "LONGFILENAME.TEXT", "a.extension", "AUTOEXEC.BATS",
         "ABCDEFG IJ", "ABCDEFGH.B  C", "LONGDIRECTORY\\FILE", "DOS\\LONGFILENAME",
         "DIRECTORY\\..\\FILE",
+        // A blank anywhere: COMMAND.COM could not run the file.
+        "A B.BAT", " A.BAT", "A.BAT ", "A .BAT", "A. BAT", "ABCDEFGH   .BA   ", "TAB     .BAT",
+        "DOS\\MY DIR\\A.BAT",
         // The name is checked before the drive.
         "D:\x01", "D:CON", "z:"};
     for (const auto &name : names) {
@@ -209,9 +209,10 @@ TEST_F(DosDriveOnHost, NamesLeadToHostFilesInsideTheDrive) {
         {"..\\..\\AUTOEXEC.BAT", Host{"autoexec.bat", true}},
         {"..\\PARENT.TXT", Host{"PARENT.TXT", false}},
         {"DOS\\..\\..\\NEW.BAT", Host{"NEW.BAT", false}},
-        {"INSIDE.LNK", Host{"autoexec.bat", true}},
-        {"DOSLINK\\README.TXT", Host{"DOS/Readme.txt", true}},
-        {"DOSLINK\\NEW", Host{"DOS/NEW", false}},
+        // No link is followed, not even one that stays inside the drive.
+        {"INSIDE.LNK", cannotCreate},
+        {"DOSLINK\\README.TXT", cannotCreate},
+        {"DOSLINK\\NEW", cannotCreate},
         {"/etc/passwd", cannotCreate},
         {"\\tmp\\x", cannotCreate},
         {"DOS", cannotCreate},

@@ -23,7 +23,9 @@ namespace {
 using namespace std::chrono_literals;
 using console::DecodedKey;
 using console::extendedKey;
+using console::InputCharacterSet;
 using console::KeyDecoder;
+using console::KeyDecoderSettings;
 using console::Modifiers;
 using console::NamedKey;
 using console::ordinaryKey;
@@ -56,8 +58,9 @@ void append(std::vector<DecodedKey> &keys, const std::vector<DecodedKey> &more) 
 
 // All the bytes in one read, then the wait runs out.
 std::vector<DecodedKey> decodeAtOnce(std::string_view bytes,
-                                     std::vector<TerminalKeyString> terminalKeys = {}) {
-    KeyDecoder decoder(escapeWait, std::move(terminalKeys));
+                                     std::vector<TerminalKeyString> terminalKeys = {},
+                                     KeyDecoderSettings settings = {}) {
+    KeyDecoder decoder(escapeWait, std::move(terminalKeys), settings);
     std::vector<DecodedKey> keys = decoder.decode(bytes, start);
     append(keys, decoder.expire(start + escapeWait));
     return keys;
@@ -65,8 +68,9 @@ std::vector<DecodedKey> decodeAtOnce(std::string_view bytes,
 
 // One read for each byte, a millisecond apart, then the wait runs out.
 std::vector<DecodedKey> decodeByteByByte(std::string_view bytes,
-                                         std::vector<TerminalKeyString> terminalKeys = {}) {
-    KeyDecoder decoder(escapeWait, std::move(terminalKeys));
+                                         std::vector<TerminalKeyString> terminalKeys = {},
+                                         KeyDecoderSettings settings = {}) {
+    KeyDecoder decoder(escapeWait, std::move(terminalKeys), settings);
     std::vector<DecodedKey> keys;
     TimePoint now = start;
     for (const char byte : bytes) {
@@ -77,10 +81,21 @@ std::vector<DecodedKey> decodeByteByByte(std::string_view bytes,
     return keys;
 }
 
+// Two reads within the wait, split after `split` bytes, then the wait runs out.
+std::vector<DecodedKey> decodeInTwoReads(std::string_view bytes, std::size_t split,
+                                         KeyDecoderSettings settings = {}) {
+    KeyDecoder decoder(escapeWait, {}, settings);
+    std::vector<DecodedKey> keys = decoder.decode(bytes.substr(0, split), start);
+    append(keys, decoder.decode(bytes.substr(split), start + 1ms));
+    append(keys, decoder.expire(start + 1ms + escapeWait));
+    return keys;
+}
+
 struct DecodeCase {
     const char *name;
     std::string bytes;
     std::vector<DecodedKey> keys;
+    KeyDecoderSettings settings{};
 };
 
 void PrintTo(const DecodeCase &c, std::ostream *out) {
@@ -94,8 +109,16 @@ std::string caseName(const ::testing::TestParamInfo<DecodeCase> &info) {
 class KeyDecoderTableTest : public ::testing::TestWithParam<DecodeCase> {};
 
 TEST_P(KeyDecoderTableTest, GivesThePcKeysInOneReadAndByteByByte) {
-    EXPECT_EQ(decodeAtOnce(GetParam().bytes), GetParam().keys);
-    EXPECT_EQ(decodeByteByByte(GetParam().bytes), GetParam().keys);
+    const DecodeCase &c = GetParam();
+    EXPECT_EQ(decodeAtOnce(c.bytes, {}, c.settings), c.keys);
+    EXPECT_EQ(decodeByteByByte(c.bytes, {}, c.settings), c.keys);
+}
+
+TEST_P(KeyDecoderTableTest, GivesThePcKeysSplitIntoTwoReadsAtEveryOffset) {
+    const DecodeCase &c = GetParam();
+    for (std::size_t split = 1; split < c.bytes.size(); ++split) {
+        EXPECT_EQ(decodeInTwoReads(c.bytes, split, c.settings), c.keys) << "split after " << split;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -111,7 +134,6 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"CtrlAtIsExtendedThree", std::string(1, '\0'), {extended(3)}},
         DecodeCase{"EAcute", "\xC3\xA9", {plain(130)}},
         DecodeCase{"BoxUpTee", "\xE2\x94\xB4", {plain(193)}},
-        DecodeCase{"SmileyTypesCodeOne", "\xE2\x98\xBA", {plain(1)}},
         DecodeCase{"NoBreakSpace", "\xC2\xA0", {plain(255)}},
         DecodeCase{"WordInOneRead", "dir", plainText("dir")}),
     caseName);
@@ -145,6 +167,26 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"UnfinishedAtTheEnd", "ab\xE2\x94", {plain('a'), plain('b'), noPcKey}}),
     caseName);
 
+// A character that arrives as text is never an editing key: the code page's glyphs of the
+// control codes 1 to 31 and 127 are characters the keyboard cannot type.
+INSTANTIATE_TEST_SUITE_P(
+    ControlCodeGlyphs, KeyDecoderTableTest,
+    ::testing::Values(DecodeCase{"SmileyIsNoCtrlA", "\xE2\x98\xBA", {noPcKey}},
+                      DecodeCase{"InverseBulletIsNoBackspace", "\xE2\x97\x98", {noPcKey}},
+                      DecodeCase{"NoteIsNoEnter", "\xE2\x99\xAA", {noPcKey}},
+                      DecodeCase{"ArrowRightIsNoEndOfFile", "\xE2\x86\x92", {noPcKey}},
+                      DecodeCase{"ArrowLeftIsNoEsc", "\xE2\x86\x90", {noPcKey}},
+                      DecodeCase{"TriangleDownIsNoCtrlUnderscore", "\xE2\x96\xBC", {noPcKey}},
+                      DecodeCase{"SectionSign", "\xC2\xA7", {noPcKey}},
+                      DecodeCase{"HouseIsNoDel", "\xE2\x8C\x82", {noPcKey}},
+                      DecodeCase{"PastedAmongLetters",
+                                 "go\xE2\x99\xAAon",
+                                 {plain('g'), plain('o'), noPcKey, plain('o'), plain('n')}},
+                      DecodeCase{"TheControlKeysThemselvesStay",
+                                 "\r\x08\x1A\x1B",
+                                 {plain(13), plain(8), plain(26), plain(27)}}),
+    caseName);
+
 INSTANTIATE_TEST_SUITE_P(
     BreakKey, KeyDecoderTableTest,
     ::testing::Values(DecodeCase{"CtrlC", "\x03", {breakKey}},
@@ -153,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DecodeCase{
                           "CtrlCEndsAnUnfinishedSequence", "\x1B[1\x03", {noPcKey, breakKey}},
                       DecodeCase{"CtrlCAsModifiedCharacter", "\x1B[99;5u", {breakKey}},
-                      DecodeCase{"HeartGlyphIsNoBreak", "\xE2\x99\xA5", {plain(3)}}),
+                      DecodeCase{"HeartGlyphIsNoBreak", "\xE2\x99\xA5", {noPcKey}}),
     caseName);
 
 INSTANTIATE_TEST_SUITE_P(
@@ -325,6 +367,142 @@ INSTANTIATE_TEST_SUITE_P(
                       DecodeCase{"CutByCharacter", "\x1BO\xC3\xA9", {extended(24), plain(130)}}),
     caseName);
 
+// What a terminal reports (its window title, a colour, an answer to a query) comes as a
+// control string, ended by ST or, after OSC, by BEL: one key however long, never letters.
+INSTANTIATE_TEST_SUITE_P(
+    ControlStrings, KeyDecoderTableTest,
+    ::testing::Values(
+        DecodeCase{"TitleEndedByBel", "\x1B]0;prompt-designer\x07", {noPcKey}},
+        DecodeCase{"TitleEndedBySt", "\x1B]2;Saved and closed\x1B\\", {noPcKey}},
+        DecodeCase{"ColourReply", "\x1B]11;rgb:0000/0000/aaaa\x1B\\", {noPcKey}},
+        DecodeCase{"StatusReply", "\x1BP1$r0m\x1B\\", {noPcKey}},
+        DecodeCase{"ApplicationCommand", "\x1B_Gi=31;OK\x1B\\", {noPcKey}},
+        DecodeCase{"PrivacyMessage", "\x1B^secret\x1B\\", {noPcKey}},
+        DecodeCase{"StartOfString", "\x1BXany text\x1B\\", {noPcKey}},
+        DecodeCase{"CharactersInside", "\x1B]2;caf\xC3\xA9 \xE2\x99\xAA\x07", {noPcKey}},
+        DecodeCase{"FormatEffectorsInside", "\x1B]2;a\tb\rc\nd\bf\x07", {noPcKey}},
+        DecodeCase{"EightBitTerminatorInUtf8", "\x1B]2;x\xC2\x9C", {noPcKey}},
+        DecodeCase{"LettersAround", "a\x1B]0;t\x07z", {plain('a'), noPcKey, plain('z')}},
+        DecodeCase{"TwoInARow", "\x1B]0;t\x07\x1BP0$r\x1B\\", {noPcKey, noPcKey}},
+        DecodeCase{"KeyAfterTheTerminator", "\x1BP1$r0m\x1B\\\x1B[A", {noPcKey, extended(72)}},
+        DecodeCase{"CutByCtrlC", "\x1B]2;ab\x03", {noPcKey, breakKey}},
+        DecodeCase{"CutByASequence", "\x1B]2;ab\x1B[Bx", {noPcKey, extended(80), plain('x')}},
+        DecodeCase{"CancelledByCan", "\x1B]2;ab\x18z", {noPcKey, plain('z')}},
+        DecodeCase{"CancelledBySub", "\x1BPab\x1Az", {noPcKey, plain('z')}},
+        DecodeCase{"NeverEnded", "\x1B]2;abc", {noPcKey}},
+        DecodeCase{"NeverEndedButForAnEsc", "\x1B]2;abc\x1B", {noPcKey, plain(27)}},
+        DecodeCase{"LongerThanAnyIsStillOne",
+                   "\x1B]52;c;" + std::string(5000, 'Q') + "\x07z",
+                   {noPcKey, plain('z')}},
+        DecodeCase{"NeverEndedLong", "\x1B]" + std::string(5000, 'a'), {noPcKey}},
+        DecodeCase{"AltRightBracketAlone", "\x1B]", {extended(27)}},
+        DecodeCase{"AltShiftPAlone", "\x1BP", {extended(25)}},
+        DecodeCase{"AltUnderscoreAlone", "\x1B_", {extended(130)}},
+        DecodeCase{"AltCaretAlone", "\x1B^", {extended(125)}},
+        DecodeCase{"EscThenAltShiftP", "\x1B\x1BP", {plain(27), extended(25)}},
+        DecodeCase{"EightBitIntroducerInUtf8",
+                   "\xC2\x9D"
+                   "0;t\xC2\x9C",
+                   {noPcKey}},
+        DecodeCase{"EightBitIntroducerEndedByBel",
+                   "\xC2\x9D"
+                   "0;t\x07",
+                   {noPcKey}},
+        DecodeCase{"EightBitIntroducerAlone", "\xC2\x9D", {noPcKey}}),
+    caseName);
+
+// A mouse report in the X10 form, `ESC [ M` and three bytes of 32 and more, is one key; the
+// same three bytes without a report after them are the keypad's Enter.
+INSTANTIATE_TEST_SUITE_P(
+    MouseReports, KeyDecoderTableTest,
+    ::testing::Values(DecodeCase{"ClickAtColumn56", "\x1B[M XB", {noPcKey}},
+                      DecodeCase{"ClickAndRelease", "\x1B[M XB\x1B[M#XB", {noPcKey, noPcKey}},
+                      DecodeCase{"FarColumnsAsHighBytes", "\x1B[M \xE0\xA0", {noPcKey}},
+                      DecodeCase{"LettersAfter", "\x1B[M!4%ab", {noPcKey, plain('a'), plain('b')}},
+                      DecodeCase{"WithAltsEsc", "\x1B\x1B[M XB", {noPcKey}},
+                      DecodeCase{"CutShort", "\x1B[M X", {noPcKey}},
+                      DecodeCase{"CutByEnter", "\x1B[M X\r", {noPcKey, plain(13)}},
+                      DecodeCase{"KeypadEnterThenEnter", "\x1B[M\r", {plain(13), plain(13)}},
+                      DecodeCase{"KeypadEnterThenAKey", "\x1B[M\x1B[A", {plain(13), extended(72)}},
+                      DecodeCase{"EightBitCsiUp",
+                                 "\xC2\x9B"
+                                 "A",
+                                 {extended(72)}},
+                      DecodeCase{"EightBitCsiAlone", "\xC2\x9B", {noPcKey}}),
+    caseName);
+
+// The decoder's settings for what the terminal sends: a line feed as Enter, and characters in
+// a single-byte set, where the bytes from A0 are characters mapped to the code page as UTF-8
+// ones are, and 80 to 9F are controls.
+constexpr KeyDecoderSettings lineFeedIsEnter{true, InputCharacterSet::utf8};
+constexpr KeyDecoderSettings latin1{false, InputCharacterSet::iso8859_1};
+constexpr KeyDecoderSettings latin9{false, InputCharacterSet::iso8859_15};
+
+INSTANTIATE_TEST_SUITE_P(
+    LineFeed, KeyDecoderTableTest,
+    ::testing::Values(
+        DecodeCase{"IsEnterWhereSet", "\n", {plain(13)}, lineFeedIsEnter},
+        DecodeCase{"IsCtrlEnterElse", "\n", {plain(10)}, {}},
+        DecodeCase{"CarriageReturnStaysEnter", "\r", {plain(13)}, lineFeedIsEnter},
+        DecodeCase{"EndsATypedLine", "ab\n", {plain('a'), plain('b'), plain(13)}, lineFeedIsEnter},
+        DecodeCase{"AfterEscIsAltEnter", "\x1B\n", {extended(28)}, lineFeedIsEnter},
+        DecodeCase{"AfterEscElseIsEscAndCtrlEnter", "\x1B\n", {plain(27), plain(10)}, {}},
+        DecodeCase{"CutsASequence", "\x1B[1\n", {noPcKey, plain(13)}, lineFeedIsEnter}),
+    caseName);
+
+INSTANTIATE_TEST_SUITE_P(
+    SingleByteSets, KeyDecoderTableTest,
+    ::testing::Values(
+        DecodeCase{"Latin1EAcute", "\xE9", {plain(130)}, latin1},
+        DecodeCase{"Latin1NTilde", "\xF1", {plain(164)}, latin1},
+        DecodeCase{"Latin1NoBreakSpace", "\xA0", {plain(255)}, latin1},
+        DecodeCase{"Latin1Pound", "\xA3", {plain(156)}, latin1},
+        DecodeCase{"Latin1OneHalf", "\xBD", {plain(171)}, latin1},
+        DecodeCase{"Latin1YDiaeresis", "\xFF", {plain(152)}, latin1},
+        DecodeCase{"Latin1LetterTheCodePageLacks", "\xC3", {noPcKey}, latin1},
+        DecodeCase{"Latin1AmongLetters",
+                   "caf\xE9\r",
+                   {plain('c'), plain('a'), plain('f'), plain(130), plain(13)},
+                   latin1},
+        DecodeCase{"Latin1TakesUtf8AsTwoCharacters", "\xC3\xA9", {noPcKey, noPcKey}, latin1},
+        DecodeCase{
+            "Latin1ControlsAreNoCharacters", "\x80\x85\x9A", {noPcKey, noPcKey, noPcKey}, latin1},
+        DecodeCase{"Latin1EightBitCsi",
+                   "\x9B"
+                   "A",
+                   {extended(72)},
+                   latin1},
+        DecodeCase{"Latin1EightBitSs3",
+                   "\x8F"
+                   "P",
+                   {extended(59)},
+                   latin1},
+        DecodeCase{"Latin1EightBitString",
+                   "\x9D"
+                   "0;caf\xE9\x9C"
+                   "a",
+                   {noPcKey, plain('a')},
+                   latin1},
+        DecodeCase{"Latin1StringEndedByEightBitSt", "\x1BP1$r\xE9\x9C", {noPcKey}, latin1},
+        DecodeCase{"Latin1AltEAcuteIsEscAndTheLetter", "\x1B\xE9", {plain(27), plain(130)}, latin1},
+        DecodeCase{"Latin9EAcute", "\xE9", {plain(130)}, latin9},
+        DecodeCase{"Latin9OeInPlaceOfOneHalf", "\xBD", {noPcKey}, latin9},
+        DecodeCase{"Latin9EuroSign", "\xA4", {noPcKey}, latin9},
+        DecodeCase{"Latin9Pound", "\xA3", {plain(156)}, latin9},
+        DecodeCase{"Utf8RefusesTheSingleByte", "\xE9", {noPcKey}, {}}),
+    caseName);
+
+TEST(InputCharacterSetTest, CodesetNamesTheSetTheTerminalSends) {
+    using console::inputCharacterSetOfCodeset;
+    EXPECT_EQ(inputCharacterSetOfCodeset("UTF-8"), InputCharacterSet::utf8);
+    EXPECT_EQ(inputCharacterSetOfCodeset("utf8"), InputCharacterSet::utf8);
+    EXPECT_EQ(inputCharacterSetOfCodeset("ISO-8859-15"), InputCharacterSet::iso8859_15);
+    EXPECT_EQ(inputCharacterSetOfCodeset("iso885915"), InputCharacterSet::iso8859_15);
+    EXPECT_EQ(inputCharacterSetOfCodeset("ISO-8859-1"), InputCharacterSet::iso8859_1);
+    EXPECT_EQ(inputCharacterSetOfCodeset("ANSI_X3.4-1968"), InputCharacterSet::iso8859_1);
+    EXPECT_EQ(inputCharacterSetOfCodeset(""), InputCharacterSet::iso8859_1);
+}
+
 // The description's key strings name the sequences that no shape tells.
 TEST(KeyDecoderTest, TerminalDescriptionNamesItsOwnSequences) {
     const std::vector<TerminalKeyString> described{
@@ -397,6 +575,25 @@ TEST(KeyDecoderTest, UnfinishedCharacterAfterTheWaitIsNoCharacter) {
     EXPECT_EQ(decoder.deadline(), start + escapeWait);
     EXPECT_EQ(decoder.decode("\xA9", start + escapeWait),
               (std::vector<DecodedKey>{noPcKey, noPcKey}));
+}
+
+// Nothing of a control string is kept: one that is never ended counts as its key once it is
+// longer than any report, and what follows of it, up to its end, goes with it.
+TEST(KeyDecoderTest, ControlStringNeverEndedCountsAtItsLimit) {
+    KeyDecoder decoder(escapeWait);
+    EXPECT_TRUE(decoder.decode("\x1B]2;" + std::string(4000, 'a'), start).empty());
+    EXPECT_EQ(decoder.decode(std::string(200, 'a'), start + 1ms), std::vector<DecodedKey>{noPcKey});
+    EXPECT_TRUE(decoder.decode(std::string(10000, 'a') + "\x07", start + 2ms).empty());
+    EXPECT_EQ(decoder.deadline(), std::nullopt);
+    EXPECT_EQ(decoder.decode("a", start + 3ms), std::vector<DecodedKey>{plain('a')});
+}
+
+TEST(KeyDecoderTest, ControlStringNeverEndedIsOverWhenTheWaitRunsOut) {
+    KeyDecoder decoder(escapeWait);
+    EXPECT_TRUE(decoder.decode("\x1B]0;ab", start).empty());
+    EXPECT_EQ(decoder.deadline(), start + escapeWait);
+    EXPECT_EQ(decoder.decode("t", start + escapeWait),
+              (std::vector<DecodedKey>{noPcKey, plain('t')}));
 }
 
 TEST(KeyDecoderTest, NothingHeldWithoutEsc) {

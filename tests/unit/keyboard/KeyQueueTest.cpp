@@ -1,4 +1,4 @@
-#include "console/keyboard/Keys.hpp"
+#include "console/keyboard/KeyQueue.hpp"
 
 #include <gtest/gtest.h>
 

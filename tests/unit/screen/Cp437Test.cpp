@@ -6,9 +6,9 @@
 
 namespace {
 
+using console::appendUtf8;
 using console::cp437Code;
 using console::cp437Glyph;
-using console::cp437ToUtf8;
 
 struct GlyphCase {
     int code;
@@ -63,11 +63,13 @@ TEST(Cp437Test, CharactersOutsideTheCodePageHaveNoCode) {
     }
 }
 
-TEST(Cp437Test, TextBecomesUtf8Glyphs) {
-    EXPECT_EQ(cp437ToUtf8(""), "");
-    EXPECT_EQ(cp437ToUtf8("*Break*"), "*Break*");
-    EXPECT_EQ(cp437ToUtf8(std::string{'\x01', '\x00', '\x7F', '\x82', '\xC1', '\xDB', '\xFF'}),
-              "☺ ⌂é┴█\u00A0");
+// The glyphs of one, two and three bytes in UTF-8.
+TEST(Cp437Test, GlyphsAreWrittenInUtf8) {
+    std::string written = "*";
+    for (const std::uint8_t code : {0x01, 0x00, 0x7F, 0x82, 0xC1, 0xDB, 0xFF}) {
+        appendUtf8(written, cp437Glyph(code));
+    }
+    EXPECT_EQ(written, "*☺ ⌂é┴█\u00A0");
 }
 
 } // namespace

@@ -58,4 +58,34 @@ TEST(CursorLookTest, ForgottenVisibilityIsWrittenAgain) {
     EXPECT_EQ(cursor.hide(), hidden);
 }
 
+class KnownCursorShapesTest : public ::testing::TestWithParam<const char *> {};
+
+// Their descriptions have no Ss, but the terminals obey DECSCUSR: the two shapes go that way,
+// and the terminal's own shape comes back at the end.
+TEST_P(KnownCursorShapesTest, ShapesGoThroughDecscusrWithoutSs) {
+    console::TerminalDescription description = terminal_test::eightColourTerminal();
+    description.type = GetParam();
+    description.cursorVeryVisible.clear();
+    CursorLook cursor(description);
+    EXPECT_EQ(cursor.show(CursorShape::lowBar), normal + "\x1b[3 q");
+    EXPECT_EQ(cursor.show(CursorShape::block), "\x1b[1 q");
+    EXPECT_EQ(cursor.restore(), "\x1b[0 q");
+    EXPECT_EQ(cursor.restoreAlways(), "\x1b[0 q" + normal);
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, KnownCursorShapesTest,
+                         ::testing::Values("mlterm", "mlterm-256color", "xterm-kitty",
+                                           "rxvt-unicode", "rxvt-unicode-256color"));
+
+// Other types without Ss keep to their normal and very visible cursors.
+TEST(CursorLookTest, OtherTypesWithoutSsWriteNoShape) {
+    for (const char *type : {"xterm", "screen", "rxvt", "vt100"}) {
+        console::TerminalDescription description = terminal_test::eightColourTerminal();
+        description.type = type;
+        CursorLook cursor(description);
+        EXPECT_EQ(cursor.show(CursorShape::block), veryVisible) << type;
+        EXPECT_EQ(cursor.restore(), normal) << type;
+    }
+}
+
 } // namespace

@@ -28,4 +28,14 @@ inline console::TerminalDescription eightColourTerminal() {
     return description;
 }
 
+// The same with 16 colours, as the database describes xterm-16color.
+inline console::TerminalDescription sixteenColourTerminal() {
+    console::TerminalDescription description = eightColourTerminal();
+    description.foreground = "\x1b[%?%p1%{8}%<%t%p1%{30}%+%e%p1%'R'%+%;%dm";
+    description.background = "\x1b[%?%p1%{8}%<%t%p1%'('%+%e%p1%{92}%+%;%dm";
+    description.colours = 16;
+    description.colourPairs = 256;
+    return description;
+}
+
 } // namespace terminal_test

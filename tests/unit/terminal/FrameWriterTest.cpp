@@ -176,6 +176,65 @@ TEST(FrameWriterTest, OtherCursorAddressIsFilledIn) {
     EXPECT_EQ(frames.update(screen, console::layoutInWindow(25, 80), 25, 80), "\x1b=\"$A");
 }
 
+// Light colours are the terminal's bright ones where it has 16 colours: no bold.
+TEST(FrameWriterTest, SixteenColoursShowLightColoursAsBrightOnes) {
+    FrameWriter frames(terminal_test::sixteenColourTerminal());
+    Screen screen;
+    firstFrame(frames, screen);
+    screen.setColours({console::yellow, console::blue, false, console::black});
+    writeAt(screen, 2, 2, 'B');
+    screen.setColours({console::lightBlue, console::blue, false, console::black});
+    writeAt(screen, 2, 3, 'C');
+    EXPECT_EQ(frames.update(screen, console::layoutInWindow(25, 80), 25, 80),
+              "\x1b[2;2H\x1b[93m\x1b[44mB\x1b[94mC");
+}
+
+// The surround of a 27x82 window (the screen at row 2, column 2) blank in the background, from
+// the top left, where the cursor is after a clear.
+std::string surroundIn(const std::string &background) {
+    std::string bytes = background + std::string(82, ' ');
+    for (int line = 2; line <= 26; ++line) {
+        const std::string number = std::to_string(line);
+        bytes += "\x1b[" + number + ";1H \x1b[" + number + ";82H ";
+    }
+    return bytes + "\x1b[27;1H" + std::string(82, ' ');
+}
+
+TEST(FrameWriterTest, SurroundIsDrawnInTheBorderColourAndAgainWhenItChanges) {
+    FrameWriter frames(terminal_test::eightColourTerminal());
+    Screen screen;
+    screen.setColours({console::white, console::black, false, console::blue});
+    const console::ScreenLayout layout = console::layoutInWindow(27, 82);
+    EXPECT_EQ(frames.update(screen, layout, 27, 82),
+              plain + whiteOnBlack + clearWindow + surroundIn("\x1b[44m"));
+    EXPECT_EQ(frames.update(screen, layout, 27, 82), "");
+
+    screen.setColours({console::white, console::black, false, console::black});
+    EXPECT_EQ(frames.update(screen, layout, 27, 82), "\x1b[1;1H" + surroundIn("\x1b[40m"));
+    EXPECT_EQ(frames.update(screen, layout, 27, 82), "");
+}
+
+// However large a window the terminal reports, a frame holds the screen and a border around
+// it of at most 500 cells a side: here 1080 by 1025 cells, each a blank or a glyph, and a cursor
+// move for each line.
+TEST(FrameWriterTest, HugeWindowGetsABorderOfBoundedWidth) {
+    FrameWriter frames(terminal_test::eightColourTerminal());
+    Screen screen;
+    screen.setColours({console::white, console::black, false, console::blue});
+    const std::string frame = firstFrame(frames, screen, 4000, 4000);
+    const std::size_t cellsAtMost = 1080 * 1025;
+    const std::size_t movesAtMost = 2 * 1025 * std::string("\x1b[2500;2500H").size();
+    EXPECT_LE(frame.size(), cellsAtMost + movesAtMost + 100);
+    // The border reaches 500 cells out from the screen at (1988, 1961): lines 1488 to 2512,
+    // columns 1461 to 2540 of the window, from 1.
+    EXPECT_NE(frame.find("\x1b[1488;1461H\x1b[44m" + std::string(1080, ' ')), std::string::npos);
+    EXPECT_NE(frame.find("\x1b[1988;1461H" + std::string(500, ' ') + "\x1b[1988;2041H" +
+                         std::string(500, ' ')),
+              std::string::npos);
+    EXPECT_EQ(frame.find("\x1b[1487;"), std::string::npos);
+    EXPECT_EQ(frame.find("\x1b[2513;"), std::string::npos);
+}
+
 // The last screen on the main screen: the window's lines scroll into the history, then the
 // screen is drawn on the cleared window and the cursor stands where the screen has it.
 TEST(ScreenLeftBehindTest, ScrollsTheWindowAwayThenDrawsTheScreenAndPlacesTheCursor) {
@@ -187,6 +246,17 @@ TEST(ScreenLeftBehindTest, ScrollsTheWindowAwayThenDrawsTheScreenAndPlacesTheCur
     EXPECT_EQ(console::screenLeftBehind(frames, screen, 25, 80),
               "\x1b[25;1H" + std::string(25, '\n') + plain + whiteOnBlack + clearWindow + "A" +
                   plain + "\x1b[39;49m" + "\x1b[3;1H");
+}
+
+// In a larger window the shell goes on from the window's first column on the cursor's row,
+// not from the screen's, which is inside the border.
+TEST(ScreenLeftBehindTest, CursorGoesToTheWindowsFirstColumnOnTheCursorsRow) {
+    FrameWriter frames(terminal_test::eightColourTerminal());
+    Screen screen;
+    screen.moveCursor(3, 1);
+    firstFrame(frames, screen, 29, 100);
+    const std::string bytes = console::screenLeftBehind(frames, screen, 29, 100);
+    EXPECT_TRUE(bytes.ends_with(plain + "\x1b[39;49m\x1b[5;1H")) << testing::PrintToString(bytes);
 }
 
 } // namespace

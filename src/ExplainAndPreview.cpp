@@ -1,4 +1,4 @@
-#include "DosModes.hpp"
+#include "ExplainAndPreview.hpp"
 
 #include "builder/CodeCatalogue.hpp"
 #include "console/Clock.hpp"
@@ -7,13 +7,14 @@
 #include "console/terminal/TerminfoTerminal.hpp"
 #include "dosprompt/DosClock.hpp"
 #include "dosprompt/Explanation.hpp"
+#include "dosprompt/HostEntry.hpp"
 #include "dosprompt/PrintableText.hpp"
 #include "dosprompt/PromptPreview.hpp"
 
 #include <filesystem>
 #include <system_error>
 
-namespace modes {
+namespace explainandpreview {
 
 std::variant<std::string, dosprompt::PromptFileProblem>
 driveRoot(const std::optional<std::string> &drive) {
@@ -32,11 +33,35 @@ driveRoot(const std::optional<std::string> &drive) {
     return std::filesystem::absolute(*drive).lexically_normal().string();
 }
 
+namespace {
+
+// A name with this in it is a host path, not a DOS name.
+constexpr char hostSeparator = '/';
+
+} // namespace
+
 std::variant<dosprompt::PromptLine, dosprompt::PromptFileProblem>
-promptOnDrive(const std::string &driveRoot, const std::optional<std::string> &dosName) {
+promptOnDrive(const std::string &driveRoot, const std::optional<std::string> &name) {
     console::PosixFileSystem fileSystem;
-    return dosprompt::loadPromptLine(fileSystem, driveRoot,
-                                     dosName.value_or(std::string(dosprompt::startupBatchFile)));
+    if (name && name->find(hostSeparator) != std::string::npos) {
+        auto found = dosprompt::loadHostPromptLine(fileSystem, *name);
+        auto *problem = std::get_if<dosprompt::PromptFileProblem>(&found);
+        if (problem != nullptr && problem->noSuchFile) {
+            if (const auto refused = dosprompt::refusedHostEntry(*name)) {
+                problem->message = "\"" + dosprompt::withControlsShown(*name) + "\" " + *refused;
+            }
+        }
+        return found;
+    }
+    const std::string dosName = name.value_or(std::string(dosprompt::startupBatchFile));
+    auto found = dosprompt::loadPromptLine(fileSystem, driveRoot, dosName);
+    auto *problem = std::get_if<dosprompt::PromptFileProblem>(&found);
+    if (problem != nullptr && problem->noSuchFile) {
+        if (const auto refused = dosprompt::refusedEntry(driveRoot, dosName)) {
+            problem->message = "\"" + dosprompt::printable(dosName) + "\" " + *refused;
+        }
+    }
+    return found;
 }
 
 std::string explanation(const dosprompt::PromptLine &prompt) {
@@ -45,22 +70,23 @@ std::string explanation(const dosprompt::PromptLine &prompt) {
     return dosprompt::explanationText(prompt, catalogue);
 }
 
-int runPreview(const dosprompt::PromptLine &prompt) {
+int runPreview(const dosprompt::PromptLine &prompt, console::ColourChoice colours) {
     console::SystemClock clock;
-    console::TerminfoTerminal terminal(clock);
+    console::TerminfoTerminal terminal(clock, console::settingsFromEnvironment(colours));
     console::Console console(terminal, clock);
     dosprompt::DosMachine machine;
     machine.now = dosprompt::localDosDateTime(clock.wallTime());
     try {
         console.display(dosprompt::previewScreen(prompt.text, machine));
         console.letKeysActUnseen();
-        console.awaitKey();
+        console.waitWholeKey();
     } catch (const console::ProgramExit &exit) {
+        const console::ProgramExit ending = console.completeEnding(exit);
         terminal.restore();
-        return exit.status();
+        return ending.status();
     }
     terminal.restore();
     return console::exitNormal;
 }
 
-} // namespace modes
+} // namespace explainandpreview

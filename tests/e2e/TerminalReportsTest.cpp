@@ -1,0 +1,70 @@
+// What a terminal reports when another program left it asking (a window title, a colour, a
+// mouse click) and what a user pastes reach the designer as the bytes a terminal sends: none
+// of it may choose an entry, end a line or save.
+#include "ProgramScreens.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using e2e::TerminalSession;
+
+class TerminalReportsTest : public ::testing::Test {
+protected:
+    void SetUp() override { e2e::startAndWaitForStartScreen(session); }
+
+    TerminalSession session;
+};
+
+struct Report {
+    const char *name;
+    std::string bytes;
+    // A string never ended goes on until no byte has come for the Esc wait.
+    bool pauseAfter = false;
+};
+
+class ReportAtTheMenu : public TerminalReportsTest, public ::testing::WithParamInterface<Report> {};
+
+TEST_P(ReportAtTheMenu, AddsNothing) {
+    session.sendBytes(GetParam().bytes);
+    if (GetParam().pauseAfter) {
+        session.settle();
+    }
+    session.typeText("t");
+    ASSERT_TRUE(session.waitForText(15, 1, "Print path+"));
+    session.settle();
+    EXPECT_EQ(session.screen().trimmed(15), "Print path+");
+    EXPECT_EQ(session.screen().trimmed(16), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ReportAtTheMenu,
+    ::testing::Values(Report{"WindowTitle", "\x1B]2;Saved and closed\x07"},
+                      Report{"ColourReply", "\x1B]11;rgb:0000/0000/aaaa\x1B\\"},
+                      Report{"StatusReply", "\x1BP1$r0;1m\x1B\\"},
+                      Report{"ApplicationCommand", "\x1B_Gi=31;OK\x1B\\"},
+                      Report{"ClickAtColumn56", "\x1B[M XB\x1B[M#XB"},
+                      Report{"TitleNeverEnded", "\x1B]0;" + std::string(5000, 'a'), true}),
+    [](const ::testing::TestParamInfo<Report> &info) { return info.param.name; });
+
+TEST_F(TerminalReportsTest, ClickWhileTypingTextNeitherEndsNorChangesTheLine) {
+    session.typeText("w");
+    ASSERT_TRUE(session.waitForText(1, 1, "Enter text: "));
+    session.typeText("go");
+    session.sendBytes("\x1B[M XB\x1B[M#XB\x1B]2;title\x07");
+    session.typeText("on\r");
+    ASSERT_TRUE(session.waitForText(15, 1, "\"goon\"+"));
+}
+
+TEST_F(TerminalReportsTest, PastedGlyphsOfControlCodesAreRefusedInText) {
+    session.typeText("w");
+    ASSERT_TRUE(session.waitForText(1, 1, "Enter text: "));
+    // ♪ is the glyph of Enter's code, ← of Esc's, ◘ of Backspace's, → of the end-of-file byte.
+    session.typeText("go♪←◘on→!\r");
+    ASSERT_TRUE(session.waitForText(15, 1, "\"goon!\"+"));
+    EXPECT_GE(session.bells(), 1);
+}
+
+} // namespace
