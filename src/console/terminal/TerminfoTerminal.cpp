@@ -98,9 +98,9 @@ int timeoutMs(std::optional<TimePoint> deadline, TimePoint now) {
 // The keys are read from the terminal as bytes and decoded here, the same on every terminal,
 // and the frames are drawn here too; the terminal's description says how.
 TerminfoTerminal::TerminfoTerminal(const Clock &clock, const TerminalSettings &settings)
-    : clock_(clock), description_(usableDescription()), input_(clock, description_),
-      frames_(description_, settings), cursor_(description_),
-      bell_(description_, isLinuxConsole()) {
+    : clock_(clock), description_(usableDescription()),
+      input_(clock, description_, settings.characterSet), frames_(description_, settings),
+      cursor_(description_), bell_(description_, isLinuxConsole()) {
     takeWindowSize();
     crashRestore_.emplace(output_.fd(), crashRestoreBytes(), modes_);
     active_ = true;
