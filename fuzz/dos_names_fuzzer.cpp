@@ -1,8 +1,8 @@
 // Any text as a DOS name, taken apart and looked up on drive C: over a real directory tree with
 // FIFOs and links into it, out of it, to its parent and to nowhere. A name taken apart is DOS's
 // own spelling of parts the user typed, nothing cut, and reads back as itself; a host file is
-// always a regular file inside the drive's directory (once every link is followed), a file said
-// to be missing really is, and looking up changes nothing.
+// always a regular file inside the drive's directory reached through no link (its path is its
+// canonical path), a file said to be missing really is, and looking up changes nothing.
 //
 // Input: the number of entries of the tree, four bytes for each (the directory it goes in, its
 // name, the case of its letters, what it is), then DOS names, one per line.

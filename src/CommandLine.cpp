@@ -42,8 +42,12 @@ Files:
   The DOS drive C: is the directory the program starts in, or DIR with
   --drive: \AUTOEXEC.BAT is AUTOEXEC.BAT there, and a typed name such as
   \BATCH\PROMPT.BAT is found below it, never outside it.
+  Once the terminal is back, a save prints "prompt-designer: saved to" and the
+  file's host path on standard output; an end without saving, once parts were
+  chosen, prints "prompt-designer: not saved: PROMPT ..." on standard error.
 
-Seeing a prompt before DOS does (NAME is a DOS name, default \AUTOEXEC.BAT):
+Seeing a prompt before DOS does (NAME is a DOS name, default \AUTOEXEC.BAT,
+or, with a / in it, a path on this machine):
   --explain [NAME]  print the PROMPT line in force after NAME has run, then
                     each of its parts and what it does
   --preview [NAME]  show that prompt full-screen as DOS 6.22 with ANSI.SYS
@@ -51,10 +55,10 @@ Seeing a prompt before DOS does (NAME is a DOS name, default \AUTOEXEC.BAT):
 
 Exit status:
   0      normal end
-  1      a fatal error report, no terminal on standard input and output, or a
-         terminal type that cannot place the cursor; for --explain and
-         --preview also a missing file, a bad name or a file without a PROMPT
-         line
+  1      a fatal error report, memory that ran out, no terminal on standard
+         input and output, or a terminal type that cannot place the cursor; for
+         --explain and --preview also a missing file, a bad name or a file
+         without a PROMPT line
   2      an unknown argument, an option given twice, --explain with --preview,
          or a --drive DIR that is not a directory
   130    the break key (Ctrl-C)

@@ -78,6 +78,7 @@ int runPreview(const dosprompt::PromptLine &prompt, console::ColourChoice colour
     machine.now = dosprompt::localDosDateTime(clock.wallTime());
     try {
         console.display(dosprompt::previewScreen(prompt.text, machine));
+        console.letKeysActUnseen();
         console.waitWholeKey();
     } catch (const console::ProgramExit &exit) {
         const console::ProgramExit ending = console.completeEnding(exit);

@@ -1,6 +1,7 @@
 #include "CommandLine.hpp"
 #include "ExplainAndPreview.hpp"
 #include "builder/Designer.hpp"
+#include "builder/EndNotice.hpp"
 #include "console/Clock.hpp"
 #include "console/Console.hpp"
 #include "console/ProgramExit.hpp"
@@ -11,9 +12,11 @@
 #include <csignal>
 #include <cstdio>
 #include <exception>
+#include <new>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 #include <variant>
 
@@ -23,9 +26,22 @@ bool onTerminal() {
     return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
 }
 
-void complain(const std::string &message) {
-    std::fprintf(stderr, "%.*s: %s\n", static_cast<int>(cli::programName.size()),
-                 cli::programName.data(), message.c_str());
+// Allocates nothing, so that it can also say that memory ran out.
+void say(std::FILE *stream, std::string_view message) {
+    std::fprintf(stream, "%.*s: %.*s\n", static_cast<int>(cli::programName.size()),
+                 cli::programName.data(), static_cast<int>(message.size()), message.data());
+}
+
+void complain(std::string_view message) {
+    say(stderr, message);
+}
+
+// Said once the terminal is the shell's again, so that it stays there.
+void tellTheShell(const std::optional<builder::EndNotice> &notice) {
+    if (notice) {
+        say(notice->stream == builder::NoticeStream::standardOutput ? stdout : stderr,
+            notice->text);
+    }
 }
 
 // Help, the version and an explanation go to standard output; a failure to write them is an
@@ -55,14 +71,12 @@ int runDesigner(const std::string &driveRoot, console::ColourChoice colours) {
     } else {
         terminal.restore();
     }
+    tellTheShell(builder::endNotice(designer.state().prompt, files.savedHostPath()));
     return end.status();
 }
 
-} // namespace
-
-int main(int argc, char **argv) {
-    const cli::CommandLine commandLine =
-        cli::parseCommandLine(std::span<const char *const>(argv + 1, argc > 0 ? argc - 1 : 0));
+int run(std::span<const char *const> arguments) {
+    const cli::CommandLine commandLine = cli::parseCommandLine(arguments);
     switch (commandLine.request) {
     case cli::Request::showHelp:
         return printAndExit(cli::usageText());
@@ -110,13 +124,23 @@ int main(int argc, char **argv) {
         complain("needs a terminal: standard input and output must be a terminal");
         return console::exitAfterError;
     }
+    if (prompt) {
+        return explainandpreview::runPreview(*prompt, commandLine.colours);
+    }
+    return runDesigner(drive, commandLine.colours);
+}
+
+} // namespace
+
+// Whatever fails below ends the program with one line on standard error, never an abort; the
+// terminal has been put back by then, on the way out of runDesigner or runPreview.
+int main(int argc, char **argv) {
     try {
-        if (prompt) {
-            return explainandpreview::runPreview(*prompt, commandLine.colours);
-        }
-        return runDesigner(drive, commandLine.colours);
+        return run(std::span<const char *const>(argv + 1, argc > 0 ? argc - 1 : 0));
+    } catch (const std::bad_alloc &) {
+        complain("out of memory");
+        return console::exitAfterError;
     } catch (const std::exception &error) {
-        // The terminal has been put back on the way out of runDesigner or runPreview.
         complain(error.what());
         return console::exitAfterError;
     }

@@ -11,4 +11,12 @@ bool PromptParts::store(std::string part) {
     return true;
 }
 
+std::string promptLine(const PromptParts &prompt) {
+    std::string line = "PROMPT ";
+    for (int part = 1; part < prompt.nextPart; ++part) {
+        line += prompt.parts[static_cast<std::size_t>(part)];
+    }
+    return line;
+}
+
 } // namespace builder

@@ -18,4 +18,8 @@ struct PromptParts {
     bool store(std::string part);
 };
 
+// The PROMPT line the parts make, as it is saved: "PROMPT " and every part in the order
+// chosen, with nothing between them.
+std::string promptLine(const PromptParts &prompt);
+
 } // namespace builder

@@ -50,10 +50,7 @@ void runPromptSaver(DesignerState &state) {
         files.openAppend(autoexecName);
         files.writeText("   ", true);
     }
-    files.writeText("PROMPT ", false);
-    for (int i = 1; i < state.prompt.nextPart; ++i) {
-        files.writeText(state.prompt.parts[static_cast<std::size_t>(i)], false);
-    }
+    files.writeText(promptLine(state.prompt), false);
     files.closeAll();
     runClosingScreen(state);
 }

@@ -129,11 +129,15 @@ void Console::takeKeysWhenNoneWait() {
     }
 }
 
-// While the user cannot see the screen, keys wait: they act once it shows again.
+// While the user cannot see the screen no key acts, then or later: the break key still ends
+// the program, every other key is refused.
 KeyText Console::pollKey() {
     takeKeysWhenNoneWait();
     playDueTones();
-    if (keys_.empty() || !terminal_.screenShown()) {
+    if (!keys_.empty() && !keysActUnseen_ && !terminal_.screenShown()) {
+        refuseUnseenKeys();
+    }
+    if (keys_.empty()) {
         present();
         return {};
     }
@@ -142,6 +146,18 @@ KeyText Console::pollKey() {
         breakProgram();
     }
     return keys_.pop();
+}
+
+// One beep for all the keys taken together, so that a paste into a window too small gives one
+// for each read of the terminal, not one for each key.
+void Console::refuseUnseenKeys() {
+    if (keys_.breakPending()) {
+        breakProgram();
+    }
+    while (!keys_.empty()) {
+        keys_.pop();
+    }
+    beep();
 }
 
 KeyText Console::waitWholeKey() {
@@ -162,7 +178,12 @@ void Console::waitAnyKey() {
     for (;;) {
         takeKeysWhenNoneWait();
         playDueTones();
-        if (!keys_.empty() && terminal_.screenShown()) {
+        // Unseen, the break key is still the key; the others are refused.
+        if (!keys_.empty() && !keysActUnseen_ && !terminal_.screenShown() &&
+            !keys_.breakPending()) {
+            refuseUnseenKeys();
+        }
+        if (!keys_.empty()) {
             const bool breakKey = keys_.nextIsBreak();
             keys_.pop();
             // The break key comes as two keys; both are this one key.

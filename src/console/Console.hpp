@@ -59,6 +59,9 @@ public:
     KeyText waitKeyCode();
     // Waits for the next key and gives its whole text.
     KeyText waitWholeKey();
+    // From now on keys act also while the user cannot see the screen, for a screen where any
+    // key does the same whatever it shows.
+    void letKeysActUnseen() { keysActUnseen_ = true; }
     // Waits for any key, the break key among them: for where the program has nothing left
     // that a break could stop.
     void waitAnyKey();
@@ -94,6 +97,7 @@ private:
     // Also ends the program when the terminal reports a signal or that it went away.
     void takeKeys();
     void takeKeysWhenNoneWait();
+    void refuseUnseenKeys();
     // The files are closed once at the end. A failure there is reported as any fatal error
     // is, and that report becomes the end; nothing is tried again, so a second failure at
     // closing is reported once.
@@ -110,6 +114,7 @@ private:
     ToneSchedule tones_;
     std::function<void()> closeFiles_;
     bool modeChanged_ = false;
+    bool keysActUnseen_ = false;
     std::uint64_t shownVersion_ = ~std::uint64_t{0};
 };
 

@@ -76,7 +76,8 @@ TEST_P(FileErrorSessionTest, ReportStaysReadableAfterTheEndAndNoFileIsCreated) {
     EXPECT_TRUE(shown.cursorVisible);
 
     // The program's last screen stands on the main screen: the question, the blue row under
-    // it, the report, two blank rows and the name line, which was the bottom row.
+    // it, the report, two blank rows and the name line, which was the bottom row. The design
+    // that was not saved is left on the second blank row, where the cursor stood.
     const std::regex report(std::string(GetParam().message) +
                             " at address [0-9A-F]{4}:[0-9A-F]{4}");
     int reportRow = 0;
@@ -90,7 +91,8 @@ TEST_P(FileErrorSessionTest, ReportStaysReadableAfterTheEndAndNoFileIsCreated) {
     EXPECT_EQ(shown.trimmed(reportRow - 2), questionSecondLine) << describeScreen(shown);
     EXPECT_EQ(shown.trimmed(reportRow - 1), "") << describeScreen(shown);
     EXPECT_EQ(shown.trimmed(reportRow + 1), "") << describeScreen(shown);
-    EXPECT_EQ(shown.trimmed(reportRow + 2), "") << describeScreen(shown);
+    EXPECT_EQ(shown.trimmed(reportRow + 2), "prompt-designer: not saved: PROMPT $p")
+        << describeScreen(shown);
     EXPECT_EQ(shown.trimmed(reportRow + 3), typedLine) << describeScreen(shown);
 
     if (GetParam().beforehand == Beforehand::autoexec) {

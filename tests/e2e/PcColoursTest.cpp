@@ -65,8 +65,12 @@ void expectPcColoursOf(const ScreenSnapshot &shown, const ScreenSnapshot &inPale
         }
     }
     EXPECT_EQ(shown.cursorVisible, inPalette.cursorVisible);
-    EXPECT_EQ(shown.cursorRow, inPalette.cursorRow);
-    EXPECT_EQ(shown.cursorColumn, inPalette.cursorColumn);
+    // Where a hidden cursor stands depends on how the output was cut into frames, which the
+    // user cannot see.
+    if (shown.cursorVisible) {
+        EXPECT_EQ(shown.cursorRow, inPalette.cursorRow);
+        EXPECT_EQ(shown.cursorColumn, inPalette.cursorColumn);
+    }
 }
 
 // Every kind of screen once: the start screen, the colour chooser, a line being typed and the

@@ -9,6 +9,7 @@
 #include <functional>
 #include <iterator>
 #include <optional>
+#include <regex>
 #include <string>
 #include <tuple>
 #include <unistd.h>
@@ -23,18 +24,23 @@ using e2e::SessionOptions;
 using e2e::TerminalSession;
 using testing_support::savedPrompt;
 
-constexpr std::string_view enlargeRequest = "Please enlarge the window to 80 by 25";
+constexpr std::string_view enlargeRequest =
+    "Please enlarge the window to 80 by 25 or press Ctrl-C to quit";
 
-// The request, over as many rows as the window's width needs, and nothing else.
+// The request, over as many rows as the window's width needs, and nothing else; in a window
+// too small for all of it, as much of it as the window holds.
 bool asksToEnlarge(const ScreenSnapshot &shown) {
     std::string text;
+    int rowsUsed = 0;
     for (int row = 1; row <= shown.rows; ++row) {
         const std::string line = shown.trimmed(row);
         if (!line.empty()) {
             text += text.empty() ? line : " " + line;
+            rowsUsed = row;
         }
     }
-    return text == enlargeRequest;
+    return text == enlargeRequest ||
+           (rowsUsed == shown.rows && !text.empty() && enlargeRequest.starts_with(text));
 }
 
 std::string fileIn(const TerminalSession &session, const std::string &name) {
@@ -143,10 +149,9 @@ struct ShrinkCase {
     Place place;
     int rows;
     int columns;
-    // Typed while the window is too small: the keys, and the bells they give once they act.
+    // Typed while the window is too small, in as many writes to the terminal.
     std::function<void(TerminalSession &)> typeWhileSmall;
-    int bellsOfTheKeys;
-    std::function<bool(const ScreenSnapshot &)> keysHaveActed;
+    int writes;
 };
 
 void PrintTo(const ShrinkCase &shrink, std::ostream *out) {
@@ -154,63 +159,264 @@ void PrintTo(const ShrinkCase &shrink, std::ostream *out) {
 }
 
 const std::vector<ShrinkCase> shrinkCases{
-    {atTheMenu, 24, 80, [](TerminalSession &session) { session.typeText("ty"); }, 1,
-     [](const ScreenSnapshot &shown) { return shown.text(15, 46, 11) == "Print path+"; }},
-    {inTheColourChooser, 25, 79, [](TerminalSession &session) { session.typeText("bi"); }, 1,
-     [](const ScreenSnapshot &shown) { return shown.text(12, 9, 20) == " Foreground = Red   "; }},
+    {atTheMenu, 24, 80, [](TerminalSession &session) { session.typeText("ty"); }, 1},
+    {inTheColourChooser, 25, 79, [](TerminalSession &session) { session.typeText("bi"); }, 1},
     {inTheMiddleOfALine, 10, 40,
      [](TerminalSession &session) {
          session.typeText("X");
          session.pressKey(Key::up);
      },
-     2, [](const ScreenSnapshot &shown) { return shown.trimmed(1) == "Enter text: hello wXor"; }},
-    {inTheFileName, 3, 20, [](TerminalSession &session) { session.typeText("A.BAT"); }, 0,
-     [](const ScreenSnapshot &shown) { return shown.trimmed(25) == "Enter file name -> A.BAT"; }},
+     2},
+    {inTheFileName, 3, 20, [](TerminalSession &session) { session.typeText("A.BAT\r"); }, 1},
 };
 
 class ShrinkTest : public ::testing::TestWithParam<ShrinkCase> {};
 
-// The same keys in a window that never changes size: the screen the resized one must come
-// back to.
-ScreenSnapshot screenWithoutResizing(const ShrinkCase &shrink) {
-    TerminalSession session;
-    e2e::startAndWaitForStartScreen(session);
-    shrink.place.reach(session);
-    shrink.typeWhileSmall(session);
-    waitOrFail(session, shrink.keysHaveActed, "effect of the keys");
-    if (!session.waitForBells(shrink.bellsOfTheKeys)) {
-        throw std::runtime_error("the keys did not beep");
-    }
-    session.settle();
-    return session.screen();
-}
-
-// Keys typed while the screen cannot be seen wait, and act once it shows again.
-TEST_P(ShrinkTest, AsksToEnlargeKeepsTheKeysTypedMeanwhileAndComesBackWhole) {
+// Keys typed while the screen cannot be seen are refused with a beep for each read of them,
+// and never act, then or later.
+TEST_P(ShrinkTest, AsksToEnlargeRefusesTheKeysTypedMeanwhileAndComesBackWhole) {
     const ShrinkCase &shrink = GetParam();
     TerminalSession session;
     e2e::startAndWaitForStartScreen(session);
     shrink.place.reach(session);
     session.settle();
+    const ScreenSnapshot before = session.screen();
+    const int bellsBefore = session.bells();
 
     session.resize(shrink.rows, shrink.columns);
     ASSERT_TRUE(session.waitFor(asksToEnlarge)) << e2e::describeScreen(session.screen());
     EXPECT_FALSE(session.screen().cursorVisible);
     shrink.typeWhileSmall(session);
+    ASSERT_TRUE(session.waitForBells(bellsBefore + 1)) << "the keys were not refused";
     session.settle();
-    EXPECT_TRUE(asksToEnlarge(session.screen()));
-    EXPECT_EQ(session.bells(), 0) << "no key acted while the screen could not be seen";
+    EXPECT_TRUE(asksToEnlarge(session.screen())) << e2e::describeScreen(session.screen());
+    const int bellsWhileSmall = session.bells();
+    EXPECT_LE(bellsWhileSmall - bellsBefore, shrink.writes);
 
     session.resize(25, 80);
-    ASSERT_TRUE(session.waitFor(shrink.keysHaveActed)) << e2e::describeScreen(session.screen());
-    ASSERT_TRUE(session.waitForBells(shrink.bellsOfTheKeys));
     session.settle();
-    EXPECT_EQ(session.bells(), shrink.bellsOfTheKeys);
-    expectSameScreen(session.screen(), screenWithoutResizing(shrink));
+    expectSameScreen(session.screen(), before);
+    EXPECT_EQ(session.bells(), bellsWhileSmall);
+    EXPECT_TRUE(session.running());
+    EXPECT_TRUE(std::filesystem::is_empty(session.directory()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Places, ShrinkTest, ::testing::ValuesIn(shrinkCases),
                          [](const auto &info) { return std::string(info.param.place.name); });
+
+// The break key is the one key that acts while the screen cannot be seen; 80 by 24 is a
+// common default window.
+struct SmallWindowBreak {
+    const char *name;
+    int rows;
+    int columns;
+    std::optional<Place> place; // none: started in the small window
+    std::string breakBytes;
+};
+
+void PrintTo(const SmallWindowBreak &breaking, std::ostream *out) {
+    *out << breaking.name;
+}
+
+const std::vector<SmallWindowBreak> smallWindowBreaks{
+    {"CtrlCStartedIn80x24", 24, 80, std::nullopt, "\x03"},
+    {"EscCtrlCStartedIn80x24", 24, 80, std::nullopt, "\x1b\x03"},
+    {"CtrlCInTheLineShrunkTo10x40", 10, 40, inTheMiddleOfALine, "\x03"},
+    {"CtrlCAfterOtherKeysInTheFileName", 24, 80, inTheFileName, "q\x1c\x03"},
+};
+
+class SmallWindowBreakTest : public ::testing::TestWithParam<SmallWindowBreak> {};
+
+TEST_P(SmallWindowBreakTest, EndsTheProgramAtOnceWithBreakAndStatus130) {
+    const SmallWindowBreak &breaking = GetParam();
+    SessionOptions options;
+    if (!breaking.place) {
+        options.rows = breaking.rows;
+        options.columns = breaking.columns;
+    }
+    TerminalSession session(options);
+    if (breaking.place) {
+        e2e::startAndWaitForStartScreen(session);
+        breaking.place->reach(session);
+        session.settle();
+        session.resize(breaking.rows, breaking.columns);
+    } else {
+        session.startProgram();
+    }
+    ASSERT_TRUE(session.waitFor(asksToEnlarge)) << e2e::describeScreen(session.screen());
+
+    session.sendBytes(breaking.breakBytes);
+    EXPECT_EQ(session.waitForExit(), 130);
+    EXPECT_TRUE(session.screen().contains("*Break*")) << e2e::describeScreen(session.screen());
+    EXPECT_FALSE(session.screen().alternateScreen);
+    EXPECT_TRUE(e2e::sameModes(session.modesNow(), session.modesBefore()));
+    EXPECT_TRUE(std::filesystem::is_empty(session.directory()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, SmallWindowBreakTest, ::testing::ValuesIn(smallWindowBreaks),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// Keys that would save and end the program, typed unseen one by one, do nothing once the
+// window is large enough; nor does the quit key of a terminal's line discipline.
+TEST(SmallWindowKeysTest, KeysTypedUnseenNeverActLater) {
+    SessionOptions small;
+    small.rows = 24;
+    TerminalSession session(small);
+    session.startProgram();
+    ASSERT_TRUE(session.waitFor(asksToEnlarge)) << e2e::describeScreen(session.screen());
+    for (const std::string_view key : {"t", "x", "q", "\x1c", "\x1a"}) {
+        session.sendBytes(key);
+        session.settle(TerminalSession::Timeout{50});
+    }
+    session.settle();
+    EXPECT_TRUE(session.running());
+
+    session.resize(25, 80);
+    ASSERT_TRUE(session.waitFor([](const ScreenSnapshot &shown) {
+        return e2e::startScreenShown(shown);
+    })) << e2e::describeScreen(session.screen());
+    session.settle();
+    EXPECT_EQ(session.screen().trimmed(15), "") << "the echo strip shows a key typed unseen";
+    EXPECT_TRUE(session.running());
+    EXPECT_TRUE(std::filesystem::is_empty(session.directory()));
+}
+
+// A paste into a window too small gives one beep, not one for every key.
+TEST(SmallWindowKeysTest, KeysTakenInOneReadAreRefusedWithOneBeep) {
+    SessionOptions small;
+    small.rows = 24;
+    TerminalSession session(small);
+    session.startProgram();
+    ASSERT_TRUE(session.waitFor(asksToEnlarge)) << e2e::describeScreen(session.screen());
+    session.settle();
+
+    session.sendBytes(std::string(40, 't'));
+    ASSERT_TRUE(session.waitForBells(1));
+    session.settle(TerminalSession::Timeout{1000});
+    EXPECT_EQ(session.bells(), 1);
+}
+
+TEST(SmallWindowKeysTest, PreviewEndsOnAnyKeyAlsoWhileTheWindowIsTooSmall) {
+    SessionOptions small;
+    small.rows = 24;
+    small.arguments = {"--preview"};
+    TerminalSession session(small);
+    {
+        std::ofstream file(session.directory() / "AUTOEXEC.BAT", std::ios::binary);
+        file << "PROMPT $p$g\r\n";
+    }
+    session.startProgram();
+    ASSERT_TRUE(session.waitFor(asksToEnlarge)) << e2e::describeScreen(session.screen());
+    session.typeText("a");
+    EXPECT_EQ(session.waitForExit(), 0);
+    EXPECT_TRUE(e2e::sameModes(session.modesNow(), session.modesBefore()));
+}
+
+// A terminal that says its size is 0 by 0 does not know it (a serial line): the screen is
+// drawn, for the window could never be seen to grow.
+TEST(SmallWindowKeysTest, WindowOfUnknownSizeShowsTheScreen) {
+    SessionOptions unknown;
+    unknown.sizeUnknown = true;
+    TerminalSession session(unknown);
+    e2e::startAndWaitForStartScreen(session);
+    session.typeText("t");
+    EXPECT_TRUE(session.waitForText(15, 1, "Print path+")) << e2e::describeScreen(session.screen());
+}
+
+// ---- Asking the terminal to grow ----------------------------------------------------------
+
+// xterm's request to give the window a size, rows first.
+std::string windowSizeRequest(int rows, int columns) {
+    return "\x1b[8;" + std::to_string(rows) + ";" + std::to_string(columns) + "t";
+}
+
+std::size_t occurrences(std::string_view text, std::string_view part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string_view::npos;
+         at = text.find(part, at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+bool hasWindowSizeRequest(const std::string &output) {
+    static const std::regex request("\x1b\\[8;[0-9]+;[0-9]+t");
+    return std::regex_search(output, request);
+}
+
+void quitWithNothingChosen(TerminalSession &session, int top = 1, int left = 1) {
+    waitOrFail(
+        session,
+        [&](const ScreenSnapshot &shown) { return e2e::startScreenShown(shown, top, left); },
+        "start screen");
+    session.typeText("x");
+    ASSERT_EQ(session.waitForExit(), 0);
+}
+
+// An xterm-like terminal is asked once to grow the window to 80 by 25; this one does it, and
+// gets the old size back at the end.
+TEST(GrowRequestTest, AsksOnceAndGivesTheOldSizeBackAtTheEnd) {
+    SessionOptions small;
+    small.rows = 24;
+    TerminalSession session(small);
+    session.startProgram();
+    ASSERT_TRUE(session.waitFor(asksToEnlarge)) << e2e::describeScreen(session.screen());
+    ASSERT_TRUE(session.waitUntil(
+        [&] { return occurrences(session.output(), windowSizeRequest(25, 80)) == 1; }));
+    session.resize(25, 80);
+    waitOrFail(
+        session, [](const ScreenSnapshot &shown) { return e2e::startScreenShown(shown); },
+        "start screen");
+    session.resize(24, 80);
+    ASSERT_TRUE(session.waitFor(asksToEnlarge)) << e2e::describeScreen(session.screen());
+    session.settle();
+    EXPECT_EQ(occurrences(session.output(), windowSizeRequest(25, 80)), 1u) << "asked again";
+    const std::size_t outputBefore = session.output().size();
+    session.resize(25, 80);
+
+    quitWithNothingChosen(session);
+    EXPECT_EQ(occurrences(session.output().substr(outputBefore), windowSizeRequest(24, 80)), 1u);
+}
+
+// A window made wider, but too low, is asked for the rows only.
+TEST(GrowRequestTest, KeepsTheColumnsOfAWiderWindow) {
+    SessionOptions wide;
+    wide.rows = 20;
+    wide.columns = 100;
+    TerminalSession session(wide);
+    session.startProgram();
+    ASSERT_TRUE(session.waitFor(asksToEnlarge)) << e2e::describeScreen(session.screen());
+    EXPECT_TRUE(session.waitUntil(
+        [&] { return occurrences(session.output(), windowSizeRequest(25, 100)) == 1; }));
+}
+
+// A size the user chose after the request stays.
+TEST(GrowRequestTest, LeavesASizeTheUserChoseSince) {
+    SessionOptions small;
+    small.rows = 24;
+    TerminalSession session(small);
+    session.startProgram();
+    ASSERT_TRUE(session.waitFor(asksToEnlarge)) << e2e::describeScreen(session.screen());
+    session.resize(30, 100);
+    quitWithNothingChosen(session, 3, 11);
+    EXPECT_EQ(session.output().find("\x1b[8;24;80t"), std::string::npos);
+}
+
+// Terminals of other types are never sent the request: some would show it as text.
+TEST(GrowRequestTest, NotSentToOtherTerminalTypes) {
+    for (const char *type : {"tmux-256color", "linux", "vt220"}) {
+        SCOPED_TRACE(type);
+        SessionOptions small;
+        small.rows = 24;
+        small.term = type;
+        TerminalSession session(small);
+        session.startProgram();
+        ASSERT_TRUE(session.waitFor(asksToEnlarge)) << e2e::describeScreen(session.screen());
+        session.resize(25, 80);
+        quitWithNothingChosen(session);
+        EXPECT_FALSE(hasWindowSizeRequest(session.output()));
+    }
+}
 
 TEST(ResizeTest, ResizesInQuickSuccessionEndWithTheWholeScreenOfTheLastSize) {
     TerminalSession session;
@@ -405,7 +611,19 @@ TEST_P(EndingSignalAnywhereTest, RestoresTheTerminalAsFoundAndExitsWith128PlusTh
     EXPECT_TRUE(e2e::sameModes(session.modesNow(), session.modesBefore()));
     const ScreenSnapshot after = session.screen();
     EXPECT_FALSE(after.alternateScreen);
-    EXPECT_EQ(after, before);
+    // Where a part was chosen, the design that was not saved is left on the row where the
+    // shell's cursor was; every other row is as found.
+    if (std::string_view(place.name) == inTheFileName.name) {
+        EXPECT_EQ(after.trimmed(2), "prompt-designer: not saved: PROMPT $p");
+        for (int row = 1; row <= after.rows; ++row) {
+            if (row != 2) {
+                EXPECT_EQ(after.text(row), before.text(row)) << row;
+            }
+        }
+        EXPECT_EQ(after.cursorRow, 3);
+    } else {
+        EXPECT_EQ(after, before);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Places, EndingSignalAnywhereTest,

@@ -97,7 +97,19 @@ TEST(SaveSessionTest, NewFileSessionWritesTheNamedFileAndShowsEveryScreenOnTheWa
     session.typeText("q");
     EXPECT_EQ(session.waitForExit(), 0);
     EXPECT_TRUE(e2e::sameModes(session.modesNow(), session.modesBefore()));
-    EXPECT_EQ(session.screen(), before);
+    // The screen as found, and where the file went on the row the shell's cursor was on.
+    const ScreenSnapshot after = session.screen();
+    const int noticeRow = before.cursorRow;
+    EXPECT_EQ(after.trimmed(noticeRow),
+              "prompt-designer: saved to " +
+                  std::filesystem::canonical(session.directory() / "TEST.BAT").string());
+    for (int row = 1; row <= after.rows; ++row) {
+        if (row != noticeRow) {
+            EXPECT_EQ(after.text(row), before.text(row)) << row;
+        }
+    }
+    EXPECT_EQ(after.cursorRow, noticeRow + 1);
+    EXPECT_EQ(after.cursorColumn, 1);
     EXPECT_EQ(session.bells(), 0);
 
     EXPECT_EQ(entryNames(session.directory()), std::vector<std::string>{"TEST.BAT"});

@@ -52,6 +52,9 @@ struct KeptEnding {
     std::function<std::optional<int>(int row)> rowBefore;
     std::function<void(const ScreenSnapshot &after, int top, int left)> checkWrittenRows;
     int cursorRow; // where the program leaves the cursor, in the window's first column
+    // The row on which a line for the shell follows the screen, from the window's first
+    // column (0: none); the rest of the window is as before.
+    int shellLineRow = 0;
 };
 
 void PrintTo(const KeptEnding &ending, std::ostream *out) {
@@ -78,7 +81,8 @@ const std::vector<KeptEnding> keptEndings{
      },
      3},
     // The report's three line steps from row 25 scroll rows 1 to 24 up by three; the name
-    // typed on row 25, with its code page glyph, stays.
+    // typed on row 25, with its code page glyph, stays. The design that was not saved is
+    // left on row 24, where the program left the cursor, and the cursor goes on to row 25.
     {"ReportOfAnUnusableName",
      [](TerminalSession &session, int top, int left) {
          session.typeText("tx");
@@ -104,9 +108,11 @@ const std::vector<KeptEnding> keptEndings{
              std::regex("Bad file number at address [0-9A-F]{4}:[0-9A-F]{4} {44}")))
              << describeScreen(after, top, left);
          EXPECT_EQ(after.text(top + 22, left, 80), std::string(80, ' '));
-         EXPECT_EQ(after.text(top + 23, left, 80), std::string(80, ' '));
+         const std::string notice = "prompt-designer: not saved: PROMPT $p";
+         EXPECT_EQ(after.text(top + 23, 1, after.columns),
+                   notice + std::string(after.columns - notice.size(), ' '));
      },
-     24},
+     25, 24},
 };
 
 const std::vector<const char *> terms{"xterm-256color", "xterm", "tmux-256color", "screen-256color",
@@ -119,7 +125,8 @@ class ScreenLeftBehindTest
 
 // The shell carries on from the program's last screen as it was: every row in its place and
 // colours, the surround of a larger window too, the cursor on the row where the program left it
-// but in the window's first column, in the terminal's own shape; the terminal is on its main screen, in its own modes.
+// but in the window's first column, in the terminal's own shape; the terminal is on its main
+// screen, in its own modes.
 TEST_P(ScreenLeftBehindTest, EveryRowStaysInItsPlaceAndColoursWithTheCursorAfterTheLast) {
     const auto &[ending, term, window] = GetParam();
     SessionOptions options;
@@ -156,7 +163,7 @@ TEST_P(ScreenLeftBehindTest, EveryRowStaysInItsPlaceAndColoursWithTheCursorAfter
         const std::optional<int> from = inScreen ? ending.rowBefore(row) : line;
         for (int column = 1; column <= window.columns; ++column) {
             const bool surround = column < left || column >= left + 80 || !inScreen;
-            if (!from && !surround) {
+            if (row == ending.shellLineRow || (!from && !surround)) {
                 continue;
             }
             const int beforeLine = surround ? line : top + *from - 1;

@@ -36,8 +36,8 @@ void TerminalSession::startProgram() {
     command.arguments.insert(command.arguments.end(), options_.arguments.begin(),
                              options_.arguments.end());
     command.directory = directory_.path();
-    command.rows = options_.rows;
-    command.columns = options_.columns;
+    command.rows = options_.sizeUnknown ? 0 : options_.rows;
+    command.columns = options_.sizeUnknown ? 0 : options_.columns;
     command.term = options_.term;
     command.environment = options_.environment;
     command.controllingTerminal = options_.controllingTerminal;

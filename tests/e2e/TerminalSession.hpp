@@ -29,6 +29,9 @@ struct SessionOptions {
     // Whether the pseudo-terminal is the program's controlling terminal. When it is not, its
     // hang-up sends the program no SIGHUP: only its reads and writes on it start to fail.
     bool controllingTerminal = true;
+    // The pseudo-terminal says its size is 0 by 0, as a terminal that does not know it does;
+    // the emulator still has rows by columns.
+    bool sizeUnknown = false;
 };
 
 using pty::Key;
@@ -79,6 +82,7 @@ public:
     const std::string &output() const { return program_.output(); }
 
     bool running();
+    pid_t pid() const { return child().pid(); }
     // The exit status once the program has ended (minus the signal number if a signal killed
     // it); nothing if it is still running when the time runs out.
     std::optional<int> waitForExit(Timeout timeout = defaultTimeout);

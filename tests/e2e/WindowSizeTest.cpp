@@ -11,7 +11,8 @@ using e2e::SessionOptions;
 using e2e::TerminalColour;
 using e2e::TerminalSession;
 
-constexpr std::string_view enlargeRequest = "Please enlarge the window to 80 by 25";
+constexpr std::string_view enlargeRequest =
+    "Please enlarge the window to 80 by 25 or press Ctrl-C to quit";
 
 SessionOptions windowOf(int rows, int columns) {
     SessionOptions options;
@@ -20,8 +21,16 @@ SessionOptions windowOf(int rows, int columns) {
     return options;
 }
 
+// The request, over as many rows as the window's width needs, and nothing else.
 bool asksToEnlarge(const ScreenSnapshot &shown) {
-    return shown.trimmed(1) == enlargeRequest;
+    std::string text;
+    for (int row = 1; row <= shown.rows; ++row) {
+        const std::string line = shown.trimmed(row);
+        if (!line.empty()) {
+            text += text.empty() ? line : " " + line;
+        }
+    }
+    return text == enlargeRequest;
 }
 
 // Every cell outside the 80x25 screen at (top, left) is a blank in the border colour, blue.
@@ -68,35 +77,40 @@ TEST(WindowSizeTest, SmallWindowAsksToBeEnlargedWhileTheProgramGoesOn) {
     e2e::startAndWaitForStartScreen(session);
     session.resize(20, 79);
     ASSERT_TRUE(session.waitFor(asksToEnlarge)) << describeScreen(session.screen());
-    for (int row = 2; row <= 20; ++row) {
-        EXPECT_EQ(session.screen().trimmed(row), "") << "row " << row;
-    }
+    EXPECT_EQ(session.screen().trimmed(1), enlargeRequest);
 
     session.typeText("t");
+    ASSERT_TRUE(session.waitForBells(1));
     session.settle();
     EXPECT_TRUE(asksToEnlarge(session.screen()));
 
     session.resize(25, 80);
-    ASSERT_TRUE(session.waitForText(15, 1, "Print path+")) << describeScreen(session.screen());
+    ASSERT_TRUE(session.waitFor([](const ScreenSnapshot &shown) {
+        return e2e::startScreenShown(shown);
+    })) << describeScreen(session.screen());
     session.settle();
-    EXPECT_TRUE(e2e::startScreenShown(session.screen()));
+    EXPECT_EQ(session.screen().trimmed(15), "");
     EXPECT_EQ(session.screen().trimmed(1).substr(8),
               "Enter a letter, or hit 'W' for text, or hit 'X' to save & quit");
 }
 
-// 'X' with nothing chosen ends the program at once, but not before the user can see it.
-TEST(WindowSizeTest, KeyThatEndsTheProgramWaitsUntilTheScreenShowsAgain) {
+// 'X' with nothing chosen ends the program at once where the user can see it; unseen it does
+// nothing, then or later.
+TEST(WindowSizeTest, KeyThatEndsTheProgramIsRefusedWhileTheScreenCannotBeSeen) {
     TerminalSession session;
     e2e::startAndWaitForStartScreen(session);
     session.resize(24, 80);
     ASSERT_TRUE(session.waitFor(asksToEnlarge)) << describeScreen(session.screen());
     session.typeText("x");
+    ASSERT_TRUE(session.waitForBells(1));
     session.settle();
     EXPECT_TRUE(session.running());
     EXPECT_TRUE(asksToEnlarge(session.screen()));
 
     session.resize(25, 80);
-    EXPECT_EQ(session.waitForExit(), 0);
+    session.settle();
+    EXPECT_TRUE(session.running());
+    EXPECT_TRUE(e2e::startScreenShown(session.screen()));
 }
 
 TEST(WindowSizeTest, ProgramStartedInASmallWindowShowsItsScreenOnceItFits) {

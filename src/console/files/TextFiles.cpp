@@ -129,9 +129,14 @@ void TextFiles::closeAll() {
         file_->temporaryName.reset();
     }
     const FileSystem::Handle handle = file_->handle;
+    std::string hostPath = std::move(file_->hostPath);
+    const bool faultless = !faultReported_;
     forget();
     if (const HostStatus closed = fileSystem_.close(handle); !closed.ok()) {
         console_.reportError(diskFaultCode(closed.error()), closeLocation);
+    }
+    if (faultless) {
+        savedHostPath_ = std::move(hostPath);
     }
 }
 

@@ -86,6 +86,9 @@ public:
     // it. Does nothing when no file is open.
     void closeAll();
 
+    // Where on the host the last file closed without a fault went; none before that.
+    const std::optional<std::string> &savedHostPath() const { return savedHostPath_; }
+
 private:
     HostFile hostFileOf(std::string_view name, CodeLocation location);
     void createReplacement(HostFile file);
@@ -110,6 +113,7 @@ private:
     std::optional<OpenFile> file_;
     // A disk fault has been reported with the file left open for the ending to close.
     bool faultReported_ = false;
+    std::optional<std::string> savedHostPath_;
 };
 
 } // namespace console

@@ -1,5 +1,7 @@
 #include "console/keyboard/ControlString.hpp"
 
+#include "console/keyboard/Keys.hpp"
+
 #include <string_view>
 
 namespace console {
@@ -7,7 +9,6 @@ namespace console {
 namespace {
 
 constexpr unsigned char bell = 0x07;
-constexpr unsigned char escape = 0x1B;
 // Cancel and Substitute abandon a string, as they abandon any sequence.
 constexpr unsigned char cancel = 0x18;
 constexpr unsigned char substitute = 0x1A;
@@ -32,7 +33,7 @@ constexpr char32_t applicationProgramCommand = 0x9F;
 StringStep ControlString::take(unsigned char byte) {
     const unsigned char previous = previous_;
     previous_ = byte;
-    if (byte == escape) {
+    if (byte == escapeCode) {
         return StringStep::escape;
     }
     if (byte == bell || byte == cancel || byte == substitute) {

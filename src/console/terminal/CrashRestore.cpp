@@ -16,11 +16,12 @@ constexpr std::size_t handlerStackSize = 64 * 1024;
 
 char restoreBytes[maxRestoreBytes];
 std::size_t restoreLength = 0;
+int restoreFd = -1;
 const SavedTerminalModes *savedModes = nullptr;
 alignas(16) char handlerStack[handlerStackSize];
 
 extern "C" void restoreAndDie(int number) {
-    writeAll(STDOUT_FILENO, restoreBytes, restoreLength);
+    writeAll(restoreFd, restoreBytes, restoreLength);
     if (savedModes != nullptr) {
         savedModes->restoreNow();
     }
@@ -31,13 +32,14 @@ extern "C" void restoreAndDie(int number) {
 
 } // namespace
 
-CrashRestore::CrashRestore(std::string_view bytes, const SavedTerminalModes &modes) {
+CrashRestore::CrashRestore(int outputFd, std::string_view bytes, const SavedTerminalModes &modes) {
     if (savedModes != nullptr) {
         throw std::logic_error("only one crash restore may exist");
     }
     restoreLength = std::min(bytes.size(), maxRestoreBytes);
     std::copy_n(bytes.data(), restoreLength, restoreBytes);
     savedModes = &modes;
+    restoreFd = outputFd;
 
     stack_t stack{};
     stack.ss_sp = handlerStack;

@@ -12,8 +12,20 @@ namespace {
 
 volatile sig_atomic_t signalWriteEnd = -1;
 
-extern "C" void noteSignal(int number) {
+bool isStopRequest(int number) {
+    return number == SIGTSTP || number == SIGTTIN || number == SIGTTOU;
+}
+
+extern "C" void noteSignal(int number, siginfo_t *info, void *) {
     const int savedErrno = errno;
+    if ((number == SIGTTIN || number == SIGTTOU) && info->si_code == SI_KERNEL) {
+        // The kernel's own: the program read or set the terminal from the background. The
+        // call would fail and be tried again for ever; the program waits, stopped, until it is
+        // in the foreground, as it would by default.
+        raise(SIGSTOP);
+        errno = savedErrno;
+        return;
+    }
     const auto byte = static_cast<unsigned char>(number);
     // A full pipe already holds enough to wake the program; the byte may be dropped.
     [[maybe_unused]] const auto written = write(signalWriteEnd, &byte, 1);
@@ -21,6 +33,16 @@ extern "C" void noteSignal(int number) {
 }
 
 } // namespace
+
+std::vector<int> endingSignals() {
+    std::vector<int> numbers{SIGHUP,  SIGINT,    SIGTERM, SIGQUIT, SIGUSR1, SIGUSR2, SIGPIPE,
+                             SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGIO,   SIGPWR,  SIGSTKFLT};
+    // SIGRTMIN leaves out the ones the C library keeps for itself.
+    for (int number = SIGRTMIN; number <= SIGRTMAX; ++number) {
+        numbers.push_back(number);
+    }
+    return numbers;
+}
 
 SignalPipe::SignalPipe() {
     if (signalWriteEnd != -1) {
@@ -35,17 +57,24 @@ SignalPipe::SignalPipe() {
     signalWriteEnd = writeEnd_;
 
     struct sigaction action {};
-    action.sa_handler = noteSignal;
+    action.sa_sigaction = noteSignal;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    for (std::size_t i = 0; i < signals_.size(); ++i) {
-        sigaction(signals_[i], &action, &previous_[i]);
+    action.sa_flags = SA_RESTART | SA_SIGINFO;
+    std::vector<int> numbers{SIGWINCH, SIGTSTP, SIGTTIN, SIGTTOU};
+    for (const int number : endingSignals()) {
+        numbers.push_back(number);
+    }
+    for (const int number : numbers) {
+        Caught caught{number, {}};
+        if (sigaction(number, &action, &caught.previous) == 0) {
+            caught_.push_back(caught);
+        }
     }
 }
 
 SignalPipe::~SignalPipe() {
-    for (std::size_t i = 0; i < signals_.size(); ++i) {
-        sigaction(signals_[i], &previous_[i], nullptr);
+    for (const Caught &caught : caught_) {
+        sigaction(caught.number, &caught.previous, nullptr);
     }
     signalWriteEnd = -1;
     close(readEnd_);
@@ -60,7 +89,7 @@ SignalPipe::Arrived SignalPipe::take() {
         for (ssize_t i = 0; i < count; ++i) {
             if (numbers[i] == SIGWINCH) {
                 arrived.resized = true;
-            } else if (numbers[i] == SIGTSTP) {
+            } else if (isStopRequest(numbers[i])) {
                 arrived.stopAsked = true;
             } else if (!arrived.ending) {
                 arrived.ending = numbers[i];

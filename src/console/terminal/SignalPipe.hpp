@@ -1,17 +1,18 @@
 #pragma once
 
-#include <array>
 #include <csignal>
 #include <optional>
+#include <vector>
 
 namespace console {
 
 // Turns the signals the terminal cares about into bytes on a pipe, so that a wait on the
-// terminal's input also wakes for them: a window resize, and every signal whose default
-// action ends the program without a fault of its own (hang-up, termination, an interrupt or
-// quit sent from outside, the user signals, a broken pipe, the timers, the processor time
-// limit), so that the terminal is put back first, and a request to stop (SIGTSTP), so that it
-// is put back before the program stops and set up again after. Only one may exist at a time.
+// terminal's input also wakes for them: a window resize; every signal whose default action
+// ends the program without a fault of its own (hang-up, termination, an interrupt or quit sent
+// from outside, the user, timer, limit, I/O, power and real-time signals, a broken pipe), so
+// that the terminal is put back first; and a request to stop (SIGTSTP, and SIGTTIN or SIGTTOU
+// sent by a user), so that it is put back before the program stops and set up again after.
+// Only one may exist at a time.
 class SignalPipe {
 public:
     SignalPipe();
@@ -33,13 +34,18 @@ public:
     void stopHere();
 
 private:
-    static constexpr std::array signals_{SIGWINCH,  SIGTSTP, SIGHUP,  SIGINT,  SIGTERM,
-                                         SIGQUIT,   SIGUSR1, SIGUSR2, SIGPIPE, SIGALRM,
-                                         SIGVTALRM, SIGPROF, SIGXCPU};
+    struct Caught {
+        int number;
+        struct sigaction previous;
+    };
 
     int readEnd_ = -1;
     int writeEnd_ = -1;
-    std::array<struct sigaction, signals_.size()> previous_{};
+    std::vector<Caught> caught_;
 };
+
+// The signals that end the program by default and are no fault of its own, which it ends by
+// in order instead, putting the terminal back first.
+std::vector<int> endingSignals();
 
 } // namespace console

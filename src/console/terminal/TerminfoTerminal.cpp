@@ -1,7 +1,7 @@
 #include "console/terminal/TerminfoTerminal.hpp"
 
 #include "console/terminal/ScreenLeftBehind.hpp"
-#include "console/terminal/WriteAll.hpp"
+#include "console/terminal/WindowSizeRequest.hpp"
 
 #include <algorithm>
 #include <cerrno>
@@ -13,6 +13,7 @@
 #include <string_view>
 #include <sys/ioctl.h>
 #include <unistd.h>
+#include <utility>
 
 #define NCURSES_NOMACROS
 #include <curses.h>
@@ -21,11 +22,14 @@ namespace console {
 
 namespace {
 
-constexpr std::string_view tooSmallNotice = "Please enlarge the window to 80 by 25";
+// How long the way out waits for a terminal that takes no output, once the program must end.
+constexpr std::chrono::milliseconds wayOutWait{200};
+// Cancels a sequence that output given up may have cut short.
+constexpr std::string_view cancelSequence = "\x18";
 
-// A window size the terminal does not tell and its description does not give either.
-constexpr int fallbackRows = 24;
-constexpr int fallbackColumns = 80;
+// While it shows, the break key is the one key that acts.
+constexpr std::string_view tooSmallNotice =
+    "Please enlarge the window to 80 by 25 or press Ctrl-C to quit";
 
 std::string terminalType() {
     const char *type = std::getenv("TERM");
@@ -98,7 +102,7 @@ TerminfoTerminal::TerminfoTerminal(const Clock &clock, const TerminalSettings &s
       input_(clock, description_, settings.characterSet), frames_(description_, settings),
       cursor_(description_), bell_(description_, isLinuxConsole()) {
     takeWindowSize();
-    crashRestore_.emplace(crashRestoreBytes(), modes_);
+    crashRestore_.emplace(output_.fd(), crashRestoreBytes(), modes_);
     active_ = true;
     enterProgramScreen();
 }
@@ -107,7 +111,6 @@ TerminfoTerminal::TerminfoTerminal(const Clock &clock, const TerminalSettings &s
 std::string TerminfoTerminal::crashRestoreBytes() const {
     // CAN first: the crash may have cut a sequence short, and the terminal drops what it holds
     // of it.
-    constexpr std::string_view cancelSequence = "\x18";
     return std::string(cancelSequence) + description_.plainLook + cursor_.restoreAlways() +
            description_.keypadOff + description_.leaveScreen + bell_.restoreAlways();
 }
@@ -123,9 +126,10 @@ void TerminfoTerminal::takeWindowSize() {
         windowColumns_ = size.ws_col;
         return;
     }
-    windowRows_ = description_.describedRows > 0 ? description_.describedRows : fallbackRows;
-    windowColumns_ =
-        description_.describedColumns > 0 ? description_.describedColumns : fallbackColumns;
+    // A size the terminal does not tell (a serial line says 0 by 0) could never be seen to
+    // grow: the screen is drawn, at least 80 by 25, however large the description says.
+    windowRows_ = std::max(description_.describedRows, screenRows);
+    windowColumns_ = std::max(description_.describedColumns, screenColumns);
 }
 
 // The program's own screen (the alternate one, where the terminal has it), its modes, the
@@ -160,25 +164,66 @@ void TerminfoTerminal::leaveProgramScreen() {
     bytes += cursor_.restore() + description_.keypadOff + description_.leaveScreen;
     // The kernel counts columns through escape sequences too: back to its column 0.
     bytes += '\r';
-    writeOut(bytes);
-    modes_.restore();
+    if (writeOnTheWayOut(bytes) && !ending_) {
+        modes_.restore();
+    } else {
+        // Waiting for the output to drain could take for ever.
+        modes_.restoreNow();
+    }
+}
+
+void TerminfoTerminal::leaveForGood() {
+    active_ = false;
+    leaveProgramScreen();
+    crashRestore_.reset();
 }
 
 void TerminfoTerminal::restore() {
     if (!active_) {
         return;
     }
-    active_ = false;
-    leaveProgramScreen();
-    crashRestore_.reset();
+    leaveForGood();
+    giveSizeBack();
 }
 
 void TerminfoTerminal::restoreLeaving(const Screen &screen) {
     if (!active_) {
         return;
     }
-    restore();
+    leaveForGood();
     writeOut(screenLeftBehind(frames_, screen, windowRows_, windowColumns_));
+    giveSizeBack();
+}
+
+// Once, where the terminal type may do it: the window grown to hold the screen. Where the
+// terminal refuses, nothing changes and the request to enlarge stays.
+void TerminfoTerminal::askToGrow() {
+    if (growAsked_ || !takesWindowSizeRequest(terminalType())) {
+        return;
+    }
+    growAsked_ = true;
+    sizeBeforeGrowing_ = WindowSize{windowRows_, windowColumns_};
+    grownSize_ = {std::max(windowRows_, screenRows), std::max(windowColumns_, screenColumns)};
+    writeOut(windowSizeRequest(grownSize_.rows, grownSize_.columns));
+}
+
+// The size the window had before it was grown, if it still has the size it was grown to: a
+// size the user has chosen since stays.
+void TerminfoTerminal::giveSizeBack() {
+    if (!sizeBeforeGrowing_ || cutShort_) {
+        return;
+    }
+    takeWindowSize();
+    if (WindowSize{windowRows_, windowColumns_} != grownSize_) {
+        return;
+    }
+    const std::string request =
+        windowSizeRequest(sizeBeforeGrowing_->rows, sizeBeforeGrowing_->columns);
+    if (ending_) {
+        output_.writeWithin(request, wayOutWait);
+    } else {
+        writeOut(request);
+    }
 }
 
 // The terminal as it was found while the program is stopped, and the program's screen again,
@@ -192,10 +237,34 @@ void TerminfoTerminal::stopHere() {
 }
 
 void TerminfoTerminal::writeOut(const std::string &bytes) {
-    if (bytes.empty()) {
+    if (bytes.empty() || ending_) {
         return;
     }
-    writeAll(STDOUT_FILENO, bytes.data(), bytes.size());
+    const std::size_t written = output_.write(bytes, signals_.readEnd(), [this] {
+        noteSignals();
+        return ending_.has_value();
+    });
+    if (written < bytes.size()) {
+        cutShort_ = true;
+    }
+}
+
+bool TerminfoTerminal::writeOnTheWayOut(const std::string &bytes) {
+    if (!ending_ && !cutShort_) {
+        writeOut(bytes);
+        if (!cutShort_) {
+            return true;
+        }
+    }
+    // The program must end, or output was given up: one attempt, bounded in time, for a
+    // terminal that takes output again soon. For one that does not, the frames it has not
+    // taken yet are dropped, to make room: they would only be drawn to be undone.
+    const std::string again = std::string(cancelSequence) + bytes;
+    if (output_.writeWithin(again, wayOutWait) == again.size()) {
+        return true;
+    }
+    output_.discardUnsent();
+    return output_.writeWithin(again, wayOutWait) == again.size();
 }
 
 void TerminfoTerminal::show(const Screen &screen) {
@@ -214,6 +283,7 @@ void TerminfoTerminal::redraw() {
             writeOut(frames_.notice(tooSmallNotice, windowRows_, windowColumns_));
         }
         drawnLayout_ = layout;
+        askToGrow();
         return;
     }
     drawnLayout_ = layout;
@@ -241,12 +311,19 @@ void TerminfoTerminal::resizeToWindow() {
     redraw();
 }
 
-// Whether the signals changed the window or its contents.
-bool TerminfoTerminal::actOnSignals() {
+void TerminfoTerminal::noteSignals() {
     const SignalPipe::Arrived arrived = signals_.take();
     if (arrived.ending && !ending_) {
         ending_ = arrived.ending;
     }
+    noted_.stopAsked = noted_.stopAsked || arrived.stopAsked;
+    noted_.resized = noted_.resized || arrived.resized;
+}
+
+// Whether the signals changed the window or its contents.
+bool TerminfoTerminal::actOnSignals() {
+    noteSignals();
+    const SignalPipe::Arrived arrived = std::exchange(noted_, {});
     const bool stopped = arrived.stopAsked && !ending_;
     if (stopped) {
         stopHere();

@@ -10,6 +10,7 @@
 #include "console/terminal/TerminalDescription.hpp"
 #include "console/terminal/TerminalInput.hpp"
 #include "console/terminal/TerminalModes.hpp"
+#include "console/terminal/TerminalOutput.hpp"
 #include "console/terminal/TerminalSettings.hpp"
 
 #include <optional>
@@ -45,23 +46,36 @@ public:
 
 private:
     void readInput();
+    // Takes the signals that arrived, noting an ending at once and the rest for actOnSignals.
+    void noteSignals();
+    // Whether the signals changed the window or its contents.
     bool actOnSignals();
     void resizeToWindow();
     void redraw();
     void takeWindowSize();
     void enterProgramScreen();
     void leaveProgramScreen();
+    void leaveForGood();
+    void askToGrow();
+    void giveSizeBack();
     void stopHere();
+    // A frame, a tone, the program's screen: given up for an ending signal.
     void writeOut(const std::string &bytes);
+    // What puts the terminal back: all of it when it can, else what goes out within a short
+    // time. Whether all of it went.
+    bool writeOnTheWayOut(const std::string &bytes);
     std::string crashRestoreBytes() const;
 
     const Clock &clock_;
     TerminalDescription description_;
     SavedTerminalModes modes_;
+    TerminalOutput output_;
     std::optional<CrashRestore> crashRestore_;
     SignalPipe signals_;
+    SignalPipe::Arrived noted_; // signals taken but not yet acted on
     bool active_ = false;
     std::optional<int> ending_; // the signal that ends the program, once one came
+    bool cutShort_ = false;     // output given up, perhaps in the middle of a sequence
 
     TerminalInput input_;
     FrameWriter frames_;
@@ -72,6 +86,15 @@ private:
     std::optional<ScreenLayout> drawnLayout_;
     int windowRows_ = 0;
     int windowColumns_ = 0;
+
+    struct WindowSize {
+        int rows;
+        int columns;
+        bool operator==(const WindowSize &) const = default;
+    };
+    bool growAsked_ = false;
+    std::optional<WindowSize> sizeBeforeGrowing_;
+    WindowSize grownSize_{};
 };
 
 } // namespace console

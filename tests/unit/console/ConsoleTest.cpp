@@ -6,6 +6,7 @@
 #include <csignal>
 #include <functional>
 #include <set>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -178,6 +179,14 @@ TEST_F(ConsoleTest, FailureWhileClosingAfterANormalEndKeepsItsReport) {
     EXPECT_TRUE(terminal.shown().cursor().visible);
 }
 
+// Only an end ends the program: a program that returns is a fault, not a normal end.
+TEST_F(ConsoleTest, RunToEndRefusesAProgramThatReturns) {
+    int closes = 0;
+    console.setFileCloser([&] { ++closes; });
+    EXPECT_THROW((void)console.runToEnd([] {}), std::logic_error);
+    EXPECT_EQ(closes, 0);
+}
+
 TEST_F(ConsoleTest, PollKeyNeverWaitsAndGivesWholeKeys) {
     EXPECT_EQ(console.pollKey(), "");
     EXPECT_EQ(terminal.waits(), 0);
@@ -298,27 +307,49 @@ TEST_F(ConsoleTest, ToneAskedForAfterABurstHasEndedSoundsAtOnce) {
     EXPECT_EQ(terminal.tones().back().at, now);
 }
 
-TEST_F(ConsoleTest, KeysWaitWhileTheScreenCannotBeSeen) {
+// Keys typed while the screen cannot be seen never act, then or later: all that one take of
+// the terminal brought are refused with one beep.
+TEST_F(ConsoleTest, KeysTakenWhileTheScreenCannotBeSeenAreRefusedWithOneBeep) {
     terminal.hideScreen();
     terminal.typeAhead("a");
     terminal.typeAhead(console::extendedKey(72));
     EXPECT_EQ(console.pollKey(), "");
+    ASSERT_EQ(terminal.tones().size(), 1u);
+    EXPECT_EQ(terminal.tones()[0].tone, console::beepTone);
     terminal.showScreenLater();
-    EXPECT_EQ(console.waitWholeKey(), "a");
-    EXPECT_EQ(console.pollKey(), console::extendedKey(72));
-    ASSERT_EQ(terminal.waits(), 1);
-    EXPECT_EQ(terminal.deadlinesOfWaits()[0], std::nullopt)
+    terminal.type("b");
+    EXPECT_EQ(console.waitWholeKey(), "b");
+    EXPECT_EQ(terminal.tones().size(), 1u);
+    ASSERT_GE(terminal.waits(), 1);
+    EXPECT_EQ(terminal.deadlinesOfWaits().back(), std::nullopt)
         << "the wait sleeps until the terminal has news, without a timeout that would spin";
+}
+
+TEST_F(ConsoleTest, BreakBehindKeysTakenWhileTheScreenCannotBeSeenEndsTheProgram) {
+    terminal.hideScreen();
+    terminal.typeAhead("q");
+    terminal.typeAheadBreak();
+    const auto exit = exitOf(console, [&] { console.pollKey(); });
+    EXPECT_EQ(exit.status(), console::exitAfterBreak);
+    EXPECT_EQ(exit.finalScreen(), console::FinalScreen::keep);
+}
+
+TEST_F(ConsoleTest, KeysLetActUnseenAreGivenWhileTheScreenCannotBeSeen) {
+    console.letKeysActUnseen();
+    terminal.hideScreen();
+    terminal.typeAhead("a");
+    EXPECT_EQ(console.pollKey(), "a");
+    EXPECT_TRUE(terminal.tones().empty());
 }
 
 TEST_F(ConsoleTest, ScreenHiddenWithAToneQueuedWaitsOnlyForTheTone) {
     console.beep();
     console.beep();
     terminal.hideScreen();
-    terminal.typeAhead("a");
     terminal.showScreenLater();
+    terminal.type("a");
     EXPECT_EQ(console.waitWholeKey(), "a");
-    ASSERT_EQ(terminal.waits(), 1);
+    ASSERT_GE(terminal.waits(), 1);
     EXPECT_EQ(terminal.deadlinesOfWaits()[0], terminal.tones()[0].at + console::beepTone.length);
 }
 

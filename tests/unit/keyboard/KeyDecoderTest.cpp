@@ -95,6 +95,7 @@ struct DecodeCase {
     const char *name;
     std::string bytes;
     std::vector<DecodedKey> keys;
+    KeyDecoderSettings settings{};
 };
 
 void PrintTo(const DecodeCase &c, std::ostream *out) {
@@ -108,14 +109,15 @@ std::string caseName(const ::testing::TestParamInfo<DecodeCase> &info) {
 class KeyDecoderTableTest : public ::testing::TestWithParam<DecodeCase> {};
 
 TEST_P(KeyDecoderTableTest, GivesThePcKeysInOneReadAndByteByByte) {
-    EXPECT_EQ(decodeAtOnce(GetParam().bytes), GetParam().keys);
-    EXPECT_EQ(decodeByteByByte(GetParam().bytes), GetParam().keys);
+    const DecodeCase &c = GetParam();
+    EXPECT_EQ(decodeAtOnce(c.bytes, {}, c.settings), c.keys);
+    EXPECT_EQ(decodeByteByByte(c.bytes, {}, c.settings), c.keys);
 }
 
 TEST_P(KeyDecoderTableTest, GivesThePcKeysSplitIntoTwoReadsAtEveryOffset) {
-    const std::string &bytes = GetParam().bytes;
-    for (std::size_t split = 1; split < bytes.size(); ++split) {
-        EXPECT_EQ(decodeInTwoReads(bytes, split), GetParam().keys) << "split after " << split;
+    const DecodeCase &c = GetParam();
+    for (std::size_t split = 1; split < c.bytes.size(); ++split) {
+        EXPECT_EQ(decodeInTwoReads(c.bytes, split, c.settings), c.keys) << "split after " << split;
     }
 }
 
@@ -432,87 +434,63 @@ INSTANTIATE_TEST_SUITE_P(
 // The decoder's settings for what the terminal sends: a line feed as Enter, and characters in
 // a single-byte set, where the bytes from A0 are characters mapped to the code page as UTF-8
 // ones are, and 80 to 9F are controls.
-struct SettingsCase {
-    const char *name;
-    KeyDecoderSettings settings;
-    std::string bytes;
-    std::vector<DecodedKey> keys;
-};
-
-void PrintTo(const SettingsCase &c, std::ostream *out) {
-    *out << c.name;
-}
-
-class KeyDecoderSettingsTest : public ::testing::TestWithParam<SettingsCase> {};
-
-TEST_P(KeyDecoderSettingsTest, GiveThePcKeysHoweverTheBytesAreRead) {
-    const SettingsCase &c = GetParam();
-    EXPECT_EQ(decodeAtOnce(c.bytes, {}, c.settings), c.keys);
-    EXPECT_EQ(decodeByteByByte(c.bytes, {}, c.settings), c.keys);
-    for (std::size_t split = 1; split < c.bytes.size(); ++split) {
-        EXPECT_EQ(decodeInTwoReads(c.bytes, split, c.settings), c.keys) << "split after " << split;
-    }
-}
-
 constexpr KeyDecoderSettings lineFeedIsEnter{true, InputCharacterSet::utf8};
 constexpr KeyDecoderSettings latin1{false, InputCharacterSet::iso8859_1};
 constexpr KeyDecoderSettings latin9{false, InputCharacterSet::iso8859_15};
 
 INSTANTIATE_TEST_SUITE_P(
-    LineFeed, KeyDecoderSettingsTest,
+    LineFeed, KeyDecoderTableTest,
     ::testing::Values(
-        SettingsCase{"IsEnterWhereSet", lineFeedIsEnter, "\n", {plain(13)}},
-        SettingsCase{"IsCtrlEnterElse", {}, "\n", {plain(10)}},
-        SettingsCase{"CarriageReturnStaysEnter", lineFeedIsEnter, "\r", {plain(13)}},
-        SettingsCase{
-            "EndsATypedLine", lineFeedIsEnter, "ab\n", {plain('a'), plain('b'), plain(13)}},
-        SettingsCase{"AfterEscIsAltEnter", lineFeedIsEnter, "\x1B\n", {extended(28)}},
-        SettingsCase{"AfterEscElseIsEscAndCtrlEnter", {}, "\x1B\n", {plain(27), plain(10)}},
-        SettingsCase{"CutsASequence", lineFeedIsEnter, "\x1B[1\n", {noPcKey, plain(13)}}),
-    [](const ::testing::TestParamInfo<SettingsCase> &info) { return info.param.name; });
+        DecodeCase{"IsEnterWhereSet", "\n", {plain(13)}, lineFeedIsEnter},
+        DecodeCase{"IsCtrlEnterElse", "\n", {plain(10)}, {}},
+        DecodeCase{"CarriageReturnStaysEnter", "\r", {plain(13)}, lineFeedIsEnter},
+        DecodeCase{"EndsATypedLine", "ab\n", {plain('a'), plain('b'), plain(13)}, lineFeedIsEnter},
+        DecodeCase{"AfterEscIsAltEnter", "\x1B\n", {extended(28)}, lineFeedIsEnter},
+        DecodeCase{"AfterEscElseIsEscAndCtrlEnter", "\x1B\n", {plain(27), plain(10)}, {}},
+        DecodeCase{"CutsASequence", "\x1B[1\n", {noPcKey, plain(13)}, lineFeedIsEnter}),
+    caseName);
 
 INSTANTIATE_TEST_SUITE_P(
-    SingleByteSets, KeyDecoderSettingsTest,
+    SingleByteSets, KeyDecoderTableTest,
     ::testing::Values(
-        SettingsCase{"Latin1EAcute", latin1, "\xE9", {plain(130)}},
-        SettingsCase{"Latin1NTilde", latin1, "\xF1", {plain(164)}},
-        SettingsCase{"Latin1NoBreakSpace", latin1, "\xA0", {plain(255)}},
-        SettingsCase{"Latin1Pound", latin1, "\xA3", {plain(156)}},
-        SettingsCase{"Latin1OneHalf", latin1, "\xBD", {plain(171)}},
-        SettingsCase{"Latin1YDiaeresis", latin1, "\xFF", {plain(152)}},
-        SettingsCase{"Latin1LetterTheCodePageLacks", latin1, "\xC3", {noPcKey}},
-        SettingsCase{"Latin1AmongLetters",
-                     latin1,
-                     "caf\xE9\r",
-                     {plain('c'), plain('a'), plain('f'), plain(130), plain(13)}},
-        SettingsCase{"Latin1TakesUtf8AsTwoCharacters", latin1, "\xC3\xA9", {noPcKey, noPcKey}},
-        SettingsCase{
-            "Latin1ControlsAreNoCharacters", latin1, "\x80\x85\x9A", {noPcKey, noPcKey, noPcKey}},
-        SettingsCase{"Latin1EightBitCsi",
-                     latin1,
-                     "\x9B"
-                     "A",
-                     {extended(72)}},
-        SettingsCase{"Latin1EightBitSs3",
-                     latin1,
-                     "\x8F"
-                     "P",
-                     {extended(59)}},
-        SettingsCase{"Latin1EightBitString",
-                     latin1,
-                     "\x9D"
-                     "0;caf\xE9\x9C"
-                     "a",
-                     {noPcKey, plain('a')}},
-        SettingsCase{"Latin1StringEndedByEightBitSt", latin1, "\x1BP1$r\xE9\x9C", {noPcKey}},
-        SettingsCase{
-            "Latin1AltEAcuteIsEscAndTheLetter", latin1, "\x1B\xE9", {plain(27), plain(130)}},
-        SettingsCase{"Latin9EAcute", latin9, "\xE9", {plain(130)}},
-        SettingsCase{"Latin9OeInPlaceOfOneHalf", latin9, "\xBD", {noPcKey}},
-        SettingsCase{"Latin9EuroSign", latin9, "\xA4", {noPcKey}},
-        SettingsCase{"Latin9Pound", latin9, "\xA3", {plain(156)}},
-        SettingsCase{"Utf8RefusesTheSingleByte", {}, "\xE9", {noPcKey}}),
-    [](const ::testing::TestParamInfo<SettingsCase> &info) { return info.param.name; });
+        DecodeCase{"Latin1EAcute", "\xE9", {plain(130)}, latin1},
+        DecodeCase{"Latin1NTilde", "\xF1", {plain(164)}, latin1},
+        DecodeCase{"Latin1NoBreakSpace", "\xA0", {plain(255)}, latin1},
+        DecodeCase{"Latin1Pound", "\xA3", {plain(156)}, latin1},
+        DecodeCase{"Latin1OneHalf", "\xBD", {plain(171)}, latin1},
+        DecodeCase{"Latin1YDiaeresis", "\xFF", {plain(152)}, latin1},
+        DecodeCase{"Latin1LetterTheCodePageLacks", "\xC3", {noPcKey}, latin1},
+        DecodeCase{"Latin1AmongLetters",
+                   "caf\xE9\r",
+                   {plain('c'), plain('a'), plain('f'), plain(130), plain(13)},
+                   latin1},
+        DecodeCase{"Latin1TakesUtf8AsTwoCharacters", "\xC3\xA9", {noPcKey, noPcKey}, latin1},
+        DecodeCase{
+            "Latin1ControlsAreNoCharacters", "\x80\x85\x9A", {noPcKey, noPcKey, noPcKey}, latin1},
+        DecodeCase{"Latin1EightBitCsi",
+                   "\x9B"
+                   "A",
+                   {extended(72)},
+                   latin1},
+        DecodeCase{"Latin1EightBitSs3",
+                   "\x8F"
+                   "P",
+                   {extended(59)},
+                   latin1},
+        DecodeCase{"Latin1EightBitString",
+                   "\x9D"
+                   "0;caf\xE9\x9C"
+                   "a",
+                   {noPcKey, plain('a')},
+                   latin1},
+        DecodeCase{"Latin1StringEndedByEightBitSt", "\x1BP1$r\xE9\x9C", {noPcKey}, latin1},
+        DecodeCase{"Latin1AltEAcuteIsEscAndTheLetter", "\x1B\xE9", {plain(27), plain(130)}, latin1},
+        DecodeCase{"Latin9EAcute", "\xE9", {plain(130)}, latin9},
+        DecodeCase{"Latin9OeInPlaceOfOneHalf", "\xBD", {noPcKey}, latin9},
+        DecodeCase{"Latin9EuroSign", "\xA4", {noPcKey}, latin9},
+        DecodeCase{"Latin9Pound", "\xA3", {plain(156)}, latin9},
+        DecodeCase{"Utf8RefusesTheSingleByte", "\xE9", {noPcKey}, {}}),
+    caseName);
 
 TEST(InputCharacterSetTest, CodesetNamesTheSetTheTerminalSends) {
     using console::inputCharacterSetOfCodeset;
@@ -597,6 +575,25 @@ TEST(KeyDecoderTest, UnfinishedCharacterAfterTheWaitIsNoCharacter) {
     EXPECT_EQ(decoder.deadline(), start + escapeWait);
     EXPECT_EQ(decoder.decode("\xA9", start + escapeWait),
               (std::vector<DecodedKey>{noPcKey, noPcKey}));
+}
+
+// Nothing of a control string is kept: one that is never ended counts as its key once it is
+// longer than any report, and what follows of it, up to its end, goes with it.
+TEST(KeyDecoderTest, ControlStringNeverEndedCountsAtItsLimit) {
+    KeyDecoder decoder(escapeWait);
+    EXPECT_TRUE(decoder.decode("\x1B]2;" + std::string(4000, 'a'), start).empty());
+    EXPECT_EQ(decoder.decode(std::string(200, 'a'), start + 1ms), std::vector<DecodedKey>{noPcKey});
+    EXPECT_TRUE(decoder.decode(std::string(10000, 'a') + "\x07", start + 2ms).empty());
+    EXPECT_EQ(decoder.deadline(), std::nullopt);
+    EXPECT_EQ(decoder.decode("a", start + 3ms), std::vector<DecodedKey>{plain('a')});
+}
+
+TEST(KeyDecoderTest, ControlStringNeverEndedIsOverWhenTheWaitRunsOut) {
+    KeyDecoder decoder(escapeWait);
+    EXPECT_TRUE(decoder.decode("\x1B]0;ab", start).empty());
+    EXPECT_EQ(decoder.deadline(), start + escapeWait);
+    EXPECT_EQ(decoder.decode("t", start + escapeWait),
+              (std::vector<DecodedKey>{noPcKey, plain('t')}));
 }
 
 TEST(KeyDecoderTest, NothingHeldWithoutEsc) {
