@@ -161,7 +161,11 @@ void TerminfoTerminal::leaveProgramScreen() {
                              : windowRows_ - 1;
         frames_.moveTo(bytes, line, 0);
     }
-    bytes += cursor_.restore() + description_.keypadOff + description_.leaveScreen;
+    // Once output has been dropped, the terminal may not show the cursor as the program last
+    // set it: it is put back whatever the program thinks it shows.
+    const bool outputDropped = ending_ || cutShort_;
+    bytes += (outputDropped ? cursor_.restoreAlways() : cursor_.restore()) +
+             description_.keypadOff + description_.leaveScreen;
     // The kernel counts columns through escape sequences too: back to its column 0.
     bytes += '\r';
     if (writeOnTheWayOut(bytes) && !ending_) {
