@@ -79,7 +79,7 @@ int runPreview(const dosprompt::PromptLine &prompt, console::ColourChoice colour
     try {
         console.display(dosprompt::previewScreen(dosprompt::textDosKeeps(prompt), machine));
         console.letKeysActUnseen();
-        console.waitWholeKey();
+        console.waitPcKey();
     } catch (const console::ProgramExit &exit) {
         const console::ProgramExit ending = console.completeEnding(exit);
         terminal.restore();
