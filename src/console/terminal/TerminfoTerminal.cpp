@@ -153,7 +153,13 @@ void TerminfoTerminal::enterProgramScreen() {
 // Everything as it was found, but for what the window shows: the look, the bell, the cursor,
 // its shape, the keypad, the main screen, then the modes.
 void TerminfoTerminal::leaveProgramScreen() {
-    std::string bytes = frames_.plainLook() + bell_.restore();
+    // After output given up, what the terminal shows is not known: everything is reset.
+    const bool unknown = cutShort_;
+    if (unknown) {
+        frames_.forget();
+    }
+    std::string bytes = unknown ? description_.plainLook + bell_.restoreAlways()
+                                : frames_.plainLook() + bell_.restore();
     // A terminal without a screen of its own for the program goes on below what it showed.
     if (drawnLayout_) {
         const int line = drawnLayout_->fits && wanted_
@@ -161,7 +167,8 @@ void TerminfoTerminal::leaveProgramScreen() {
                              : windowRows_ - 1;
         frames_.moveTo(bytes, line, 0);
     }
-    bytes += cursor_.restore() + description_.keypadOff + description_.leaveScreen;
+    bytes += (unknown ? cursor_.restoreAlways() : cursor_.restore()) + description_.keypadOff +
+             description_.leaveScreen;
     // The kernel counts columns through escape sequences too: back to its column 0.
     bytes += '\r';
     if (writeOnTheWayOut(bytes) && !ending_) {
@@ -236,14 +243,17 @@ void TerminfoTerminal::stopHere() {
     redraw();
 }
 
+// Once the program must end, a terminal that takes no output gets none: what is left to write
+// is tried for a moment at most, and given up for good once any of it was.
 void TerminfoTerminal::writeOut(const std::string &bytes) {
-    if (bytes.empty() || ending_) {
+    if (bytes.empty() || (ending_ && cutShort_)) {
         return;
     }
-    const std::size_t written = output_.write(bytes, signals_.readEnd(), [this] {
-        noteSignals();
-        return ending_.has_value();
-    });
+    const std::size_t written = ending_ ? output_.writeWithin(bytes, wayOutWait)
+                                        : output_.write(bytes, signals_.readEnd(), [this] {
+                                              noteSignals();
+                                              return ending_.has_value();
+                                          });
     if (written < bytes.size()) {
         cutShort_ = true;
     }
