@@ -1,10 +1,12 @@
 #include "dosprompt/DosCodes.hpp"
 
-#include "dosprompt/AsciiCase.hpp"
+#include "console/AsciiCase.hpp"
 
 #include <algorithm>
 
 namespace dosprompt {
+
+using console::lowerCase;
 
 static_assert(std::ranges::all_of(dosCodes,
                                   [](const DosCodeEntry &entry) {

@@ -1,7 +1,6 @@
 #include "dosprompt/HostEntry.hpp"
 
 #include "console/files/DosNames.hpp"
-#include "dosprompt/AsciiCase.hpp"
 
 #include <algorithm>
 #include <filesystem>
@@ -47,13 +46,8 @@ std::optional<fs::path> entryFor(const fs::path &directory, const std::string &p
     for (const auto &entry : fs::directory_iterator(directory, error)) {
         names.push_back(entry.path().filename().string());
     }
-    std::sort(names.begin(), names.end());
-    auto match = std::find(names.begin(), names.end(), part);
-    if (match == names.end()) {
-        match = std::find_if(names.begin(), names.end(),
-                             [&](const std::string &name) { return upperCase(name) == part; });
-    }
-    if (match == names.end()) {
+    const std::optional<std::string> match = console::entryMatching(std::move(names), part);
+    if (!match) {
         return std::nullopt;
     }
     return directory / *match;

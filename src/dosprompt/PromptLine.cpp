@@ -1,11 +1,13 @@
 #include "dosprompt/PromptLine.hpp"
 
+#include "console/AsciiCase.hpp"
 #include "console/files/TextRecords.hpp"
-#include "dosprompt/AsciiCase.hpp"
 
 #include <algorithm>
 
 namespace dosprompt {
+
+using console::upperCase;
 
 namespace {
 

@@ -119,6 +119,23 @@ INSTANTIATE_TEST_SUITE_P(
         BadArguments{"Utf8Kept", {"caf\xc3\xa9"}, "caf\xc3\xa9"}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// --colours takes pc or terminal and nothing else; without one of them it is a usage error.
+TEST(CommandLineTest, ColoursWithoutPcOrTerminalIsAUsageError) {
+    const std::string usage = runProgram({"--help"}).standardOutput;
+    for (const std::vector<std::string> &arguments :
+         std::vector<std::vector<std::string>>{{"--colours"},
+                                               {"--colours", "red"},
+                                               {"--colours", "PC"},
+                                               {"--colours", "--preview"},
+                                               {"--preview", "--colours", ""}}) {
+        const ProgramRun run = runProgram(arguments);
+        EXPECT_EQ(run.status, 2) << arguments.size();
+        EXPECT_EQ(run.standardOutput, "");
+        EXPECT_EQ(run.standardError,
+                  "prompt-designer: option \"--colours\" needs pc or terminal\n" + usage);
+    }
+}
+
 // On a terminal, --help and --version only print: no screen, no mode changed, no key read.
 TEST(CommandLineTest, OnATerminalTheOptionsLeaveTheTerminalAlone) {
     for (const std::string option : {"--help", "--version"}) {

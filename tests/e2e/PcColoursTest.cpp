@@ -6,7 +6,9 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -72,17 +74,29 @@ void expectPcColoursOf(const ScreenSnapshot &shown, const ScreenSnapshot &inPale
 }
 
 // Every kind of screen once: the start screen, the colour chooser, a line being typed and the
-// closing screen, each as it stands when nothing more comes.
+// closing screen, each as it stands when nothing more comes. A larger window has the screen
+// in its middle.
 std::vector<ScreenSnapshot> screensOfASession(SessionOptions options) {
+    const int top = (options.rows - 25) / 2 + 1;
+    const int left = (options.columns - 80) / 2 + 1;
     TerminalSession session(std::move(options));
     std::vector<ScreenSnapshot> screens;
-    e2e::startAndWaitForStartScreen(session);
+    const auto showsText = [&](int row, int column, std::string_view text) {
+        return session.waitForText(top + row - 1, left + column - 1, text);
+    };
+    session.startProgram();
+    if (!session.waitFor(
+            [&](const ScreenSnapshot &shown) { return e2e::startScreenShown(shown, top, left); })) {
+        ADD_FAILURE() << "no start screen:\n" << e2e::describeScreen(session.screen());
+        return screens;
+    }
+    session.settle();
     screens.push_back(session.screen());
 
     session.typeText("vo");
     session.typeText("h");
-    if (!session.waitForText(13, 32, "(Hit any key)")) {
-        ADD_FAILURE() << "no chooser:\n" << e2e::describeScreen(session.screen());
+    if (!showsText(13, 32, "(Hit any key)")) {
+        ADD_FAILURE() << "no chooser:\n" << e2e::describeScreen(session.screen(), top, left);
         return screens;
     }
     session.settle();
@@ -91,8 +105,8 @@ std::vector<ScreenSnapshot> screensOfASession(SessionOptions options) {
     session.typeText("z");
     session.typeText("w");
     session.typeText("Hi there");
-    if (!session.waitForText(1, 1, "Enter text: Hi there")) {
-        ADD_FAILURE() << "no text entry:\n" << e2e::describeScreen(session.screen());
+    if (!showsText(1, 1, "Enter text: Hi there")) {
+        ADD_FAILURE() << "no text entry:\n" << e2e::describeScreen(session.screen(), top, left);
         return screens;
     }
     session.settle();
@@ -100,13 +114,13 @@ std::vector<ScreenSnapshot> screensOfASession(SessionOptions options) {
 
     session.pressKey(e2e::Key::enter);
     session.typeText("xp");
-    if (!session.waitForText(25, 1, "Enter file name -> ")) {
-        ADD_FAILURE() << "no file name:\n" << e2e::describeScreen(session.screen());
+    if (!showsText(25, 1, "Enter file name -> ")) {
+        ADD_FAILURE() << "no file name:\n" << e2e::describeScreen(session.screen(), top, left);
         return screens;
     }
     session.typeText("T.BAT\r");
-    if (!session.waitForText(25, 1, "prompt-designer")) {
-        ADD_FAILURE() << "no closing screen:\n" << e2e::describeScreen(session.screen());
+    if (!showsText(25, 1, "prompt-designer")) {
+        ADD_FAILURE() << "no closing screen:\n" << e2e::describeScreen(session.screen(), top, left);
         return screens;
     }
     session.settle();
@@ -117,19 +131,26 @@ std::vector<ScreenSnapshot> screensOfASession(SessionOptions options) {
 }
 
 SessionOptions sessionOn(std::string term, std::vector<std::string> arguments = {},
-                         std::vector<std::pair<std::string, std::string>> environment = {}) {
+                         std::vector<std::pair<std::string, std::string>> environment = {},
+                         int rows = 25, int columns = 80) {
     SessionOptions options;
+    options.rows = rows;
+    options.columns = columns;
     options.term = std::move(term);
     options.arguments = std::move(arguments);
     options.environment = std::move(environment);
     return options;
 }
 
-// The screens in the palette of a 256-colour terminal, as everywhere before.
-const std::vector<ScreenSnapshot> &paletteScreens() {
-    static const std::vector<ScreenSnapshot> screens =
-        screensOfASession(sessionOn("xterm-256color"));
-    return screens;
+// The screens in the palette of a 256-colour terminal, as everywhere before, in a window of
+// the size given.
+const std::vector<ScreenSnapshot> &paletteScreens(int rows = 25, int columns = 80) {
+    static std::map<std::pair<int, int>, std::vector<ScreenSnapshot>> screens;
+    const auto size = std::pair{rows, columns};
+    if (!screens.contains(size)) {
+        screens[size] = screensOfASession(sessionOn("xterm-256color", {}, {}, rows, columns));
+    }
+    return screens[size];
 }
 
 struct PcCase {
@@ -144,12 +165,14 @@ void PrintTo(const PcCase &c, std::ostream *out) {
 class PcColoursTest : public ::testing::TestWithParam<PcCase> {};
 
 TEST_P(PcColoursTest, EveryScreenIsDrawnInThePcColours) {
-    const std::vector<ScreenSnapshot> screens = screensOfASession(GetParam().options);
+    const SessionOptions &options = GetParam().options;
+    const std::vector<ScreenSnapshot> screens = screensOfASession(options);
+    const std::vector<ScreenSnapshot> &inPalette = paletteScreens(options.rows, options.columns);
     ASSERT_EQ(screens.size(), 4u);
-    ASSERT_EQ(paletteScreens().size(), 4u);
+    ASSERT_EQ(inPalette.size(), 4u);
     for (std::size_t at = 0; at < screens.size(); ++at) {
         SCOPED_TRACE("screen " + std::to_string(at + 1));
-        expectPcColoursOf(screens[at], paletteScreens()[at]);
+        expectPcColoursOf(screens[at], inPalette[at]);
     }
 }
 
@@ -167,7 +190,10 @@ INSTANTIATE_TEST_SUITE_P(
         PcCase{"VteDirect", sessionOn("vte-direct")},
         PcCase{"TmuxDirect", sessionOn("tmux-direct")},
         PcCase{"KittyDirect", sessionOn("kitty-direct")},
-        PcCase{"StDirect", sessionOn("st-direct")}),
+        PcCase{"StDirect", sessionOn("st-direct")},
+        // The window around the screen is in the border's PC colour too.
+        PcCase{"LargerWindow", sessionOn("xterm-256color", {}, {trueColour}, 30, 100)},
+        PcCase{"LargerWindowDirect", sessionOn("vte-direct", {}, {}, 30, 100)}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // Chosen, the terminal's palette is drawn as before also where 24-bit colour is known.

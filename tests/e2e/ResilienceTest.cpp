@@ -427,6 +427,13 @@ TEST(ResizeTest, ResizesInQuickSuccessionEndWithTheWholeScreenOfTheLastSize) {
          {std::pair{20, 70}, {40, 120}, {10, 30}, {26, 81}, {24, 100}, {25, 80}}) {
         session.resize(rows, columns);
     }
+    // A key that arrives while the window is too small is refused, so the last size must have
+    // been taken before typing on: the whole screen drawn again, which the small sizes cut.
+    ASSERT_TRUE(session.waitFor([](const ScreenSnapshot &shown) {
+        return shown.trimmed(1) == "Enter text: hello wor" &&
+               shown.trimmed(3).ends_with("L -- Print $ (why would you?)") &&
+               shown.trimmed(25).ends_with("1985");
+    })) << e2e::describeScreen(session.screen());
     session.typeText("X");
     ASSERT_TRUE(session.waitFor([](const ScreenSnapshot &shown) {
         return shown.trimmed(1) == "Enter text: hello wXor";

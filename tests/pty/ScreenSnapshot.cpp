@@ -2,6 +2,7 @@
 
 #include "console/screen/Cp437.hpp"
 
+#include <cstdio>
 #include <sstream>
 #include <stdexcept>
 
@@ -117,6 +118,22 @@ void PrintTo(const ScreenSnapshot &snapshot, std::ostream *out) {
     }
     *out << "(" << snapshot.rows << "x" << snapshot.columns << ", "
          << (snapshot.alternateScreen ? "alternate" : "main") << " screen)";
+}
+
+void PrintTo(const TerminalColour &colour, std::ostream *out) {
+    switch (colour.kind) {
+    case TerminalColour::Kind::standard:
+        *out << "the default colour";
+        return;
+    case TerminalColour::Kind::indexed:
+        *out << "palette " << static_cast<int>(colour.index);
+        return;
+    case TerminalColour::Kind::rgb:
+        char hex[7];
+        std::snprintf(hex, sizeof hex, "%02X%02X%02X", colour.red, colour.green, colour.blue);
+        *out << "RGB " << hex;
+        return;
+    }
 }
 
 void PrintTo(const SnapshotCell &cell, std::ostream *out) {

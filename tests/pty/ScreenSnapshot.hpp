@@ -68,5 +68,6 @@ std::string utf8(char32_t glyph);
 // How test failures show a snapshot and a cell.
 void PrintTo(const ScreenSnapshot &snapshot, std::ostream *out);
 void PrintTo(const SnapshotCell &cell, std::ostream *out);
+void PrintTo(const TerminalColour &colour, std::ostream *out);
 
 } // namespace pty

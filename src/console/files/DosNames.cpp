@@ -1,5 +1,7 @@
 #include "console/files/DosNames.hpp"
 
+#include "console/AsciiCase.hpp"
+
 #include <algorithm>
 #include <array>
 #include <optional>
@@ -24,18 +26,6 @@ constexpr std::array<std::string_view, 12> deviceNames = {
 
 bool isSeparator(char character) {
     return character == '\\' || character == '/';
-}
-
-char upperCase(char character) {
-    return character >= 'a' && character <= 'z' ? static_cast<char>(character - 'a' + 'A')
-                                                : character;
-}
-
-std::string upperCase(std::string_view text) {
-    std::string upper(text);
-    std::transform(upper.begin(), upper.end(), upper.begin(),
-                   [](char character) { return upperCase(character); });
-    return upper;
 }
 
 bool usableCharacter(char character) {
@@ -87,7 +77,12 @@ lookUp(FileSystem &fileSystem, FileSystem::Handle folder, const std::string &par
     if (!listed.ok()) {
         return ErrorCode::tooManyFiles;
     }
-    std::vector<std::string> &names = listed.value();
+    return entryMatching(std::move(listed.value()), part);
+}
+
+} // namespace
+
+std::optional<std::string> entryMatching(std::vector<std::string> names, const std::string &part) {
     std::sort(names.begin(), names.end());
     auto match = std::find(names.begin(), names.end(), part);
     if (match == names.end()) {
@@ -97,10 +92,8 @@ lookUp(FileSystem &fileSystem, FileSystem::Handle folder, const std::string &par
     if (match == names.end()) {
         return std::nullopt;
     }
-    return std::optional<std::string>(*match);
+    return *match;
 }
-
-} // namespace
 
 std::variant<DosPath, ErrorCode> parseDosName(std::string_view name) {
     std::optional<char> drive;

@@ -3,6 +3,7 @@
 #include "console/ErrorReport.hpp"
 #include "console/files/FileSystem.hpp"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -20,6 +21,10 @@ using DosPath = std::vector<std::string>;
 // fit), a device name (CON, CLOCK$ and the others, with any extension), a character DOS forbids
 // (a blank among them) or one of 128 to 255.
 std::variant<DosPath, ErrorCode> parseDosName(std::string_view name);
+
+// The entry of a folder that a part of a DOS name stands for: the one spelt exactly so, else
+// the first, in sorted order, that DOS's upper case makes so; nothing when none does.
+std::optional<std::string> entryMatching(std::vector<std::string> names, const std::string &part);
 
 // Where a DOS name lives on the host: the folder that holds it, open, and its entry there (the
 // existing one's spelling, or the DOS spelling of a new one). path says where that is, for

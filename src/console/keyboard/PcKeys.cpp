@@ -1,5 +1,7 @@
 #include "console/keyboard/PcKeys.hpp"
 
+#include "console/AsciiCase.hpp"
+
 #include <array>
 #include <string_view>
 
@@ -88,10 +90,6 @@ constexpr std::array<CharacterCodes, 4> controlCharacterCodes{{
 
 constexpr unsigned char shiftTabScanCode = 15;
 constexpr unsigned char ctrlTabScanCode = 148;
-
-char upperCase(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
 
 bool isLetter(char32_t c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');

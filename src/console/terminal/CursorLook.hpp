@@ -10,7 +10,8 @@ namespace console {
 
 // The bytes that show or hide the terminal's cursor and give it the screen's shape: through
 // the description's cursor shape sequence where it has one (DECSCUSR where the terminal is
-// known to obey it), else as its normal and very visible cursor. Nothing is written for what the terminal already shows.
+// known to obey it), else as its normal and very visible cursor. Nothing is written for what the
+// terminal already shows.
 class CursorLook {
 public:
     explicit CursorLook(const TerminalDescription &description);

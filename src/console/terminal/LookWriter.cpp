@@ -30,20 +30,21 @@ bool showsTrueColour(const TerminalDescription &description, std::string_view co
 ColourSupport colourSupportOf(const TerminalDescription &description,
                               const TerminalSettings &settings) {
     ColourSupport support;
-    if (description.foreground.empty() || description.background.empty()) {
+    support.colours = !description.foreground.empty() && !description.background.empty() &&
+                      description.colours > 0 && description.colourPairs > 0;
+    if (!support.colours) {
         support.reverse = !description.reverse.empty();
         return support;
     }
-    support.colours = description.colours > 0 && description.colourPairs > 0;
     support.brightColours = description.colours >= brightColourCount && !description.rgbColours;
     switch (settings.colours) {
     case ColourChoice::pc:
-        support.pcPalette = support.colours;
+        support.pcPalette = true;
         break;
     case ColourChoice::terminal:
         break;
     case ColourChoice::automatic:
-        support.pcPalette = support.colours && showsTrueColour(description, settings.colourTerm);
+        support.pcPalette = showsTrueColour(description, settings.colourTerm);
         break;
     }
     return support;

@@ -75,6 +75,7 @@ TerminalDescription loadedDescription() {
     description.scrollRegion = stringCapability("csr");
     description.keypadOn = stringCapability("smkx");
     description.keypadOff = stringCapability("rmkx");
+    description.keypadEnter = stringCapability("kent");
     description.describedRows = numberCapability("lines");
     description.describedColumns = numberCapability("cols");
     description.cursorHidden = stringCapability("civis");

@@ -37,6 +37,7 @@ struct TerminalDescription {
     std::string enterScreen, leaveScreen; // smcup, rmcup
     std::string scrollRegion;             // csr
     std::string keypadOn, keypadOff;      // smkx, rmkx
+    std::string keypadEnter;              // kent
     int describedRows = -1,
         describedColumns = -1; // lines, cols: the size when the terminal tells none
 

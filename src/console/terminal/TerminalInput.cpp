@@ -34,10 +34,24 @@ Duration escapeWait() {
     return std::min<Duration>(std::chrono::milliseconds(ms), longestEscapeWait);
 }
 
+constexpr std::string_view lineFeed = "\n";
+constexpr std::string_view lineFeedEnterType = "alacritty";
+
 } // namespace
 
-TerminalInput::TerminalInput(const Clock &clock, const TerminalDescription &description)
-    : clock_(clock), decoder_(escapeWait(), description.keys) {}
+KeyDecoderSettings decoderSettingsOf(const TerminalDescription &description,
+                                     CharacterSet characterSet) {
+    KeyDecoderSettings settings;
+    settings.lineFeedIsEnter =
+        description.keypadEnter == lineFeed || description.type.starts_with(lineFeedEnterType);
+    settings.characterSet = characterSet;
+    return settings;
+}
+
+TerminalInput::TerminalInput(const Clock &clock, const TerminalDescription &description,
+                             CharacterSet characterSet)
+    : clock_(clock),
+      decoder_(escapeWait(), description.keys, decoderSettingsOf(description, characterSet)) {}
 
 bool TerminalInput::readOnce(int fd) {
     char bytes[inputChunk];

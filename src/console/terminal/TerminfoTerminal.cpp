@@ -98,9 +98,9 @@ int timeoutMs(std::optional<TimePoint> deadline, TimePoint now) {
 // The keys are read from the terminal as bytes and decoded here, the same on every terminal,
 // and the frames are drawn here too; the terminal's description says how.
 TerminfoTerminal::TerminfoTerminal(const Clock &clock, const TerminalSettings &settings)
-    : clock_(clock), description_(usableDescription()), input_(clock, description_),
-      frames_(description_, settings), cursor_(description_),
-      bell_(description_, isLinuxConsole()) {
+    : clock_(clock), description_(usableDescription()),
+      input_(clock, description_, settings.characterSet), frames_(description_, settings),
+      cursor_(description_), bell_(description_, isLinuxConsole()) {
     takeWindowSize();
     crashRestore_.emplace(output_.fd(), crashRestoreBytes(), modes_);
     active_ = true;
@@ -167,8 +167,11 @@ void TerminfoTerminal::leaveProgramScreen() {
                              : windowRows_ - 1;
         frames_.moveTo(bytes, line, 0);
     }
-    bytes += (unknown ? cursor_.restoreAlways() : cursor_.restore()) + description_.keypadOff +
-             description_.leaveScreen;
+    // Once output has been dropped, the terminal may not show the cursor as the program last
+    // set it: it is put back whatever the program thinks it shows.
+    const bool outputDropped = ending_ || cutShort_;
+    bytes += (outputDropped ? cursor_.restoreAlways() : cursor_.restore()) +
+             description_.keypadOff + description_.leaveScreen;
     // The kernel counts columns through escape sequences too: back to its column 0.
     bytes += '\r';
     if (writeOnTheWayOut(bytes) && !ending_) {

@@ -124,6 +124,20 @@ TEST(ColourSupportTest, WithoutColourSequencesNoChoiceGivesColours) {
     EXPECT_FALSE(console::colourSupportOf(description).reverse);
 }
 
+// Colour sequences without colour numbers are no colours either: reverse video stands in.
+TEST(ColourSupportTest, WithoutColourNumbersReverseVideoStandsIn) {
+    TerminalDescription description = terminal_test::eightColourTerminal();
+    description.reverse = "\x1b[7m";
+    description.colourPairs = -1;
+    const console::ColourSupport support =
+        console::colourSupportOf(description, settings(ColourChoice::pc));
+    EXPECT_FALSE(support.colours);
+    EXPECT_FALSE(support.pcPalette);
+    EXPECT_TRUE(support.reverse);
+    description.colourPairs = 64;
+    EXPECT_FALSE(console::colourSupportOf(description).reverse);
+}
+
 void writeAt(Screen &screen, int row, int column, char character) {
     screen.moveCursor(row, column);
     screen.writeGlyphInRow(static_cast<std::uint8_t>(character));

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace dosprompt {
+namespace console {
 
 // Case as DOS knows it: only the letters A to Z have two; every other byte, code page
 // characters included, stays as it is.
@@ -25,4 +25,4 @@ inline std::string upperCase(std::string_view text) {
     return upper;
 }
 
-} // namespace dosprompt
+} // namespace console
