@@ -333,18 +333,26 @@ void TerminfoTerminal::noteSignals() {
     noted_.resized = noted_.resized || arrived.resized;
 }
 
-// Whether the signals changed the window or its contents.
+// Whether the signals changed the window or its contents. Signals that come while it acts,
+// noted while a redraw waits for the terminal, are acted on too before it returns: the pipe no
+// longer holds them to wake a wait.
 bool TerminfoTerminal::actOnSignals() {
-    noteSignals();
-    const SignalPipe::Arrived arrived = std::exchange(noted_, {});
-    const bool stopped = arrived.stopAsked && !ending_;
-    if (stopped) {
-        stopHere();
+    bool changed = false;
+    for (;;) {
+        noteSignals();
+        const SignalPipe::Arrived arrived = std::exchange(noted_, {});
+        const bool stopped = arrived.stopAsked && !ending_;
+        if (!stopped && !arrived.resized) {
+            return changed;
+        }
+        if (stopped) {
+            stopHere();
+        }
+        if (arrived.resized) {
+            resizeToWindow();
+        }
+        changed = true;
     }
-    if (arrived.resized) {
-        resizeToWindow();
-    }
-    return stopped || arrived.resized;
 }
 
 void TerminfoTerminal::readInput() {
