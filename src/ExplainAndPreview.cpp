@@ -77,7 +77,7 @@ int runPreview(const dosprompt::PromptLine &prompt, console::ColourChoice colour
     dosprompt::DosMachine machine;
     machine.now = dosprompt::localDosDateTime(clock.wallTime());
     try {
-        console.display(dosprompt::previewScreen(prompt.text, machine));
+        console.display(dosprompt::previewScreen(dosprompt::textDosKeeps(prompt), machine));
         console.letKeysActUnseen();
         console.waitWholeKey();
     } catch (const console::ProgramExit &exit) {

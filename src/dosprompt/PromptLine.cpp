@@ -124,4 +124,13 @@ std::optional<PromptLine> findPromptLine(std::string_view fileContents) {
     return finder.finish();
 }
 
+std::string textDosKeeps(const PromptLine &prompt) {
+    if (prompt.length <= dosKeptLineLength) {
+        return prompt.text;
+    }
+    const std::optional<PromptLine> kept =
+        findPromptLine(std::string_view(prompt.line).substr(0, dosKeptLineLength));
+    return kept ? kept->text : prompt.text;
+}
+
 } // namespace dosprompt

@@ -20,6 +20,10 @@ struct PromptLine {
     bool operator==(const PromptLine &) const = default;
 };
 
+// How much of a batch-file line DOS 6.22's command interpreter keeps: it reads a line into a
+// buffer of 128 bytes with its carriage return, and what does not fit is never run.
+inline constexpr std::uint64_t dosKeptLineLength = 127;
+
 // How much of a batch-file line the reader holds: more than any DOS keeps (DOSBox-X's shell,
 // the most, keeps 4094 characters), so that a longer line is read on without being held whole.
 inline constexpr std::size_t keptLineLength = 4096;
@@ -29,6 +33,10 @@ inline constexpr std::size_t keptLineLength = 4096;
 // and the text after those; or "SET PROMPT=" and the text after the "=" (a SET line with a
 // second "=" is refused by DOS and sets nothing). No text at all brings back DOS's default.
 std::optional<PromptLine> findPromptLine(std::string_view fileContents);
+
+// The PROMPT text the command sets in DOS 6.22, which runs only the line's first
+// dosKeptLineLength characters.
+std::string textDosKeeps(const PromptLine &prompt);
 
 // findPromptLine for a file read piece by piece: never more than one line held, however the
 // file is cut into pieces.

@@ -94,6 +94,36 @@ TEST(PromptLineLengthTest, ALineLongerThanAnyDosKeepsIsHeldOnlyInPartButCountedW
     EXPECT_EQ(found->text, text.substr(0, dosprompt::keptLineLength - 7));
 }
 
+// DOS 6.22 runs only the first 127 characters of a line: what a longer PROMPT line sets there.
+TEST(PromptLineLengthTest, DosKeepsTheTextOfTheLinesFirst127Characters) {
+    struct KeptCase {
+        std::string file;
+        std::string kept;
+    };
+    const std::string sixtyOne = [] {
+        std::string text;
+        for (int i = 0; i < 61; ++i) {
+            text += "$g";
+        }
+        return text;
+    }();
+    const KeptCase cases[] = {
+        // 7 + 120 characters: kept whole.
+        {"PROMPT " + std::string(120, 'x') + "\r\n", std::string(120, 'x')},
+        // 7 + 122: the last two characters are lost.
+        {"PROMPT " + sixtyOne + "\r\n", sixtyOne.substr(0, 120)},
+        // The cut may split a code: its "$" is all that stays.
+        {"@PROMPT " + sixtyOne + "\r\n", sixtyOne.substr(0, 119)},
+        {"SET PROMPT=" + sixtyOne + "\r\n", sixtyOne.substr(0, 116)},
+    };
+    for (const KeptCase &keptCase : cases) {
+        SCOPED_TRACE(keptCase.file);
+        const auto found = findPromptLine(keptCase.file);
+        ASSERT_TRUE(found.has_value());
+        EXPECT_EQ(dosprompt::textDosKeeps(*found), keptCase.kept);
+    }
+}
+
 TEST(PromptLineLengthTest, NothingIsTakenAfterTheEndOfFileByte) {
     dosprompt::PromptLineFinder finder;
     EXPECT_TRUE(finder.take("PROMPT $g\r\n"));
