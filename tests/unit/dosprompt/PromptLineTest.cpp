@@ -79,7 +79,14 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"ReturnsBeforeTheLineFeedDropped", "PROMPT $g\r\r\r\nREM\r\r\n", "PROMPT $g",
                  "$g"},
         LineCase{"ReturnsInsideTheLineKept", "PROMPT a\rb\r\n", "PROMPT a\rb", "a\rb"},
-        LineCase{"EmptyFile", "", std::nullopt, ""}),
+        LineCase{"EmptyFile", "", std::nullopt, ""},
+        // As the batch file runs: %% is %, a parameter and a variable are left out, and so is
+        // a % that ends nothing.
+        LineCase{"DoublePercentIsOne", "PROMPT 50%% done$g\r\n", "PROMPT 50%% done$g",
+                 "50% done$g"},
+        LineCase{"VariablesAndALonePercentLeftOut", "PROMPT 50% done %PATH% x\r\n",
+                 "PROMPT 50% done %PATH% x", "50PATH x"},
+        LineCase{"ParameterLeftOut", "PROMPT %1$p%9$g\r\n", "PROMPT %1$p%9$g", "$p$g"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(PromptLineLengthTest, ALineLongerThanAnyDosKeepsIsHeldOnlyInPartButCountedWhole) {
