@@ -80,6 +80,8 @@ public:
 
     // Nothing else holds a lock here: only a planned fault refuses it.
     console::HostStatus lockFile(Handle handle) override;
+    // Files keep their names here: nothing renames one while it is open.
+    bool stillNamed(Handle, const std::string &, Handle) override { return true; }
     console::HostResult<std::uint64_t> fileLength(Handle handle) override;
     console::HostResult<std::size_t> readAt(Handle handle, std::uint64_t offset,
                                             std::span<std::uint8_t> bytes) override;

@@ -181,6 +181,9 @@ HostStatus PosixFileSystem::copyPermissions(Handle from, Handle to) {
     if (::fstat(from, &status) != 0) {
         return lastError();
     }
+    // The owner first: changing it may clear set-ID bits. Only a process that may give files
+    // away (root, as under sudo) can keep another user's file theirs; for others it stays theirs.
+    (void)::fchown(to, status.st_uid, status.st_gid);
     return statusOf(::fchmod(to, status.st_mode & permissionBits));
 }
 
@@ -201,6 +204,14 @@ HostStatus PosixFileSystem::lockFile(Handle handle) {
         }
         std::this_thread::sleep_for(lockPollInterval);
     }
+}
+
+bool PosixFileSystem::stillNamed(Handle folder, const std::string &name, Handle handle) {
+    struct stat open {};
+    struct stat named {};
+    return ::fstat(handle, &open) == 0 &&
+           ::fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+           open.st_dev == named.st_dev && open.st_ino == named.st_ino;
 }
 
 HostResult<std::uint64_t> PosixFileSystem::fileLength(Handle handle) {

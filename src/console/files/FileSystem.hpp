@@ -61,12 +61,16 @@ public:
     virtual HostStatus renameOver(Handle folder, const std::string &from,
                                   const std::string &to) = 0;
     virtual HostStatus removeFile(Handle folder, const std::string &name) = 0;
-    // Gives the file "to" the permission bits of the file "from".
+    // Gives the file "to" the permission bits of the file "from", and its owner and group
+    // where the process may.
     virtual HostStatus copyPermissions(Handle from, Handle to) = 0;
 
     // Locks the open file against every other designer until it is closed; waits a few seconds
     // for one that holds it, then fails with fileLockedElsewhere.
     virtual HostStatus lockFile(Handle handle) = 0;
+    // Whether the name in the folder still stands for the open file: not when the file was
+    // renamed over or removed since it was opened.
+    virtual bool stillNamed(Handle folder, const std::string &name, Handle handle) = 0;
     virtual HostResult<std::uint64_t> fileLength(Handle handle) = 0;
     // Reads up to bytes.size() bytes and gives how many; fewer only at the end of the file.
     virtual HostResult<std::size_t> readAt(Handle handle, std::uint64_t offset,
@@ -139,6 +143,7 @@ public:
     HostStatus copyPermissions(Handle from, Handle to) override;
 
     HostStatus lockFile(Handle handle) override;
+    bool stillNamed(Handle folder, const std::string &name, Handle handle) override;
     HostResult<std::uint64_t> fileLength(Handle handle) override;
     HostResult<std::size_t> readAt(Handle handle, std::uint64_t offset,
                                    std::span<std::uint8_t> bytes) override;

@@ -15,6 +15,8 @@ namespace {
 
 constexpr std::uint8_t carriageReturn = 0x0D;
 constexpr std::uint8_t lineFeed = 0x0A;
+// How often an append opens its file again when the file was replaced while it waited.
+constexpr int appendAttempts = 3;
 
 // One location per operation that can fail, so that a report tells them apart.
 constexpr std::uint16_t textFileSegment = 0x1B04;
@@ -70,23 +72,32 @@ void TextFiles::openOutput(std::string_view name) {
 
 void TextFiles::openAppend(std::string_view name) {
     closeAll();
-    HostFile file = hostFileOf(name, appendNameLocation);
-    if (!file.exists) {
-        auto created = fileSystem_.createFile(file.folder.handle(), file.name);
-        if (created.ok()) {
-            startAppend(std::move(file), created.value(), false);
+    // A file replaced under its name while this one waited for its lock is no longer the one
+    // DOS reads: the name is looked up and opened again.
+    for (int attempt = 1;; ++attempt) {
+        const bool lastAttempt = attempt == appendAttempts;
+        HostFile file = hostFileOf(name, appendNameLocation);
+        if (!file.exists) {
+            auto created = fileSystem_.createFile(file.folder.handle(), file.name);
+            if (created.ok()) {
+                if (startAppend(std::move(file), created.value(), false, lastAttempt)) {
+                    return;
+                }
+                continue;
+            }
+            // Another designer has just created it: this one appends to it.
+            if (created.error() != EEXIST) {
+                console_.reportError(createFaultCode(created.error()), appendCreateLocation);
+            }
+        }
+        auto existing = fileSystem_.openFile(file.folder.handle(), file.name);
+        if (!existing.ok()) {
+            console_.reportError(createFaultCode(existing.error()), appendOpenLocation);
+        }
+        if (startAppend(std::move(file), existing.value(), true, lastAttempt)) {
             return;
         }
-        // Another designer has just created it: this one appends to it.
-        if (created.error() != EEXIST) {
-            console_.reportError(createFaultCode(created.error()), appendCreateLocation);
-        }
     }
-    auto existing = fileSystem_.openFile(file.folder.handle(), file.name);
-    if (!existing.ok()) {
-        console_.reportError(createFaultCode(existing.error()), appendOpenLocation);
-    }
-    startAppend(std::move(file), existing.value(), true);
 }
 
 void TextFiles::writeText(std::string_view text, bool lineEnd) {
@@ -164,10 +175,16 @@ void TextFiles::createReplacement(HostFile file) {
         console_.reportError(createFaultCode(created.error()), outputCreateLocation);
     }
     (void)fileSystem_.copyPermissions(old.value(), created.value().handle);
-    (void)fileSystem_.close(old.value());
+    if (const HostStatus locked = fileSystem_.lockFile(old.value()); !locked.ok()) {
+        (void)fileSystem_.close(old.value());
+        (void)fileSystem_.close(created.value().handle);
+        (void)fileSystem_.removeFile(file.folder.handle(), created.value().name);
+        console_.reportError(lockFaultCode(locked.error()), outputCreateLocation);
+    }
     OpenFile open;
     open.handle = created.value().handle;
     open.temporaryName = created.value().name;
+    open.replacedFile = old.value();
     open.hostPath = std::move(file.path);
     open.folder = std::move(file.folder);
     open.name = std::move(file.name);
@@ -176,7 +193,8 @@ void TextFiles::createReplacement(HostFile file) {
 
 // The lock is taken before the append point is read, so that a second designer appending at
 // the same time reads it afresh once the first has finished.
-void TextFiles::startAppend(HostFile file, FileSystem::Handle handle, bool existed) {
+bool TextFiles::startAppend(HostFile file, FileSystem::Handle handle, bool existed,
+                            bool lastAttempt) {
     const auto abandon = [&](ErrorCode code, CodeLocation location) {
         (void)fileSystem_.close(handle);
         if (!existed) {
@@ -186,6 +204,13 @@ void TextFiles::startAppend(HostFile file, FileSystem::Handle handle, bool exist
     };
     if (const HostStatus locked = fileSystem_.lockFile(handle); !locked.ok()) {
         abandon(lockFaultCode(locked.error()), appendLockLocation);
+    }
+    if (!fileSystem_.stillNamed(file.folder.handle(), file.name, handle)) {
+        (void)fileSystem_.close(handle);
+        if (lastAttempt) {
+            console_.reportError(lockFaultCode(fileLockedElsewhere), appendLockLocation);
+        }
+        return false;
     }
     const auto length = fileSystem_.fileLength(handle);
     if (!length.ok()) {
@@ -223,6 +248,7 @@ void TextFiles::startAppend(HostFile file, FileSystem::Handle handle, bool exist
     open.folder = std::move(file.folder);
     open.name = std::move(file.name);
     opened(std::move(open));
+    return true;
 }
 
 void TextFiles::opened(OpenFile file) {
@@ -340,6 +366,9 @@ void TextFiles::release() {
 
 // The console's ending calls back only while a file is open.
 void TextFiles::forget() {
+    if (file_->replacedFile) {
+        (void)fileSystem_.close(*file_->replacedFile);
+    }
     file_.reset();
     console_.setFileCloser(nullptr);
 }

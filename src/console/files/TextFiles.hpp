@@ -50,6 +50,9 @@ struct OpenFile {
     std::string name;
     // Set while replacing a file: the new file's own name until it is renamed over the old.
     std::optional<std::string> temporaryName;
+    // While replacing: the old file, held locked until the new one has its name, so that an
+    // append waits for the replacement instead of writing into the old file.
+    std::optional<FileSystem::Handle> replacedFile;
     // The file's length on the disk, and the bytes it holds where record recordIndex goes (as
     // far as it reaches there): what a record write that fails half-way puts back.
     std::uint64_t lengthOnDisk = 0;
@@ -92,7 +95,9 @@ public:
 private:
     HostFile hostFileOf(std::string_view name, CodeLocation location);
     void createReplacement(HostFile file);
-    void startAppend(HostFile file, FileSystem::Handle handle, bool existed);
+    // Locks the opened file and reads its append point; false, with the file closed, when the
+    // name no longer stands for it once locked (then, on the last attempt, the lock's error).
+    bool startAppend(HostFile file, FileSystem::Handle handle, bool existed, bool lastAttempt);
     void opened(OpenFile file);
     void addByte(std::uint8_t byte, CodeLocation location);
     void recordFilled(CodeLocation location);

@@ -23,7 +23,9 @@
 
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -210,6 +212,26 @@ TEST_F(TextFilesOnHostDisk, AReplacedFileKeepsItsPermissions) {
     EXPECT_EQ(fs::status(path).permissions(), permissions);
 }
 
+// Replaced by root (under sudo, say), another user's file stays that user's.
+TEST_F(TextFilesOnHostDisk, AReplacedFileKeepsItsOwnerWhereTheProgramMayGiveItAway) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root may give a file to another user";
+    }
+    const fs::path path = drive.path() / "THEIRS.BAT";
+    writeFile(path, "old");
+    constexpr uid_t otherUser = 65534;
+    constexpr gid_t otherGroup = 65534;
+    ASSERT_EQ(::chown(path.c_str(), otherUser, otherGroup), 0);
+    files.openOutput("THEIRS.BAT");
+    writePrompt(files);
+    files.closeAll();
+
+    struct stat status {};
+    ASSERT_EQ(::stat(path.c_str(), &status), 0);
+    EXPECT_EQ(status.st_uid, otherUser);
+    EXPECT_EQ(status.st_gid, otherGroup);
+}
+
 // A second designer appending while the first has the file open waits for it and then appends
 // after the first one's line; none is lost.
 TEST(TextFilesAppendingTogether, TheSecondWaitsAndAppendsAfterTheFirst) {
@@ -245,6 +267,73 @@ TEST(TextFilesAppendingTogether, TheSecondWaitsAndAppendsAfterTheFirst) {
     EXPECT_EQ(secondFailure, "");
     EXPECT_EQ(bytesOfFile(drive.path() / "AUTOEXEC.BAT"),
               inWholeRecords(bytesOf("ECHO OFF\r\nPROMPT FIRST\r\nPROMPT SECOND\x1A")));
+}
+
+// Appends "PROMPT APPENDED" to the drive's AUTOEXEC.BAT on a thread of its own; gives the
+// report it ended with, if any, once joined.
+class AppendOnAThread {
+public:
+    AppendOnAThread(console::FileSystem &disk, const fs::path &drive)
+        : thread_([this, &disk, drive] {
+              testing_support::ConsoleFixture screen;
+              TextFiles appender(screen.console, disk, drive.string());
+              try {
+                  appender.openAppend("\\AUTOEXEC.BAT");
+                  appender.writeText("PROMPT APPENDED", false);
+                  appender.closeAll();
+              } catch (const console::ProgramExit &) {
+                  failure_ = testing_support::rowText(screen.console.screen(), 1);
+              }
+          }) {}
+    std::string joined() {
+        thread_.join();
+        return failure_;
+    }
+
+private:
+    std::string failure_;
+    std::thread thread_;
+};
+
+// A file renamed over while an append waits for its lock (an editor that saves by renaming) is
+// not the one DOS reads any more: the append goes into the file that now has the name.
+TEST(TextFilesAppendingTogether, AnAppendWaitingWhileTheFileIsRenamedOverGoesIntoTheNewFile) {
+    TemporaryDirectory drive;
+    const fs::path autoexec = drive.path() / "AUTOEXEC.BAT";
+    writeFile(autoexec, bytesOf("ECHO OLD\r\n\x1A"));
+    console::PosixFileSystem disk;
+    const int holder = ::open(autoexec.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+
+    AppendOnAThread appending(disk, drive.path());
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    writeFile(drive.path() / "EDITED.TMP", bytesOf("ECHO NEW\r\n\x1A"));
+    fs::rename(drive.path() / "EDITED.TMP", autoexec);
+    ::close(holder);
+
+    EXPECT_EQ(appending.joined(), "");
+    EXPECT_EQ(bytesOfFile(autoexec), inWholeRecords(bytesOf("ECHO NEW\r\nPROMPT APPENDED\x1A")));
+}
+
+// A designer replacing the file holds the old one until the new one has its name: an append
+// meanwhile waits, and then goes into the new file.
+TEST(TextFilesAppendingTogether, AnAppendWaitsForAReplacementAndGoesIntoTheNewFile) {
+    TemporaryDirectory drive;
+    const fs::path autoexec = drive.path() / "AUTOEXEC.BAT";
+    writeFile(autoexec, bytesOf("ECHO OLD\r\n\x1A"));
+    console::PosixFileSystem disk;
+    testing_support::ConsoleFixture replacerScreen;
+    TextFiles replacer(replacerScreen.console, disk, drive.path().string());
+    replacer.openOutput("\\AUTOEXEC.BAT");
+    replacer.writeText("ECHO NEW", true);
+
+    AppendOnAThread appending(disk, drive.path());
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    replacer.closeAll();
+
+    EXPECT_EQ(appending.joined(), "");
+    EXPECT_EQ(bytesOfFile(autoexec), inWholeRecords(bytesOf("ECHO NEW\r\nPROMPT APPENDED\x1A")));
 }
 
 TEST(TextFilesAppendingTogether, AFileLockedTooLongIsWriteProtected) {
