@@ -62,6 +62,9 @@ TEST_F(TextEntryTest, RedirectionPipeAndPercentAreSavedAsWhatShowsThem) {
         {"Ready>", "Ready$g"},
         {"<dir> | 50% %PATH%", "$ldir$g $b 50%% %%PATH%%"},
         {">>", "$g$g"},
+        // Codes typed stay codes; a "$" with no letter after it shows as itself.
+        {"$p$g cost$", "$p$g cost$$"},
+        {"x$>y $$", "x$$$gy $$"},
     };
     for (const TypedCase &typedCase : cases) {
         SCOPED_TRACE(typedCase.typed);
