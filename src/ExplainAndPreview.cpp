@@ -77,9 +77,9 @@ int runPreview(const dosprompt::PromptLine &prompt, console::ColourChoice colour
     dosprompt::DosMachine machine;
     machine.now = dosprompt::localDosDateTime(clock.wallTime());
     try {
-        console.display(dosprompt::previewScreen(prompt.text, machine));
+        console.display(dosprompt::previewScreen(dosprompt::textDosKeeps(prompt), machine));
         console.letKeysActUnseen();
-        console.waitWholeKey();
+        console.waitPcKey();
     } catch (const console::ProgramExit &exit) {
         const console::ProgramExit ending = console.completeEnding(exit);
         terminal.restore();

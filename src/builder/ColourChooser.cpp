@@ -88,7 +88,7 @@ void runColourChooser(DesignerState &state) {
     console.printLine("(Hit any key)");
     std::string part =
         "$e[" + bareNumber(choice.foregroundCode) + ";" + bareNumber(choice.backgroundCode) + "m";
-    console.waitWholeKey();
+    console.waitPcKey();
     choice = ColourChoice{};
     state.prompt.store(std::move(part));
     drawMenuPanel(state);

@@ -3,6 +3,7 @@
 #include "builder/DesignerState.hpp"
 #include "builder/EchoStrip.hpp"
 #include "builder/MenuPanel.hpp"
+#include "builder/TypedText.hpp"
 #include "console/editor/LineEditor.hpp"
 
 namespace builder {
@@ -41,7 +42,7 @@ void runTextEntry(DesignerState &state) {
     }
 
     echoOnStrip(state, state.texts.quoteMark + text + state.texts.quoteMark);
-    state.prompt.store(std::move(text));
+    state.prompt.store(promptTextShowing(text));
 }
 
 } // namespace builder

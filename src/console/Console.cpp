@@ -1,11 +1,17 @@
 #include "console/Console.hpp"
 
+#include "console/keyboard/PcKeys.hpp"
+
 #include <stdexcept>
 #include <utility>
 
 namespace console {
 
 namespace {
+
+bool isKeyThePcHas(const KeyText &key) {
+    return key != keyWithoutPcCode();
+}
 
 constexpr CodeLocation setColourLocation{0x1A2F, 0x0C41};
 constexpr CodeLocation locateLocation{0x1A2F, 0x0D07};
@@ -171,7 +177,17 @@ KeyText Console::waitWholeKey() {
 }
 
 KeyText Console::waitKeyCode() {
-    return waitWholeKey().substr(0, 1);
+    return waitPcKey().substr(0, 1);
+}
+
+KeyText Console::waitPcKey() {
+    for (;;) {
+        KeyText key = waitWholeKey();
+        if (isKeyThePcHas(key)) {
+            return key;
+        }
+        beep();
+    }
 }
 
 void Console::waitAnyKey() {
@@ -184,13 +200,19 @@ void Console::waitAnyKey() {
             refuseUnseenKeys();
         }
         if (!keys_.empty()) {
-            const bool breakKey = keys_.nextIsBreak();
-            keys_.pop();
-            // The break key comes as two keys; both are this one key.
-            if (breakKey && keys_.nextIsBreak()) {
+            if (keys_.nextIsBreak()) {
+                // The break key comes as two keys; both are this one key.
                 keys_.pop();
+                if (keys_.nextIsBreak()) {
+                    keys_.pop();
+                }
+                return;
             }
-            return;
+            if (isKeyThePcHas(keys_.pop())) {
+                return;
+            }
+            beep();
+            continue;
         }
         idle();
     }

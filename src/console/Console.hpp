@@ -55,15 +55,20 @@ public:
     // The next key as text, or empty text when none is waiting; never waits. The break key
     // is never given: fetching it ends the program with "*Break*".
     KeyText pollKey();
-    // Waits for the next key; gives its first character only (code 0 for an extended key).
+    // Waits for a key the PC has, as waitPcKey does; gives its first character only (code 0
+    // for an extended key).
     KeyText waitKeyCode();
     // Waits for the next key and gives its whole text.
     KeyText waitWholeKey();
+    // Waits for a key the PC keyboard has and gives its whole text, for where any key does:
+    // what the PC has no key for (a mouse click or a report the terminal sends by itself, an
+    // unknown sequence) is no key press there, refused with a beep as at the menu.
+    KeyText waitPcKey();
     // From now on keys act also while the user cannot see the screen, for a screen where any
     // key does the same whatever it shows.
     void letKeysActUnseen() { keysActUnseen_ = true; }
-    // Waits for any key, the break key among them: for where the program has nothing left
-    // that a break could stop.
+    // Waits for any key the PC has, the break key among them: for where the program has
+    // nothing left that a break could stop.
     void waitAnyKey();
     // For loops that poll: sleeps until a key arrives or a queued tone is due.
     void idle();

@@ -279,10 +279,8 @@ ExplainedPart codePart(std::string_view text, std::size_t mark, Reading &reading
     return {written, std::string(code->meaning)};
 }
 
-// How much of a batch-file line each command interpreter keeps: DOS 6.22's COMMAND.COM reads
-// a line into a buffer of 128 bytes with its carriage return; DOSBox-X's shell into one of
-// 4096 with room for its end.
-constexpr std::uint64_t dosKeptLineLength = 127;
+// How much of a batch-file line DOSBox-X's shell keeps: it reads a line into a buffer of 4096
+// with room for its end.
 constexpr std::uint64_t dosBoxXKeptLineLength = 4094;
 // How much of the line on either side of DOS's cut the warning shows.
 constexpr std::size_t cutContext = 12;

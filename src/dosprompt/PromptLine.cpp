@@ -74,6 +74,28 @@ std::optional<std::string> promptTextOf(std::string_view line) {
 
 } // namespace
 
+std::string asTheBatchFileRuns(std::string_view line) {
+    std::string run;
+    while (!line.empty()) {
+        const std::size_t mark = line.find(batchVariableMark);
+        run.append(line.substr(0, mark));
+        if (mark == std::string_view::npos) {
+            break;
+        }
+        line.remove_prefix(mark + 1);
+        if (!line.empty() && line.front() == batchVariableMark) {
+            run += batchVariableMark;
+            line.remove_prefix(1);
+        } else if (!line.empty() && line.front() >= '0' && line.front() <= '9') {
+            line.remove_prefix(1);
+        } else if (const std::size_t close = line.find(batchVariableMark);
+                   close != std::string_view::npos) {
+            line.remove_prefix(close + 1);
+        }
+    }
+    return run;
+}
+
 bool PromptLineFinder::take(std::string_view piece) {
     if (ended_) {
         return false;
@@ -103,7 +125,7 @@ void PromptLineFinder::endLine() {
     if (kept_.size() > length_) {
         kept_.resize(length_);
     }
-    if (auto text = promptTextOf(kept_)) {
+    if (auto text = promptTextOf(asTheBatchFileRuns(kept_))) {
         found_ = PromptLine{kept_, std::move(*text), length_};
     }
     kept_.clear();
@@ -122,6 +144,15 @@ std::optional<PromptLine> findPromptLine(std::string_view fileContents) {
     PromptLineFinder finder;
     finder.take(fileContents);
     return finder.finish();
+}
+
+std::string textDosKeeps(const PromptLine &prompt) {
+    if (prompt.length <= dosKeptLineLength) {
+        return prompt.text;
+    }
+    const std::optional<PromptLine> kept =
+        findPromptLine(std::string_view(prompt.line).substr(0, dosKeptLineLength));
+    return kept ? kept->text : prompt.text;
 }
 
 } // namespace dosprompt

@@ -14,11 +14,15 @@ inline constexpr std::string_view defaultPromptText = "$P$G";
 // The command that sets the prompt in force after a batch file has run.
 struct PromptLine {
     std::string line;         // as written, without its line end; cut at keptLineLength
-    std::string text;         // the PROMPT text it sets
+    std::string text;         // the PROMPT text it sets, as the batch file runs it
     std::uint64_t length = 0; // of the line as written, however long
 
     bool operator==(const PromptLine &) const = default;
 };
+
+// How much of a batch-file line DOS 6.22's command interpreter keeps: it reads a line into a
+// buffer of 128 bytes with its carriage return, and what does not fit is never run.
+inline constexpr std::uint64_t dosKeptLineLength = 127;
 
 // How much of a batch-file line the reader holds: more than any DOS keeps (DOSBox-X's shell,
 // the most, keeps 4094 characters), so that a longer line is read on without being held whole.
@@ -29,6 +33,17 @@ inline constexpr std::size_t keptLineLength = 4096;
 // and the text after those; or "SET PROMPT=" and the text after the "=" (a SET line with a
 // second "=" is refused by DOS and sets nothing). No text at all brings back DOS's default.
 std::optional<PromptLine> findPromptLine(std::string_view fileContents);
+
+// What marks a batch file's parameters (%1) and variables (%NAME%); %% stands for itself.
+inline constexpr char batchVariableMark = '%';
+
+// A batch file's line as DOS runs it: %% is one %, a parameter is left out (the start-up batch
+// file has none), and so is a variable (its value is not known here) or a % that ends nothing.
+std::string asTheBatchFileRuns(std::string_view line);
+
+// The PROMPT text the command sets in DOS 6.22, which runs only the line's first
+// dosKeptLineLength characters.
+std::string textDosKeeps(const PromptLine &prompt);
 
 // findPromptLine for a file read piece by piece: never more than one line held, however the
 // file is cut into pieces.

@@ -20,6 +20,7 @@ const cases = [
     { session: 'append-into-second-record', batch: 'AUTOEXEC.BAT' },
     { session: 'append-over-old-bytes', batch: 'AUTOEXEC.BAT' },
     { session: 'hundred-parts', batch: 'LIMIT.BAT' },
+    { session: 'typed-text', batch: 'TYPED.BAT' },
 ];
 
 const savedRoot = process.env.DOS_SAVED_FILES;

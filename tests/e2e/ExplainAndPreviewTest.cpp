@@ -322,6 +322,27 @@ TEST(SavedFileTest, ExplainAndPreviewShowWhatTheDesignerSavedInANewFile) {
     EXPECT_EQ(preview.waitForExit(), 0);
 }
 
+// DOS 6.22 runs only the first 127 characters of a batch-file line: of 61 "$g" after
+// "PROMPT ", 60 are shown.
+TEST(PreviewModeTest, ShowsALongerLineAsDosCutsIt) {
+    SessionOptions options;
+    options.arguments = {"--preview", "LONG.BAT"};
+    TerminalSession session(options);
+    std::string codes;
+    for (int i = 0; i < 61; ++i) {
+        codes += "$g";
+    }
+    writeFile(session.directory() / "LONG.BAT", "PROMPT " + codes + "\r\n");
+    session.startProgram();
+    const std::string sixty(60, '>');
+    EXPECT_TRUE(session.waitFor([&](const ScreenSnapshot &shown) {
+        return shown.trimmed(1) == sixty && shown.trimmed(2) == sixty &&
+               shown.trimmed(3) == sixty && shown.trimmed(4).empty();
+    })) << describeScreen(session.screen());
+    session.typeText("x");
+    EXPECT_EQ(session.waitForExit(), 0);
+}
+
 TEST(SavedFileTest, ExplainShowsTheLineAppendedToAnAutoexec) {
     TerminalSession designer;
     // A file of more than one record, its last line without a line end or end-of-file byte.

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 
 namespace {
@@ -108,6 +109,19 @@ TEST_F(FastKeysTest, PasteOf200000RefusedKeysIsTakenWholeAndTheProgramAnswers) {
     EXPECT_EQ(saveAndEnd(session, "PASTED.BAT"), savedPrompt("PROMPT $p$g"));
 }
 
+// The PROMPT text saved for a typed text: what DOS would take for a redirection, a pipe or a
+// variable is saved as what prints it.
+std::string savedAsTyped(const std::string &typed) {
+    const std::map<char, std::string> savedForms{
+        {'>', "$g"}, {'<', "$l"}, {'|', "$b"}, {'%', "%%"}};
+    std::string saved;
+    for (const char character : typed) {
+        const auto form = savedForms.find(character);
+        saved += form == savedForms.end() ? std::string(1, character) : form->second;
+    }
+    return saved;
+}
+
 TEST_F(FastKeysTest, PasteOfAWholeLineIntoTheTextEntryArrivesWholeAndInOrder) {
     session.typeText("w");
     ASSERT_TRUE(session.waitForText(1, 1, "Enter text: "));
@@ -133,7 +147,8 @@ TEST_F(FastKeysTest, PasteOfAWholeLineIntoTheTextEntryArrivesWholeAndInOrder) {
 
     session.typeText("\r");
     ASSERT_TRUE(session.waitForText(15, 1, "\"" + text.substr(0, 68) + "\"+"));
-    EXPECT_EQ(saveAndEnd(session, "PASTE.BAT"), savedPrompt("PROMPT " + text.substr(0, 68)));
+    EXPECT_EQ(saveAndEnd(session, "PASTE.BAT"),
+              savedPrompt("PROMPT " + savedAsTyped(text.substr(0, 68))));
 }
 
 // Everything typed before the program has even shown the prompts it answers: the text, the
@@ -142,7 +157,7 @@ TEST_F(FastKeysTest, WholeDialogueTypedAheadInOneBurstIsTakenInOrder) {
     const std::string text = pastedText(68);
     typeFasterThanTaken("w" + text + "\r" + "xp" + std::string(200, ' ') + "AHEAD.BAT\r" + " ");
     EXPECT_EQ(session.waitForExit(), 0);
-    EXPECT_EQ(fileIn(session, "AHEAD.BAT"), savedPrompt("PROMPT " + text));
+    EXPECT_EQ(fileIn(session, "AHEAD.BAT"), savedPrompt("PROMPT " + savedAsTyped(text)));
 }
 
 } // namespace

@@ -1,11 +1,14 @@
 #include "ProgramScreens.hpp"
 
+#include "pty/ProcessProbe.hpp"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <csignal>
 #include <string>
 #include <sys/resource.h>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -20,6 +23,9 @@ constexpr int terminalsOwnShape = 0;
 constexpr int underlineShape = 3;
 
 constexpr const char *earlierOutput = "$ ls\r\nREADME  notes.txt\r\n$ prompt-designer\r\n";
+// The keypad's application mode as xterm-256color sets and resets it.
+constexpr std::string_view keypadOn = "\x1b[?1h\x1b=";
+constexpr std::string_view keypadOff = "\x1b[?1l\x1b>";
 
 SessionOptions afterAShellCommand() {
     SessionOptions options;
@@ -163,6 +169,11 @@ void expectTerminalAsBefore(TerminalSession &session, const ScreenSnapshot &befo
     expectTerminalAsFound(session);
     EXPECT_EQ(session.screen(), before);
     EXPECT_EQ(e2e::lastCursorShapeSet(session.output()), terminalsOwnShape);
+    const std::string &output = session.output();
+    const std::size_t lastKeypadOn = output.rfind(keypadOn);
+    ASSERT_NE(lastKeypadOn, std::string::npos);
+    EXPECT_NE(output.find(keypadOff, lastKeypadOn), std::string::npos)
+        << "the keypad is left in its application mode";
 }
 
 class EndingSignalTest : public ::testing::TestWithParam<SignalCase> {};
@@ -187,6 +198,16 @@ INSTANTIATE_TEST_SUITE_P(
                       SignalCase{"VirtualAlarm", SIGVTALRM}, SignalCase{"ProfilingTimer", SIGPROF}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// Signals from outside that end a program by default, and that few programs think of.
+INSTANTIATE_TEST_SUITE_P(RarerSignals, EndingSignalTest,
+                         ::testing::Values(SignalCase{"StackFault", SIGSTKFLT},
+                                           SignalCase{"InputOutputPossible", SIGIO},
+                                           SignalCase{"PowerFailure", SIGPWR},
+                                           SignalCase{"FirstRealTime", SIGRTMIN},
+                                           SignalCase{"RealTimePlus5", SIGRTMIN + 5},
+                                           SignalCase{"LastRealTime", SIGRTMAX}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 class CrashTest : public ::testing::TestWithParam<SignalCase> {};
 
 // A crash puts the terminal back from its signal handler and the program still dies by the
@@ -202,13 +223,13 @@ TEST_P(CrashTest, RestoresTheTerminalAndDiesByTheSignal) {
     expectTerminalAsBefore(session, before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, CrashTest,
-                         ::testing::Values(SignalCase{"SegmentationFault", SIGSEGV},
-                                           SignalCase{"BusError", SIGBUS},
-                                           SignalCase{"ArithmeticError", SIGFPE},
-                                           SignalCase{"IllegalInstruction", SIGILL},
-                                           SignalCase{"Abort", SIGABRT}),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Signals, CrashTest,
+    ::testing::Values(SignalCase{"SegmentationFault", SIGSEGV}, SignalCase{"BusError", SIGBUS},
+                      SignalCase{"ArithmeticError", SIGFPE},
+                      SignalCase{"IllegalInstruction", SIGILL}, SignalCase{"Abort", SIGABRT},
+                      SignalCase{"Trap", SIGTRAP}, SignalCase{"BadSystemCall", SIGSYS}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST(ProgramEndTest, SignalWhileKeysAreComingStillRestoresTheTerminal) {
     TerminalSession session(afterAShellCommand());
@@ -218,5 +239,82 @@ TEST(ProgramEndTest, SignalWhileKeysAreComingStillRestoresTheTerminal) {
     EXPECT_EQ(session.waitForExit(), 143);
     expectTerminalAsFound(session);
 }
+
+class StopSignalTest : public ::testing::TestWithParam<SignalCase> {};
+
+// SIGTTIN and SIGTTOU sent with kill stop a program as SIGTSTP does: each is a request to
+// stop, which hands the terminal back as found before the program stops and takes it again
+// with the whole screen drawn anew when it goes on. (Here the program is alone in its process
+// group, which no shell controls, so the stop itself is skipped.)
+TEST_P(StopSignalTest, HandsTheTerminalBackAndTakesItAgainWithTheScreenWhole) {
+    TerminalSession session;
+    startTypingALine(session);
+    const ScreenSnapshot shownBefore = session.screen();
+    const std::size_t outputBefore = session.output().size();
+
+    session.sendSignal(GetParam().number);
+    session.settle();
+    const std::string answer = session.output().substr(outputBefore);
+    const std::size_t leftScreen = answer.find("\x1b[?1049l");
+    ASSERT_NE(leftScreen, std::string::npos) << "the terminal was not handed back";
+    EXPECT_NE(answer.find(keypadOff), std::string::npos);
+    const std::size_t backOnScreen = answer.find("\x1b[?1049h", leftScreen);
+    ASSERT_NE(backOnScreen, std::string::npos) << "the terminal was not taken again";
+    EXPECT_NE(answer.find("Enter text: ab", backOnScreen), std::string::npos)
+        << "the screen was not drawn anew";
+    EXPECT_EQ(session.screen(), shownBefore);
+    EXPECT_FALSE(e2e::sameModes(session.modesNow(), session.modesBefore()));
+    EXPECT_TRUE(session.running());
+
+    session.typeText("c");
+    EXPECT_TRUE(session.waitForText(1, 1, "Enter text: abc"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, StopSignalTest,
+                         ::testing::Values(SignalCase{"TerminalInput", SIGTTIN},
+                                           SignalCase{"TerminalOutput", SIGTTOU}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// A terminal that takes no more output (a frozen emulator, a stalled link): nobody reads the
+// pseudo-terminal while every resize has the program draw its whole screen again, until the
+// terminal's buffer is full and the program's output waits. An ending signal still ends it
+// at once, with its status, and the terminal is put back as found.
+class StalledTerminalTest : public ::testing::TestWithParam<SignalCase> {};
+
+TEST_P(StalledTerminalTest, EndingSignalEndsTheProgramWithItsStatusAndPutsTheTerminalBack) {
+    using namespace std::chrono_literals;
+    TerminalSession session(afterAShellCommand());
+    const ScreenSnapshot before = session.screen();
+    startTypingALine(session);
+    constexpr int redraws = 400; // far more than the terminal's buffer holds
+    for (int i = 0; i < redraws; ++i) {
+        session.resize(i % 2 == 0 ? 26 : 25, 80);
+        std::this_thread::sleep_for(2ms);
+    }
+    const std::optional<std::uint64_t> ticksStalled = pty::cpuTicks(session.pid());
+    std::this_thread::sleep_for(500ms);
+    const std::optional<std::uint64_t> ticksLater = pty::cpuTicks(session.pid());
+    ASSERT_TRUE(ticksStalled && ticksLater);
+    // A tenth of a second at most in half a second: the output is waited for, not polled.
+    EXPECT_LT(*ticksLater - *ticksStalled, static_cast<std::uint64_t>(pty::ticksPerSecond() / 10));
+    ASSERT_TRUE(session.running());
+
+    session.sendSignal(GetParam().number);
+    // Without reading the terminal: reading it would let the output go on.
+    const auto giveUpAt = std::chrono::steady_clock::now() + 5s;
+    while (session.running() && std::chrono::steady_clock::now() < giveUpAt) {
+        std::this_thread::sleep_for(10ms);
+    }
+    ASSERT_FALSE(session.running()) << "the signal was not acted on while the output waited";
+    EXPECT_EQ(session.waitForExit(), 128 + GetParam().number);
+    // What the terminal had not taken was dropped to make room for what puts it back.
+    expectTerminalAsBefore(session, before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, StalledTerminalTest,
+                         ::testing::Values(SignalCase{"Terminate", SIGTERM},
+                                           SignalCase{"Hangup", SIGHUP},
+                                           SignalCase{"Interrupt", SIGINT}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -348,7 +348,7 @@ void quitWithNothingChosen(TerminalSession &session, int top = 1, int left = 1) 
     waitOrFail(
         session,
         [&](const ScreenSnapshot &shown) { return e2e::startScreenShown(shown, top, left); },
-        "start screen");
+        "start screen before quitting");
     session.typeText("x");
     ASSERT_EQ(session.waitForExit(), 0);
 }
@@ -366,7 +366,7 @@ TEST(GrowRequestTest, AsksOnceAndGivesTheOldSizeBackAtTheEnd) {
     session.resize(25, 80);
     waitOrFail(
         session, [](const ScreenSnapshot &shown) { return e2e::startScreenShown(shown); },
-        "start screen");
+        "start screen in the grown window");
     session.resize(24, 80);
     ASSERT_TRUE(session.waitFor(asksToEnlarge)) << e2e::describeScreen(session.screen());
     session.settle();

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -48,6 +49,19 @@ INSTANTIATE_TEST_SUITE_P(
                       Report{"ClickAtColumn56", "\x1B[M XB\x1B[M#XB"},
                       Report{"TitleNeverEnded", "\x1B]0;" + std::string(5000, 'a'), true}),
     [](const ::testing::TestParamInfo<Report> &info) { return info.param.name; });
+
+// Where any key would do, a report is no key: the save question waits on for the user's own.
+TEST_F(TerminalReportsTest, ReportsAtTheSaveQuestionAreNoAnswer) {
+    session.typeText("tx");
+    ASSERT_TRUE(session.waitForText(24, 1, "any other key to add this"));
+    // An X10 click, an SGR click, focus in, a colour reply, the start of a bracketed paste.
+    session.sendBytes("\x1B[M XB\x1B[<0;5;5M\x1B[I\x1B]11;rgb:0000/0000/0000\x07\x1B[200~");
+    session.settle();
+    EXPECT_TRUE(session.waitForText(24, 1, "any other key to add this"));
+    EXPECT_FALSE(std::filesystem::exists(session.directory() / "AUTOEXEC.BAT"));
+    session.typeText("p");
+    ASSERT_TRUE(session.waitForText(25, 1, "Enter file name -> "));
+}
 
 TEST_F(TerminalReportsTest, ClickWhileTypingTextNeitherEndsNorChangesTheLine) {
     session.typeText("w");

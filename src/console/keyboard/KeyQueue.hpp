@@ -30,7 +30,6 @@ public:
     std::optional<int> ending() const { return ending_; }
 
     bool empty() const { return keys_.empty(); }
-    std::size_t size() const { return keys_.size(); }
     // Whether a key of the break key is still waiting.
     bool breakPending() const { return breakKeys_ > 0; }
     // Whether the next key to come out is the break key's.

@@ -45,6 +45,27 @@ Outcome writeSome(int fd, std::string_view &bytes) {
     return Outcome::gone;
 }
 
+// Writes what the terminal takes; while it takes nothing, waits as `waitWritable` does, which
+// says whether to go on.
+std::size_t writeWaiting(int fd, std::string_view bytes,
+                         const std::function<bool()> &waitWritable) {
+    const std::size_t length = bytes.size();
+    while (!bytes.empty()) {
+        const Outcome outcome = writeSome(fd, bytes);
+        if (outcome == Outcome::gone) {
+            break;
+        }
+        if (outcome == Outcome::wait && !waitWritable()) {
+            break;
+        }
+    }
+    return length - bytes.size();
+}
+
+bool failed(const pollfd &polled) {
+    return (polled.revents & (POLLERR | POLLHUP | POLLNVAL)) != 0;
+}
+
 } // namespace
 
 TerminalOutput::TerminalOutput() : fd_(openTerminalAgain()), ownDescription_(fd_ >= 0) {
@@ -61,55 +82,35 @@ TerminalOutput::~TerminalOutput() {
 
 std::size_t TerminalOutput::write(std::string_view bytes, int wake,
                                   const std::function<bool()> &giveUp) {
-    const std::size_t length = bytes.size();
-    while (!bytes.empty()) {
-        const Outcome outcome = writeSome(fd_, bytes);
-        if (outcome == Outcome::gone) {
-            break;
-        }
-        if (outcome == Outcome::written) {
-            continue;
-        }
+    return writeWaiting(fd_, bytes, [&] {
         pollfd waitOn[2] = {{fd_, POLLOUT, 0}, {wake, POLLIN, 0}};
         const int ready = poll(waitOn, 2, -1);
-        if (ready < 0 && errno != EINTR) {
-            break;
+        if (ready < 0) {
+            return errno == EINTR;
         }
-        if (ready > 0 && (waitOn[0].revents & (POLLERR | POLLHUP | POLLNVAL))) {
-            break;
+        if (failed(waitOn[0])) {
+            return false;
         }
-        if (ready > 0 && (waitOn[1].revents & POLLIN) && giveUp()) {
-            break;
-        }
-    }
-    return length - bytes.size();
+        return !((waitOn[1].revents & POLLIN) && giveUp());
+    });
 }
 
 std::size_t TerminalOutput::writeWithin(std::string_view bytes, std::chrono::milliseconds limit) {
     using std::chrono::steady_clock;
-    const std::size_t length = bytes.size();
     const auto deadline = steady_clock::now() + limit;
-    while (!bytes.empty()) {
-        const Outcome outcome = writeSome(fd_, bytes);
-        if (outcome == Outcome::gone) {
-            break;
-        }
-        if (outcome == Outcome::written) {
-            continue;
-        }
+    return writeWaiting(fd_, bytes, [&] {
         const auto left =
             std::chrono::ceil<std::chrono::milliseconds>(deadline - steady_clock::now());
         if (left.count() <= 0) {
-            break;
+            return false;
         }
         pollfd output{fd_, POLLOUT, 0};
         const int ready = poll(&output, 1, static_cast<int>(left.count()));
-        if (ready == 0 || (ready < 0 && errno != EINTR) ||
-            (ready > 0 && (output.revents & (POLLERR | POLLHUP | POLLNVAL)))) {
-            break;
+        if (ready < 0) {
+            return errno == EINTR;
         }
-    }
-    return length - bytes.size();
+        return ready > 0 && !failed(output);
+    });
 }
 
 void TerminalOutput::discardUnsent() {

@@ -153,7 +153,13 @@ void TerminfoTerminal::enterProgramScreen() {
 // Everything as it was found, but for what the window shows: the look, the bell, the cursor,
 // its shape, the keypad, the main screen, then the modes.
 void TerminfoTerminal::leaveProgramScreen() {
-    std::string bytes = frames_.plainLook() + bell_.restore();
+    // After output given up, what the terminal shows is not known: everything is reset.
+    const bool unknown = cutShort_;
+    if (unknown) {
+        frames_.forget();
+    }
+    std::string bytes = unknown ? description_.plainLook + bell_.restoreAlways()
+                                : frames_.plainLook() + bell_.restore();
     // A terminal without a screen of its own for the program goes on below what it showed.
     if (drawnLayout_) {
         const int line = drawnLayout_->fits && wanted_
@@ -240,14 +246,17 @@ void TerminfoTerminal::stopHere() {
     redraw();
 }
 
+// Once the program must end, a terminal that takes no output gets none: what is left to write
+// is tried for a moment at most, and given up for good once any of it was.
 void TerminfoTerminal::writeOut(const std::string &bytes) {
-    if (bytes.empty() || ending_) {
+    if (bytes.empty() || (ending_ && cutShort_)) {
         return;
     }
-    const std::size_t written = output_.write(bytes, signals_.readEnd(), [this] {
-        noteSignals();
-        return ending_.has_value();
-    });
+    const std::size_t written = ending_ ? output_.writeWithin(bytes, wayOutWait)
+                                        : output_.write(bytes, signals_.readEnd(), [this] {
+                                              noteSignals();
+                                              return ending_.has_value();
+                                          });
     if (written < bytes.size()) {
         cutShort_ = true;
     }
@@ -324,18 +333,26 @@ void TerminfoTerminal::noteSignals() {
     noted_.resized = noted_.resized || arrived.resized;
 }
 
-// Whether the signals changed the window or its contents.
+// Whether the signals changed the window or its contents. Signals that come while it acts,
+// noted while a redraw waits for the terminal, are acted on too before it returns: the pipe no
+// longer holds them to wake a wait.
 bool TerminfoTerminal::actOnSignals() {
-    noteSignals();
-    const SignalPipe::Arrived arrived = std::exchange(noted_, {});
-    const bool stopped = arrived.stopAsked && !ending_;
-    if (stopped) {
-        stopHere();
+    bool changed = false;
+    for (;;) {
+        noteSignals();
+        const SignalPipe::Arrived arrived = std::exchange(noted_, {});
+        const bool stopped = arrived.stopAsked && !ending_;
+        if (!stopped && !arrived.resized) {
+            return changed;
+        }
+        if (stopped) {
+            stopHere();
+        }
+        if (arrived.resized) {
+            resizeToWindow();
+        }
+        changed = true;
     }
-    if (arrived.resized) {
-        resizeToWindow();
-    }
-    return stopped || arrived.resized;
 }
 
 void TerminfoTerminal::readInput() {

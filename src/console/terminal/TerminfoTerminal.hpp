@@ -59,7 +59,8 @@ private:
     void askToGrow();
     void giveSizeBack();
     void stopHere();
-    // A frame, a tone, the program's screen: given up for an ending signal.
+    // A frame, a tone, the program's screen: given up for an ending signal while the terminal
+    // takes no output.
     void writeOut(const std::string &bytes);
     // What puts the terminal back: all of it when it can, else what goes out within a short
     // time. Whether all of it went.

@@ -276,4 +276,20 @@ TEST(SavedFileSessionTest, NewPromptFileOfAHundredParts) {
     keepDriveForDos(session, "hundred-parts");
 }
 
+// Text with the characters a batch file's command line takes for a redirection, a pipe or a
+// variable: DOS shows it as typed.
+TEST(SavedFileSessionTest, NewPromptFileWithRedirectionPipeAndPercentInItsText) {
+    TerminalSession session;
+    e2e::startAndWaitForStartScreen(session);
+    EchoStrip strip;
+    ASSERT_NO_FATAL_FAILURE(chooseText(session, "<50% | ok>", strip));
+    ASSERT_NO_FATAL_FAILURE(choose(session, "t", strip, "Print path"));
+    ASSERT_NO_FATAL_FAILURE(choose(session, "o", strip, "Print >"));
+    ASSERT_NO_FATAL_FAILURE(saveAsNewFile(session, "typed.bat"));
+
+    EXPECT_EQ(fileBytes(session.directory() / "TYPED.BAT"),
+              savedPrompt("PROMPT $l50%% $b ok$g$p$g"));
+    keepDriveForDos(session, "typed-text");
+}
+
 } // namespace

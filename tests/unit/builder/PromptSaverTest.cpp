@@ -1,5 +1,6 @@
 #include "DesignerFixture.hpp"
 #include "ScreenText.hpp"
+#include "console/keyboard/PcKeys.hpp"
 
 #include <gtest/gtest.h>
 
@@ -99,6 +100,21 @@ TEST_F(PromptSaverTest, AnyOtherKeyAppendsToAutoexec) {
                   inWholeRecords(bytesOf("   \r\nPROMPT $p$g\x1A")));
         EXPECT_TRUE(f.state().fileName.empty());
     }
+}
+
+// A mouse click or a report the terminal sends by itself is no answer: it beeps, and the
+// question waits on for a key.
+TEST_F(PromptSaverTest, WhatThePcHasNoKeyForIsNoAnswer) {
+    terminal.type(console::keyWithoutPcCode());
+    terminal.type(console::keyWithoutPcCode());
+    terminal.type("P");
+    terminal.typeText("new.bat\r");
+    terminal.type("q");
+    const auto exit = save("T");
+    EXPECT_EQ(exit.status(), console::exitNormal);
+    EXPECT_FALSE(fileSystem.hasFile("/AUTOEXEC.BAT"));
+    EXPECT_EQ(fileSystem.bytes("/NEW.BAT"), inWholeRecords(bytesOf("PROMPT $p\x1A")));
+    EXPECT_FALSE(terminal.tones().empty());
 }
 
 TEST_F(PromptSaverTest, AppendsAfterTheTextOfAnExistingAutoexec) {

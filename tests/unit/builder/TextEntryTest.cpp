@@ -51,6 +51,31 @@ TEST_F(TextEntryTest, TextIsStoredExactlyAsTyped) {
     EXPECT_EQ(textAt(screen(), 15, 1, static_cast<int>(text.size()) + 3), "\"" + text + "\"+");
 }
 
+// DOS would take these as a redirection, a pipe or a variable in the batch file: they are
+// saved as what prints them, and the echo shows them as typed.
+TEST_F(TextEntryTest, RedirectionPipeAndPercentAreSavedAsWhatShowsThem) {
+    struct TypedCase {
+        std::string typed;
+        std::string stored;
+    };
+    const TypedCase cases[] = {
+        {"Ready>", "Ready$g"},
+        {"<dir> | 50% %PATH%", "$ldir$g $b 50%% %%PATH%%"},
+        {">>", "$g$g"},
+    };
+    for (const TypedCase &typedCase : cases) {
+        SCOPED_TRACE(typedCase.typed);
+        testing_support::DesignerFixture fixture;
+        fixture.terminal.typeText(typedCase.typed);
+        fixture.terminal.type("\r");
+        fixture.press("W");
+        const auto &prompt = fixture.state().prompt;
+        EXPECT_EQ(prompt.parts[static_cast<std::size_t>(prompt.nextPart - 1)], typedCase.stored);
+        EXPECT_EQ(textAt(fixture.screen(), 15, 1, static_cast<int>(typedCase.typed.size()) + 3),
+                  "\"" + typedCase.typed + "\"+");
+    }
+}
+
 TEST_F(TextEntryTest, SixtyEightCharactersStayWholeAndRow2IsLeftAlone) {
     // Something on row 2 shows whether it was cleared.
     console.locate(2, 1);

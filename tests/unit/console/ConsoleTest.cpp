@@ -1,6 +1,8 @@
 #include "ConsoleFixture.hpp"
 #include "ScreenText.hpp"
 
+#include "console/keyboard/PcKeys.hpp"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -405,6 +407,32 @@ TEST_F(ConsoleTest, WaitAnyKeyTakesTheBreakKeyAsOneKey) {
     console.waitAnyKey();
     EXPECT_TRUE(terminal.scriptDone());
     EXPECT_EQ(console.pollKey(), "");
+}
+
+// Where any key does, what the PC has no key for is no key press: one beep each, then the
+// key that follows counts.
+TEST(ConsoleWaitTest, WaitsForAnyKeyPassOverWhatThePcHasNoKeyFor) {
+    using Wait = std::function<console::KeyText(console::Console &)>;
+    const std::vector<std::pair<const char *, Wait>> waits = {
+        {"waitPcKey", [](console::Console &console) { return console.waitPcKey(); }},
+        {"waitKeyCode", [](console::Console &console) { return console.waitKeyCode(); }},
+        {"waitAnyKey",
+         [](console::Console &console) {
+             console.waitAnyKey();
+             return console::KeyText("a");
+         }},
+    };
+    for (const auto &[name, wait] : waits) {
+        SCOPED_TRACE(name);
+        testing_support::ConsoleFixture f;
+        f.terminal.typeAhead(console::keyWithoutPcCode());
+        f.terminal.typeAhead(console::keyWithoutPcCode());
+        f.terminal.typeAhead("a");
+        EXPECT_EQ(wait(f.console), "a");
+        EXPECT_EQ(f.console.pollKey(), "");
+        f.letTonesPlay();
+        EXPECT_EQ(f.terminal.tones().size(), 2u);
+    }
 }
 
 // Code 3 typed as a character (the code page's heart glyph) is no break.

@@ -79,7 +79,14 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"ReturnsBeforeTheLineFeedDropped", "PROMPT $g\r\r\r\nREM\r\r\n", "PROMPT $g",
                  "$g"},
         LineCase{"ReturnsInsideTheLineKept", "PROMPT a\rb\r\n", "PROMPT a\rb", "a\rb"},
-        LineCase{"EmptyFile", "", std::nullopt, ""}),
+        LineCase{"EmptyFile", "", std::nullopt, ""},
+        // As the batch file runs: %% is %, a parameter and a variable are left out, and so is
+        // a % that ends nothing.
+        LineCase{"DoublePercentIsOne", "PROMPT 50%% done$g\r\n", "PROMPT 50%% done$g",
+                 "50% done$g"},
+        LineCase{"VariablesAndALonePercentLeftOut", "PROMPT 50% done %PATH% x\r\n",
+                 "PROMPT 50% done %PATH% x", "50PATH x"},
+        LineCase{"ParameterLeftOut", "PROMPT %1$p%9$g\r\n", "PROMPT %1$p%9$g", "$p$g"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(PromptLineLengthTest, ALineLongerThanAnyDosKeepsIsHeldOnlyInPartButCountedWhole) {
@@ -92,6 +99,36 @@ TEST(PromptLineLengthTest, ALineLongerThanAnyDosKeepsIsHeldOnlyInPartButCountedW
     EXPECT_EQ(found->length, 10011U);
     EXPECT_EQ(found->line, ("PROMPT " + text).substr(0, dosprompt::keptLineLength));
     EXPECT_EQ(found->text, text.substr(0, dosprompt::keptLineLength - 7));
+}
+
+// DOS 6.22 runs only the first 127 characters of a line: what a longer PROMPT line sets there.
+TEST(PromptLineLengthTest, DosKeepsTheTextOfTheLinesFirst127Characters) {
+    struct KeptCase {
+        std::string file;
+        std::string kept;
+    };
+    const std::string sixtyOne = [] {
+        std::string text;
+        for (int i = 0; i < 61; ++i) {
+            text += "$g";
+        }
+        return text;
+    }();
+    const KeptCase cases[] = {
+        // 7 + 120 characters: kept whole.
+        {"PROMPT " + std::string(120, 'x') + "\r\n", std::string(120, 'x')},
+        // 7 + 122: the last two characters are lost.
+        {"PROMPT " + sixtyOne + "\r\n", sixtyOne.substr(0, 120)},
+        // The cut may split a code: its "$" is all that stays.
+        {"@PROMPT " + sixtyOne + "\r\n", sixtyOne.substr(0, 119)},
+        {"SET PROMPT=" + sixtyOne + "\r\n", sixtyOne.substr(0, 116)},
+    };
+    for (const KeptCase &keptCase : cases) {
+        SCOPED_TRACE(keptCase.file);
+        const auto found = findPromptLine(keptCase.file);
+        ASSERT_TRUE(found.has_value());
+        EXPECT_EQ(dosprompt::textDosKeeps(*found), keptCase.kept);
+    }
 }
 
 TEST(PromptLineLengthTest, NothingIsTakenAfterTheEndOfFileByte) {

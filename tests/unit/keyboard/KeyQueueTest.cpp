@@ -19,8 +19,8 @@ TEST(KeyQueueTest, KeysComeOutWholeAndInTheOrderTyped) {
     for (const KeyText &key : keys) {
         queue.push(key);
     }
-    EXPECT_EQ(queue.size(), keys.size());
     for (const KeyText &key : keys) {
+        ASSERT_FALSE(queue.empty());
         EXPECT_EQ(queue.pop(), key);
     }
     EXPECT_TRUE(queue.empty());
@@ -39,7 +39,7 @@ TEST(KeyQueueTest, BreakIsPendingUntilBothItsKeysAreTaken) {
     };
     for (const auto &[key, pendingAfter] : takenThenPending) {
         EXPECT_EQ(queue.pop(), key);
-        EXPECT_EQ(queue.breakPending(), pendingAfter) << queue.size() << " keys left";
+        EXPECT_EQ(queue.breakPending(), pendingAfter) << "after " << int(key.back());
     }
 }
 
