@@ -1,5 +1,7 @@
 #include "Report.hpp"
 
+#include "ColourComparison.hpp"
+#include "Goals.hpp"
 #include "Spread.hpp"
 
 #include <cmath>
@@ -10,12 +12,6 @@
 namespace bench {
 
 namespace {
-
-constexpr double idleCpuGoalPercent = 0.1;
-constexpr double startUpShareOfDialog = 0.45;
-constexpr double echoGoalBytes = 36;
-constexpr double latencyGoalMs = 1;
-constexpr double peakMemoryShareOfDialog = 1;
 
 const std::vector<double> *valuesIn(const Samples &samples, Figure figure) {
     const auto found = samples.find(figure);
@@ -178,6 +174,29 @@ public:
         return row;
     }
 
+    // The cheapest floor's start-up in place of ours: the share of each peer's start-up in the
+    // same round that a program doing nothing but print one line reaches, the best any could.
+    std::optional<Row> floorInstead() const {
+        const SubjectSamples *floor = cheapestFloor(results_);
+        if (!floor) {
+            return std::nullopt;
+        }
+        const std::vector<double> &floorTimes = *valuesIn(floor->samples, Figure::startUpMs);
+        Row row{"  " + floor->name + " in our place, the same rounds (ms)",
+                spreadOf(floorTimes),
+                {},
+                "",
+                std::nullopt};
+        for (const SubjectSamples &peer : results_.peers) {
+            PeerCell cell{std::nullopt, std::nullopt, true};
+            if (const std::vector<double> *times = valuesIn(peer.samples, Figure::startUpMs)) {
+                cell.ratio = spreadOf(perRoundRatios(floorTimes, *times));
+            }
+            row.peers.push_back(cell);
+        }
+        return row;
+    }
+
     Row oursOnly(const std::string &label, Figure figure) const {
         return {label, spreadIn(results_.promptDesigner, figure),
                 std::vector<PeerCell>(results_.peers.size()), "", std::nullopt};
@@ -215,6 +234,9 @@ std::vector<Row> rowsOf(const Results &results) {
     rows.push_back(startUp);
     if (std::optional<Row> above = make.aboveFloor()) {
         rows.push_back(*above);
+    }
+    if (std::optional<Row> floorInstead = make.floorInstead()) {
+        rows.push_back(*floorInstead);
     }
     rows.push_back(
         make.figure("Start-up to last byte of start screen (ms)", Figure::startOutputEndMs));
@@ -286,6 +308,21 @@ std::string markdownLabel(const std::string &label) {
     return label.starts_with("  ") ? "- " + label.substr(2) : label;
 }
 
+const Samples *dialogSamples(const Results &results) {
+    return results.peers.empty() ? nullptr : &results.peers.front().samples;
+}
+
+std::string comparisonRatio(const ComparisonRow &row) {
+    if (!row.ratio) {
+        return "";
+    }
+    return row.ratioPerRound ? withQuartiles(row.ratio) : number(row.ratio->median);
+}
+
+std::string comparisonVerdict(const ComparisonRow &row) {
+    return row.met ? (*row.met ? "yes" : "NO") : "";
+}
+
 } // namespace
 
 void printTable(std::ostream &out, const Results &results) {
@@ -318,7 +355,48 @@ void printTable(std::ostream &out, const Results &results) {
         padded(out, "  " + floor.name, labelWidth);
         out << withQuartiles(spreadIn(floor.samples, Figure::startUpMs)) << '\n';
     }
+    if (!results.pcColours) {
+        return;
+    }
+    out << "\nThe same program in the terminal's palette and in the PC's colours ("
+        << results.pcColours->name << "), in the same rounds\n";
+    padded(out, "figure", labelWidth);
+    padded(out, "palette", valueWidth);
+    padded(out, "PC colours", valueWidth);
+    padded(out, "PC / palette", ratioWidth);
+    padded(out, "goal", goalWidth);
+    out << "met?\n";
+    for (const ComparisonRow &row : colourComparisonRows(
+             results.promptDesigner, results.pcColours->samples, dialogSamples(results))) {
+        padded(out, row.label, labelWidth);
+        padded(out, withQuartiles(row.palette), valueWidth);
+        padded(out, withQuartiles(row.pcColours), valueWidth);
+        padded(out, comparisonRatio(row), ratioWidth);
+        padded(out, row.goal, goalWidth);
+        out << comparisonVerdict(row) << '\n';
+    }
 }
+
+namespace {
+
+void printColourMarkdown(std::ostream &out, const Results &results) {
+    if (!results.pcColours) {
+        return;
+    }
+    out << "\n| figure | palette | PC colours | PC / palette | goal | met? |\n"
+           "|---|---|---|---|---|---|\n";
+    for (const ComparisonRow &row : colourComparisonRows(
+             results.promptDesigner, results.pcColours->samples, dialogSamples(results))) {
+        out << "| " << markdownLabel(row.label) << " | " << withRange(row.palette) << " | "
+            << withRange(row.pcColours) << " | " << comparisonRatio(row) << " | " << row.goal
+            << " | " << comparisonVerdict(row) << " |\n";
+    }
+    out << "\nThe same rounds: `" << results.pcColours->name
+        << "` ran once a round beside the program in the palette. The start-up and memory ratios "
+           "are each round's own, the others ratios of the medians.\n";
+}
+
+} // namespace
 
 void printMarkdown(std::ostream &out, const Results &results) {
     out << "| figure | prompt-designer |";
@@ -354,6 +432,7 @@ void printMarkdown(std::ostream &out, const Results &results) {
         << "). Ratios with a spread are the median (min..max) and interquartile range of each "
            "round's own ratio; the others are ratios of the medians. Made by `"
         << results.command << "`.\n";
+    printColourMarkdown(out, results);
 }
 
 } // namespace bench

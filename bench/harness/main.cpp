@@ -1,6 +1,8 @@
 // Starts prompt-designer, Debian's dialog and whiptail and some one-line programs in
 // pseudo-terminals of 80x25, round after round in a shuffled order, and prints what each cost:
-// start-up, bytes, latency, idle CPU, memory.
+// start-up, bytes, latency, idle CPU, memory. prompt-designer also runs a second time each round
+// with --colours pc, so that its frames in the PC's own 24-bit colours are measured beside
+// those in the terminal's palette.
 #include "Measurement.hpp"
 #include "Report.hpp"
 #include "Subject.hpp"
@@ -31,13 +33,17 @@ struct Options {
     std::optional<std::string> markdownPath;
     std::optional<unsigned long> seed;
     bool showOutput = false;
+    bool pcColoursToo = true;
     std::string command;
 };
+
+const std::vector<std::string> pcColoursArguments = {"--colours", "pc"};
 
 [[noreturn]] void usage() {
     std::cerr << "usage: pty-bench [--runs N] [--seed N] [--idle-ms N] [--keys N]\n"
                  "                 [--program PATH] [--dialog PATH] [--whiptail PATH]\n"
-                 "                 [--markdown FILE] [--show-output] [--colours pc|terminal]\n";
+                 "                 [--markdown FILE] [--show-output] [--colours pc|terminal]\n"
+                 "                 [--no-pc-colours]\n";
     std::exit(2);
 }
 
@@ -72,11 +78,17 @@ Options parse(int argc, char **argv) {
             options.markdownPath = value();
         } else if (name == "--colours") {
             options.programArguments = {"--colours", value()};
+        } else if (name == "--no-pc-colours") {
+            options.pcColoursToo = false;
         } else if (name == "--show-output") {
             options.showOutput = true;
         } else {
             usage();
         }
+    }
+    if (options.programArguments == pcColoursArguments) {
+        // The program's own run is already the PC colours' one.
+        options.pcColoursToo = false;
     }
     if (options.runs < 1 || options.settings.keysPerRun < 1) {
         usage();
@@ -149,6 +161,13 @@ int main(int argc, char **argv) {
     entrants.push_back({bench::dialogSubject(options.dialogPath), &results.peers[0].samples, {}});
     entrants.push_back(
         {bench::whiptailSubject(options.whiptailPath), &results.peers[1].samples, {}});
+    if (options.pcColoursToo) {
+        bench::Subject pcColours =
+            bench::promptDesignerSubject(options.programPath, pcColoursArguments);
+        pcColours.name = "prompt-designer --colours pc";
+        results.pcColours = bench::SubjectSamples{pcColours.name, {}};
+        entrants.push_back({pcColours, &results.pcColours->samples, {}});
+    }
     for (std::size_t i = 0; i < options.floors.size(); ++i) {
         entrants.push_back({bench::floorSubject(options.floors[i].first, options.floors[i].second),
                             &results.floors[i].samples,
