@@ -1,20 +1,11 @@
 #include "ColourComparison.hpp"
 
+#include "FigureValues.hpp"
 #include "Goals.hpp"
 
 namespace bench {
 
 namespace {
-
-const std::vector<double> *valuesIn(const Samples &samples, Figure figure) {
-    const auto found = samples.find(figure);
-    return found == samples.end() ? nullptr : &found->second;
-}
-
-std::optional<Spread> spreadIn(const Samples &samples, Figure figure) {
-    const std::vector<double> *values = valuesIn(samples, figure);
-    return values ? spreadOf(*values) : std::nullopt;
-}
 
 std::optional<Spread> roundRatios(const Samples &ours, const Samples &theirs, Figure figure) {
     const std::vector<double> *top = valuesIn(ours, figure);

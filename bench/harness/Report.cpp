@@ -1,6 +1,7 @@
 #include "Report.hpp"
 
 #include "ColourComparison.hpp"
+#include "FigureValues.hpp"
 #include "Goals.hpp"
 #include "Spread.hpp"
 
@@ -12,16 +13,6 @@
 namespace bench {
 
 namespace {
-
-const std::vector<double> *valuesIn(const Samples &samples, Figure figure) {
-    const auto found = samples.find(figure);
-    return found == samples.end() ? nullptr : &found->second;
-}
-
-std::optional<Spread> spreadIn(const Samples &samples, Figure figure) {
-    const std::vector<double> *values = valuesIn(samples, figure);
-    return values ? spreadOf(*values) : std::nullopt;
-}
 
 std::string number(double value) {
     std::ostringstream text;
