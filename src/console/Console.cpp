@@ -218,6 +218,13 @@ void Console::waitAnyKey() {
     }
 }
 
+void Console::endIfAsked() {
+    takeKeys();
+    if (keys_.breakPending()) {
+        breakProgram();
+    }
+}
+
 void Console::idle() {
     present();
     terminal_.waitForInput(tones_.nextStart());

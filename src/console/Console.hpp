@@ -72,6 +72,9 @@ public:
     void waitAnyKey();
     // For loops that poll: sleeps until a key arrives or a queued tone is due.
     void idle();
+    // For a wait on something other than a key: ends the program at once if the break key was
+    // pressed or an ending signal came meanwhile.
+    void endIfAsked();
 
     void beep();
     // Two short tones, high then low, for a key the line editor refuses.

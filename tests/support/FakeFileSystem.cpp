@@ -247,7 +247,7 @@ HostStatus FakeFileSystem::removeFile(Handle folder, const std::string &name) {
     return {};
 }
 
-HostStatus FakeFileSystem::lockFile(Handle handle) {
+HostStatus FakeFileSystem::lockFile(Handle handle, const std::function<void()> &) {
     if (const auto fault = call(Operation::lock)) {
         return HostFailure{fault->error};
     }

@@ -79,7 +79,8 @@ public:
     console::HostStatus copyPermissions(Handle, Handle) override { return {}; }
 
     // Nothing else holds a lock here: only a planned fault refuses it.
-    console::HostStatus lockFile(Handle handle) override;
+    console::HostStatus lockFile(Handle handle,
+                                 const std::function<void()> &whileWaiting = {}) override;
     // Files keep their names here: nothing renames one while it is open.
     bool stillNamed(Handle, const std::string &, Handle) override { return true; }
     console::HostResult<std::uint64_t> fileLength(Handle handle) override;

@@ -187,7 +187,7 @@ HostStatus PosixFileSystem::copyPermissions(Handle from, Handle to) {
     return statusOf(::fchmod(to, status.st_mode & permissionBits));
 }
 
-HostStatus PosixFileSystem::lockFile(Handle handle) {
+HostStatus PosixFileSystem::lockFile(Handle handle, const std::function<void()> &whileWaiting) {
     const auto deadline = std::chrono::steady_clock::now() + lockWait_;
     for (;;) {
         if (::flock(handle, LOCK_EX | LOCK_NB) == 0) {
@@ -203,6 +203,9 @@ HostStatus PosixFileSystem::lockFile(Handle handle) {
             return HostFailure{fileLockedElsewhere};
         }
         std::this_thread::sleep_for(lockPollInterval);
+        if (whileWaiting) {
+            whileWaiting();
+        }
     }
 }
 

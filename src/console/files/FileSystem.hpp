@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <utility>
@@ -66,8 +67,9 @@ public:
     virtual HostStatus copyPermissions(Handle from, Handle to) = 0;
 
     // Locks the open file against every other designer until it is closed; waits a few seconds
-    // for one that holds it, then fails with fileLockedElsewhere.
-    virtual HostStatus lockFile(Handle handle) = 0;
+    // for one that holds it, calling whileWaiting now and then, then fails with
+    // fileLockedElsewhere.
+    virtual HostStatus lockFile(Handle handle, const std::function<void()> &whileWaiting = {}) = 0;
     // Whether the name in the folder still stands for the open file: not when the file was
     // renamed over or removed since it was opened.
     virtual bool stillNamed(Handle folder, const std::string &name, Handle handle) = 0;
@@ -142,7 +144,7 @@ public:
     HostStatus removeFile(Handle folder, const std::string &name) override;
     HostStatus copyPermissions(Handle from, Handle to) override;
 
-    HostStatus lockFile(Handle handle) override;
+    HostStatus lockFile(Handle handle, const std::function<void()> &whileWaiting = {}) override;
     bool stillNamed(Handle folder, const std::string &name, Handle handle) override;
     HostResult<std::uint64_t> fileLength(Handle handle) override;
     HostResult<std::size_t> readAt(Handle handle, std::uint64_t offset,

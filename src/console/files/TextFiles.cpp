@@ -175,10 +175,13 @@ void TextFiles::createReplacement(HostFile file) {
         console_.reportError(createFaultCode(created.error()), outputCreateLocation);
     }
     (void)fileSystem_.copyPermissions(old.value(), created.value().handle);
-    if (const HostStatus locked = fileSystem_.lockFile(old.value()); !locked.ok()) {
+    const auto letGo = [&] {
         (void)fileSystem_.close(old.value());
         (void)fileSystem_.close(created.value().handle);
         (void)fileSystem_.removeFile(file.folder.handle(), created.value().name);
+    };
+    if (const HostStatus locked = lockWaiting(old.value(), letGo); !locked.ok()) {
+        letGo();
         console_.reportError(lockFaultCode(locked.error()), outputCreateLocation);
     }
     OpenFile open;
@@ -202,7 +205,13 @@ bool TextFiles::startAppend(HostFile file, FileSystem::Handle handle, bool exist
         }
         console_.reportError(code, location);
     };
-    if (const HostStatus locked = fileSystem_.lockFile(handle); !locked.ok()) {
+    const HostStatus locked = lockWaiting(handle, [&] {
+        (void)fileSystem_.close(handle);
+        if (!existed) {
+            (void)fileSystem_.removeFile(file.folder.handle(), file.name);
+        }
+    });
+    if (!locked.ok()) {
         abandon(lockFaultCode(locked.error()), appendLockLocation);
     }
     if (!fileSystem_.stillNamed(file.folder.handle(), file.name, handle)) {
@@ -249,6 +258,17 @@ bool TextFiles::startAppend(HostFile file, FileSystem::Handle handle, bool exist
     open.name = std::move(file.name);
     opened(std::move(open));
     return true;
+}
+
+// While another designer holds the file, the break key and an ending signal still end the
+// program at once; what was opened for the save is let go first.
+HostStatus TextFiles::lockWaiting(FileSystem::Handle handle, const std::function<void()> &letGo) {
+    try {
+        return fileSystem_.lockFile(handle, [this] { console_.endIfAsked(); });
+    } catch (const ProgramExit &) {
+        letGo();
+        throw;
+    }
 }
 
 void TextFiles::opened(OpenFile file) {

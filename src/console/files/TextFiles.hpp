@@ -98,6 +98,7 @@ private:
     // Locks the opened file and reads its append point; false, with the file closed, when the
     // name no longer stands for it once locked (then, on the last attempt, the lock's error).
     bool startAppend(HostFile file, FileSystem::Handle handle, bool existed, bool lastAttempt);
+    HostStatus lockWaiting(FileSystem::Handle handle, const std::function<void()> &letGo);
     void opened(OpenFile file);
     void addByte(std::uint8_t byte, CodeLocation location);
     void recordFilled(CodeLocation location);

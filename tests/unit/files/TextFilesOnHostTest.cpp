@@ -2,6 +2,7 @@
 #include "FifoReader.hpp"
 #include "FileBytes.hpp"
 #include "ScreenText.hpp"
+#include "ScriptedTerminal.hpp"
 #include "SpecialEntries.hpp"
 #include "TemporaryDirectory.hpp"
 #include "TextFileChecks.hpp"
@@ -37,6 +38,7 @@ using testing_support::bytesOf;
 using testing_support::bytesOfFile;
 using testing_support::exitOf;
 using testing_support::inWholeRecords;
+using testing_support::ScriptedTerminal;
 using testing_support::TemporaryDirectory;
 using testing_support::writeFile;
 
@@ -358,6 +360,42 @@ TEST(TextFilesAppendingTogether, AFileLockedTooLongIsWriteProtected) {
     first.closeAll();
     EXPECT_EQ(bytesOfFile(drive.path() / "AUTOEXEC.BAT"),
               inWholeRecords(bytesOf("ECHO OFF\r\nPROMPT FIRST\x1A")));
+}
+
+// While another designer holds the file, the break key and an ending signal still end the
+// program, as they do anywhere, and the file is left as it was.
+TEST(TextFilesAppendingTogether, TheBreakKeyOrASignalEndsTheWaitForTheLock) {
+    struct EndCase {
+        const char *what;
+        std::function<void(ScriptedTerminal &)> end;
+        int status;
+    };
+    const EndCase ends[] = {
+        {"break key", [](ScriptedTerminal &terminal) { terminal.typeAheadBreak(); },
+         console::exitAfterBreak},
+        {"SIGTERM", [](ScriptedTerminal &terminal) { terminal.reportEnding(SIGTERM); },
+         console::exitAfterSignalBase + SIGTERM},
+    };
+    for (const EndCase &endCase : ends) {
+        SCOPED_TRACE(endCase.what);
+        TemporaryDirectory drive;
+        const fs::path autoexec = drive.path() / "AUTOEXEC.BAT";
+        const Bytes old = bytesOf("ECHO OFF\r\n\x1A");
+        writeFile(autoexec, old);
+        console::PosixFileSystem disk;
+        testing_support::ConsoleFixture firstScreen;
+        TextFiles first(firstScreen.console, disk, drive.path().string());
+        first.openAppend("\\AUTOEXEC.BAT");
+
+        testing_support::ConsoleFixture secondScreen;
+        endCase.end(secondScreen.terminal);
+        TextFiles second(secondScreen.console, disk, drive.path().string());
+        const console::ProgramExit exit =
+            exitOf(secondScreen.console, [&] { second.openAppend("\\AUTOEXEC.BAT"); });
+        EXPECT_EQ(exit.status(), endCase.status);
+        EXPECT_EQ(bytesOfFile(autoexec), old);
+        first.closeAll();
+    }
 }
 
 // Such an entry would swallow the prompt, or make the program wait for a reader, while the
