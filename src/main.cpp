@@ -36,6 +36,13 @@ void complain(std::string_view message) {
     say(stderr, message);
 }
 
+// A command line that cannot stand: what is wrong with it, then the usage.
+int refuseArguments(std::string_view message) {
+    complain(message);
+    std::fputs(cli::usageText().c_str(), stderr);
+    return cli::exitUsageError;
+}
+
 // Said once the terminal is the shell's again, so that it stays there.
 void tellTheShell(const std::optional<builder::EndNotice> &notice) {
     if (notice) {
@@ -83,19 +90,13 @@ int run(std::span<const char *const> arguments) {
     case cli::Request::showVersion:
         return printAndExit(cli::versionText());
     case cli::Request::unknownArgument:
-        complain("unexpected argument \"" + dosprompt::withControlsShown(commandLine.offending) +
-                 "\"");
-        std::fputs(cli::usageText().c_str(), stderr);
-        return cli::exitUsageError;
+        return refuseArguments("unexpected argument \"" +
+                               dosprompt::withControlsShown(commandLine.offending) + "\"");
     case cli::Request::missingDirectory:
-        complain("option \"" + dosprompt::withControlsShown(commandLine.offending) +
-                 "\" needs a directory");
-        std::fputs(cli::usageText().c_str(), stderr);
-        return cli::exitUsageError;
+        return refuseArguments("option \"" + dosprompt::withControlsShown(commandLine.offending) +
+                               "\" needs a directory");
     case cli::Request::badColours:
-        complain("option \"--colours\" needs pc or terminal");
-        std::fputs(cli::usageText().c_str(), stderr);
-        return cli::exitUsageError;
+        return refuseArguments("option \"--colours\" needs pc or terminal");
     case cli::Request::runDesigner:
     case cli::Request::explainPrompt:
     case cli::Request::previewPrompt:

@@ -140,7 +140,7 @@ void Console::takeKeysWhenNoneWait() {
 KeyText Console::pollKey() {
     takeKeysWhenNoneWait();
     playDueTones();
-    if (!keys_.empty() && !keysActUnseen_ && !terminal_.screenShown()) {
+    if (keysAreUnseen()) {
         refuseUnseenKeys();
     }
     if (keys_.empty()) {
@@ -152,6 +152,10 @@ KeyText Console::pollKey() {
         breakProgram();
     }
     return keys_.pop();
+}
+
+bool Console::keysAreUnseen() const {
+    return !keys_.empty() && !keysActUnseen_ && !terminal_.screenShown();
 }
 
 // One beep for all the keys taken together, so that a paste into a window too small gives one
@@ -195,8 +199,7 @@ void Console::waitAnyKey() {
         takeKeysWhenNoneWait();
         playDueTones();
         // Unseen, the break key is still the key; the others are refused.
-        if (!keys_.empty() && !keysActUnseen_ && !terminal_.screenShown() &&
-            !keys_.breakPending()) {
+        if (keysAreUnseen() && !keys_.breakPending()) {
             refuseUnseenKeys();
         }
         if (!keys_.empty()) {

@@ -105,6 +105,8 @@ private:
     // Also ends the program when the terminal reports a signal or that it went away.
     void takeKeys();
     void takeKeysWhenNoneWait();
+    // Keys have come that would act where the user cannot see the screen.
+    bool keysAreUnseen() const;
     void refuseUnseenKeys();
     // The files are closed once at the end. A failure there is reported as any fatal error
     // is, and that report becomes the end; nothing is tried again, so a second failure at
