@@ -1,29 +1,36 @@
 #include "builder/TypedText.hpp"
 
 #include "dosprompt/DosCodes.hpp"
-
-#include <optional>
+#include "dosprompt/PromptLine.hpp"
 
 namespace builder {
 
 namespace {
 
-// The code that prints a character DOS would otherwise take for a redirection or a pipe.
-std::optional<std::string_view> printingCode(char character) {
+using dosprompt::DosCode;
+
+// The characters a batch file's command line takes for a redirection or a pipe.
+constexpr std::string_view redirectionCharacters = "<>|";
+
+std::string code(DosCode dosCode) {
+    return {dosprompt::codeMark, dosprompt::letterOf(dosCode)};
+}
+
+// The code that prints a redirection character.
+std::string printingCode(char character) {
     switch (character) {
     case '>':
-        return "$g";
+        return code(DosCode::greaterThan);
     case '<':
-        return "$l";
-    case '|':
-        return "$b";
+        return code(DosCode::lessThan);
     default:
-        return std::nullopt;
+        return code(DosCode::bar);
     }
 }
 
-constexpr std::string_view printedDollar = "$$";
-constexpr std::string_view printedPercent = "%%";
+bool isRedirection(char character) {
+    return redirectionCharacters.find(character) != std::string_view::npos;
+}
 
 } // namespace
 
@@ -32,16 +39,17 @@ std::string promptTextShowing(std::string_view typed) {
     text.reserve(typed.size());
     for (std::size_t at = 0; at < typed.size(); ++at) {
         const char character = typed[at];
-        if (const auto code = printingCode(character)) {
-            text += *code;
-        } else if (character == '%') {
-            text += printedPercent;
+        if (isRedirection(character)) {
+            text += printingCode(character);
+        } else if (character == dosprompt::batchVariableMark) {
+            // "%%" is one "%" in a batch file.
+            text.append(2, dosprompt::batchVariableMark);
         } else if (character != dosprompt::codeMark) {
             text += character;
-        } else if (at + 1 == typed.size() || printingCode(typed[at + 1])) {
+        } else if (at + 1 == typed.size() || isRedirection(typed[at + 1])) {
             // No code letter follows in the text: a "$" that would join the next part, or a
             // redirection character, into a code shows as itself.
-            text += printedDollar;
+            text += code(DosCode::dollar);
         } else {
             // A code as typed, "$" and its letter.
             text += character;
