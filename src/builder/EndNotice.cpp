@@ -10,7 +10,7 @@ std::optional<EndNotice> endNotice(const PromptParts &prompt,
         return EndNotice{NoticeStream::standardOutput,
                          "saved to " + dosprompt::withControlsShown(*savedHostPath)};
     }
-    if (prompt.nextPart == 1) {
+    if (prompt.empty()) {
         return std::nullopt;
     }
     // The parts are code page text: its upper half shown as the glyphs, not as host bytes.

@@ -13,6 +13,7 @@ struct PromptParts {
     int nextPart = 1;
 
     bool full() const { return nextPart > partCapacity; }
+    bool empty() const { return nextPart == 1; }
     // Stores the part in the next free slot. Refuses it, giving false, once all 100 slots are
     // taken: a part never lands outside the list.
     bool store(std::string part);

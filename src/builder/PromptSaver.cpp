@@ -38,7 +38,7 @@ std::string askFileName(console::Console &console) {
 void runPromptSaver(DesignerState &state) {
     console::Console &console = state.console;
     console::TextFiles &files = state.files;
-    if (state.prompt.nextPart == 1) {
+    if (state.prompt.empty()) {
         console.endProgram();
     }
     askWhereToSave(console);
