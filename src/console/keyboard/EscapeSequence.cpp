@@ -20,6 +20,8 @@ constexpr unsigned char lastFinal = 0x7E;
 
 // No key sends more; a longer sequence is still read to its end, as one key.
 constexpr std::size_t longestKeptSequence = 64;
+// Esc and the introducer's byte, with which every kept sequence starts.
+constexpr std::size_t introducerLength = 2;
 
 // rxvt ends its shifted editing keys with '$' (`CSI 2 $` for Shift-Ins), which ECMA-48 counts
 // as an intermediate byte: after plain numbers it ends the sequence.
@@ -293,8 +295,12 @@ EscapeSequence EscapeSequence::started(Introducer introducer, bool alt, bool fro
     return sequence;
 }
 
+std::size_t EscapeSequence::bytesAfterIntroducer() const {
+    return sent.size() - introducerLength;
+}
+
 bool EscapeSequence::onlyIntroducer() const {
-    return bytesAfterIntroducer_ == 0;
+    return bytesAfterIntroducer() == 0;
 }
 
 void EscapeSequence::keep(std::string &bytes, unsigned char byte) {
@@ -314,7 +320,6 @@ SequenceStep EscapeSequence::take(unsigned char byte) {
         return SequenceStep::notPart;
     }
     keep(sent, byte);
-    ++bytesAfterIntroducer_;
     switch (introducer) {
     case Introducer::csi:
         return takeInCsi(byte);
@@ -354,16 +359,14 @@ SequenceStep EscapeSequence::takeInCsi(unsigned char byte) {
         if (byte == rxvtShiftFinal && intermediates.empty() && plainNumbers(parameters)) {
             return finish(byte);
         }
-        if (intermediates.size() < longestKeptSequence) {
-            intermediates.push_back(static_cast<char>(byte));
-        }
+        keep(intermediates, byte);
         return SequenceStep::more;
     }
-    if (byte == linuxFunctionMark && bytesAfterIntroducer_ == 1) {
+    if (byte == linuxFunctionMark && bytesAfterIntroducer() == 1) {
         introducer = Introducer::linuxFunction;
         return SequenceStep::more;
     }
-    if (byte == mouseReportMark && bytesAfterIntroducer_ == 1) {
+    if (byte == mouseReportMark && bytesAfterIntroducer() == 1) {
         introducer = Introducer::mouseReport;
         finalByte = mouseReportMark;
         return SequenceStep::more;

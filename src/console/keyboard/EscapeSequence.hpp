@@ -50,7 +50,8 @@ private:
     SequenceStep takeReportByte(unsigned char byte);
     SequenceStep finish(unsigned char byte);
     void keep(std::string &bytes, unsigned char byte);
-    std::size_t bytesAfterIntroducer_ = 0;
+    // Bytes read after the Esc and its introducer, while fewer than a key's longest.
+    std::size_t bytesAfterIntroducer() const;
 };
 
 // The PC key for a complete escape sequence by the shapes terminals send keys in (xterm's

@@ -1,8 +1,9 @@
 #include "console/keyboard/InputCharacterSet.hpp"
 
+#include "console/AsciiCase.hpp"
+
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <string>
 
 namespace console {
@@ -33,7 +34,7 @@ std::string plainName(std::string_view codeset) {
     std::string name;
     for (const char c : codeset) {
         if (c != '-' && c != '_') {
-            name.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
+            name.push_back(console::upperCase(c));
         }
     }
     return name;

@@ -2,7 +2,6 @@
 
 #include "console/screen/Cp437.hpp"
 
-#include <algorithm>
 #include <utility>
 
 namespace console {
@@ -19,8 +18,6 @@ constexpr unsigned char lastPrintable = 0x7E;
 // The 8-bit controls that begin escape sequences, as the 7-bit ESC [ and ESC O do.
 constexpr char32_t controlSequenceIntroducer = 0x9B;
 constexpr char32_t singleShiftThree = 0x8F;
-constexpr char32_t firstC1Control = 0x80;
-constexpr char32_t lastC1Control = 0x9F;
 
 // Ctrl-2 (Ctrl-@) types NUL, which the PC reports as the extended key 3.
 constexpr unsigned char ctrlAtScanCode = 3;
@@ -393,8 +390,7 @@ void KeyDecoder::giveCharacter(char32_t character) {
         return;
     }
     const auto code = cp437Code(character);
-    const bool isC1Control = character >= firstC1Control && character <= lastC1Control;
-    if (!code || isC1Control || isControlCodeGlyph(*code)) {
+    if (!code || isControlCodeGlyph(*code)) {
         give(keyWithoutPcCode());
         return;
     }
