@@ -150,12 +150,15 @@ std::variant<HostFile, ErrorCode> DosDrive::hostFile(std::string_view dosName) c
     }
     const DosPath &parts = std::get<DosPath>(parsed);
 
-    auto root = fileSystem_.canonicalPath(root_);
-    auto opened = fileSystem_.openDrive(root_);
-    if (!root.ok() || !opened.ok()) {
+    const auto opened = fileSystem_.openDrive(root_);
+    if (!opened.ok()) {
         return ErrorCode::tooManyFiles;
     }
     OpenFolder folder(fileSystem_, opened.value());
+    const auto root = fileSystem_.canonicalPath(root_);
+    if (!root.ok()) {
+        return ErrorCode::tooManyFiles;
+    }
     std::string path = root.value();
     for (auto part = parts.begin(); part + 1 != parts.end(); ++part) {
         const auto found = lookUp(fileSystem_, folder.handle(), *part);

@@ -64,10 +64,7 @@ void TextFiles::openOutput(std::string_view name) {
     }
     OpenFile open;
     open.handle = created.value();
-    open.hostPath = std::move(file.path);
-    open.folder = std::move(file.folder);
-    open.name = std::move(file.name);
-    opened(std::move(open));
+    opened(std::move(open), std::move(file));
 }
 
 void TextFiles::openAppend(std::string_view name) {
@@ -188,29 +185,24 @@ void TextFiles::createReplacement(HostFile file) {
     open.handle = created.value().handle;
     open.temporaryName = created.value().name;
     open.replacedFile = old.value();
-    open.hostPath = std::move(file.path);
-    open.folder = std::move(file.folder);
-    open.name = std::move(file.name);
-    opened(std::move(open));
+    opened(std::move(open), std::move(file));
 }
 
 // The lock is taken before the append point is read, so that a second designer appending at
 // the same time reads it afresh once the first has finished.
 bool TextFiles::startAppend(HostFile file, FileSystem::Handle handle, bool existed,
                             bool lastAttempt) {
-    const auto abandon = [&](ErrorCode code, CodeLocation location) {
+    const auto letGo = [&] {
         (void)fileSystem_.close(handle);
         if (!existed) {
             (void)fileSystem_.removeFile(file.folder.handle(), file.name);
         }
+    };
+    const auto abandon = [&](ErrorCode code, CodeLocation location) {
+        letGo();
         console_.reportError(code, location);
     };
-    const HostStatus locked = lockWaiting(handle, [&] {
-        (void)fileSystem_.close(handle);
-        if (!existed) {
-            (void)fileSystem_.removeFile(file.folder.handle(), file.name);
-        }
-    });
+    const HostStatus locked = lockWaiting(handle, letGo);
     if (!locked.ok()) {
         abandon(lockFaultCode(locked.error()), appendLockLocation);
     }
@@ -253,10 +245,7 @@ bool TextFiles::startAppend(HostFile file, FileSystem::Handle handle, bool exist
     open.held->appendPos = open.bufferPos;
     open.held->endAtAppendPoint = open.recordBuffer[open.bufferPos] == endOfFileByte;
     open.appendOrigin = origin;
-    open.hostPath = std::move(file.path);
-    open.folder = std::move(file.folder);
-    open.name = std::move(file.name);
-    opened(std::move(open));
+    opened(std::move(open), std::move(file));
     return true;
 }
 
@@ -271,7 +260,10 @@ HostStatus TextFiles::lockWaiting(FileSystem::Handle handle, const std::function
     }
 }
 
-void TextFiles::opened(OpenFile file) {
+void TextFiles::opened(OpenFile file, HostFile where) {
+    file.hostPath = std::move(where.path);
+    file.folder = std::move(where.folder);
+    file.name = std::move(where.name);
     file_ = std::move(file);
     faultReported_ = false;
     console_.setFileCloser([this] { closeAll(); });

@@ -99,7 +99,8 @@ private:
     // name no longer stands for it once locked (then, on the last attempt, the lock's error).
     bool startAppend(HostFile file, FileSystem::Handle handle, bool existed, bool lastAttempt);
     HostStatus lockWaiting(FileSystem::Handle handle, const std::function<void()> &letGo);
-    void opened(OpenFile file);
+    // The file is open for the save, at that place on the host.
+    void opened(OpenFile file, HostFile where);
     void addByte(std::uint8_t byte, CodeLocation location);
     void recordFilled(CodeLocation location);
     void writeRecord(CodeLocation location);
