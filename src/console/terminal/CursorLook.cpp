@@ -78,7 +78,6 @@ std::string CursorLook::show(CursorShape shape) {
     setVisibility(out, Visibility::normal);
     if (shapeShown_ != shape) {
         shapeShown_ = shape;
-        shapeChanged_ = true;
         const int code = shape == CursorShape::block ? blinkingBlockShape : blinkingUnderlineShape;
         out += tiparm(shapeSequence_.c_str(), code);
     }
@@ -87,9 +86,8 @@ std::string CursorLook::show(CursorShape shape) {
 
 std::string CursorLook::restore() {
     std::string out;
-    if (shapeChanged_) {
+    if (shapeShown_) {
         out += shapeReset_;
-        shapeChanged_ = false;
         shapeShown_.reset();
     }
     if (visibility_ != Visibility::normal) {

@@ -34,7 +34,6 @@ private:
     std::string shapeReset_;    // back to the terminal's own cursor shape
     std::optional<Visibility> visibility_;
     std::optional<CursorShape> shapeShown_;
-    bool shapeChanged_ = false;
 };
 
 } // namespace console

@@ -46,11 +46,6 @@ bool rgbCapability() {
     return flagCapability(name) || numberCapability(name) > 0 || !stringCapability(name).empty();
 }
 
-std::string terminalType() {
-    const char *type = std::getenv("TERM");
-    return type ? type : "";
-}
-
 TerminalDescription loadedDescription() {
     TerminalDescription description;
     description.type = terminalType();
@@ -90,6 +85,11 @@ TerminalDescription loadedDescription() {
 }
 
 } // namespace
+
+std::string terminalType() {
+    const char *type = std::getenv("TERM");
+    return type ? type : "";
+}
 
 std::string withoutPaddingDelays(std::string_view sequence) {
     std::string sent;

@@ -60,6 +60,9 @@ struct TerminalDescription {
 // database does not know the type.
 std::optional<TerminalDescription> loadTerminalDescription(int fd);
 
+// The terminal type the environment names (TERM), empty when none.
+std::string terminalType();
+
 // Padding, "$<5>" or "$<2*/>", asks a slow terminal for time; it is no byte to send.
 std::string withoutPaddingDelays(std::string_view sequence);
 

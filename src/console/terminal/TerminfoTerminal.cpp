@@ -4,7 +4,6 @@
 #include "console/terminal/WindowSizeRequest.hpp"
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -31,11 +30,6 @@ constexpr std::string_view cancelSequence = "\x18";
 constexpr std::string_view tooSmallNotice =
     "Please enlarge the window to 80 by 25 or press Ctrl-C to quit";
 
-std::string terminalType() {
-    const char *type = std::getenv("TERM");
-    return type ? type : "";
-}
-
 // The description of the type in TERM. Refuses, before anything reaches the terminal, a type
 // the terminal database does not know and one that cannot place the cursor: the screen could
 // not be drawn on it.
@@ -55,8 +49,8 @@ TerminalDescription usableDescription() {
     return std::move(*description);
 }
 
-bool isLinuxConsole() {
-    return terminalType().starts_with("linux");
+bool isLinuxConsole(const TerminalDescription &description) {
+    return description.type.starts_with("linux");
 }
 
 bool showsNothing(const Cell &cell) {
@@ -100,7 +94,7 @@ int timeoutMs(std::optional<TimePoint> deadline, TimePoint now) {
 TerminfoTerminal::TerminfoTerminal(const Clock &clock, const TerminalSettings &settings)
     : clock_(clock), description_(usableDescription()),
       input_(clock, description_, settings.characterSet), frames_(description_, settings),
-      cursor_(description_), bell_(description_, isLinuxConsole()) {
+      cursor_(description_), bell_(description_, isLinuxConsole(description_)) {
     takeWindowSize();
     crashRestore_.emplace(output_.fd(), crashRestoreBytes(), modes_);
     active_ = true;
@@ -208,10 +202,9 @@ void TerminfoTerminal::restoreLeaving(const Screen &screen) {
 // Once, where the terminal type may do it: the window grown to hold the screen. Where the
 // terminal refuses, nothing changes and the request to enlarge stays.
 void TerminfoTerminal::askToGrow() {
-    if (growAsked_ || !takesWindowSizeRequest(terminalType())) {
+    if (sizeBeforeGrowing_ || !takesWindowSizeRequest(description_.type)) {
         return;
     }
-    growAsked_ = true;
     sizeBeforeGrowing_ = WindowSize{windowRows_, windowColumns_};
     grownSize_ = {std::max(windowRows_, screenRows), std::max(windowColumns_, screenColumns)};
     writeOut(windowSizeRequest(grownSize_.rows, grownSize_.columns));
@@ -229,11 +222,7 @@ void TerminfoTerminal::giveSizeBack() {
     }
     const std::string request =
         windowSizeRequest(sizeBeforeGrowing_->rows, sizeBeforeGrowing_->columns);
-    if (ending_) {
-        output_.writeWithin(request, wayOutWait);
-    } else {
-        writeOut(request);
-    }
+    writeOut(request);
 }
 
 // The terminal as it was found while the program is stopped, and the program's screen again,

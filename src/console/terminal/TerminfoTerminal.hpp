@@ -93,7 +93,6 @@ private:
         int columns;
         bool operator==(const WindowSize &) const = default;
     };
-    bool growAsked_ = false;
     std::optional<WindowSize> sizeBeforeGrowing_;
     WindowSize grownSize_{};
 };
