@@ -11,6 +11,7 @@ namespace console {
 namespace {
 
 constexpr unsigned char firstSingleByteCharacter = 0xA0;
+constexpr char32_t lastSingleByteCharacter = 0xFF;
 
 struct Replacement {
     unsigned char byte;
@@ -55,6 +56,26 @@ std::optional<char32_t> singleByteCharacter(InputCharacterSet set, unsigned char
         }
     }
     return static_cast<char32_t>(byte);
+}
+
+std::optional<unsigned char> singleByteOf(InputCharacterSet set, char32_t character) {
+    if (set == InputCharacterSet::utf8) {
+        return std::nullopt;
+    }
+    if (set == InputCharacterSet::iso8859_15) {
+        const auto replacing = std::find_if(latin9Replacements.begin(), latin9Replacements.end(),
+                                            [character](const Replacement &replacement) {
+                                                return replacement.character == character;
+                                            });
+        if (replacing != latin9Replacements.end()) {
+            return replacing->byte;
+        }
+    }
+    if (character < firstSingleByteCharacter || character > lastSingleByteCharacter ||
+        singleByteCharacter(set, static_cast<unsigned char>(character)) != character) {
+        return std::nullopt;
+    }
+    return static_cast<unsigned char>(character);
 }
 
 InputCharacterSet inputCharacterSetOfCodeset(std::string_view codeset) {

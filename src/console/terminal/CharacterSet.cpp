@@ -9,8 +9,6 @@ namespace console {
 namespace {
 
 constexpr char32_t firstNonAscii = 0x80;
-constexpr unsigned firstSingleByteGlyph = 0xA0; // 80 to 9F are controls, no glyphs
-constexpr unsigned lastSingleByte = 0xFF;
 
 std::string_view firstSet(std::string_view lcAll, std::string_view lcCtype, std::string_view lang) {
     for (const std::string_view value : {lcAll, lcCtype, lang}) {
@@ -57,14 +55,8 @@ void appendGlyph(std::string &out, char32_t glyph, CharacterSet set) {
         appendUtf8(out, glyph);
         return;
     }
-    // The few glyphs outside ASCII are rare on the screens: a look through the set's bytes.
-    for (unsigned byte = firstSingleByteGlyph; byte <= lastSingleByte; ++byte) {
-        if (singleByteCharacter(set, static_cast<unsigned char>(byte)) == glyph) {
-            out += static_cast<char>(byte);
-            return;
-        }
-    }
-    out += missingGlyph;
+    const std::optional<unsigned char> byte = singleByteOf(set, glyph);
+    out += byte ? static_cast<char>(*byte) : missingGlyph;
 }
 
 } // namespace console
