@@ -14,6 +14,10 @@ enum class StringStep : std::uint8_t {
     notPart, // a control character no string holds: the string ends unfinished before it
 };
 
+// The longest string read before it counts as its key; what follows up to its end goes with
+// it.
+inline constexpr std::size_t longestControlString = 4096;
+
 // A control string as ECMA-48 has them (OSC, DCS, APC, PM, SOS): what a terminal reports in
 // answer to a question, never a key. It ends with ST (ESC \ or its 8-bit form), or BEL as an
 // OSC's end. Nothing of it is kept: however long it is, it stands for one key.
@@ -26,16 +30,14 @@ public:
     StringStep take(unsigned char byte);
     // Nothing read after the string's introducer.
     bool empty() const { return length_ == 0; }
+    // Grown to where it counted as its key (StringStep::atLimit) before its end.
+    bool countedAlready() const { return length_ >= longestControlString; }
 
 private:
     bool utf8_ = true;
     std::size_t length_ = 0;
     unsigned char previous_ = 0;
 };
-
-// The longest string read before it counts as its key; what follows up to its end goes with
-// it.
-inline constexpr std::size_t longestControlString = 4096;
 
 // The final byte of ESC and a control string's introducer: ] (OSC), P (DCS), _ (APC), ^ (PM),
 // X (SOS).

@@ -229,7 +229,6 @@ void KeyDecoder::startControlString(unsigned char introducer) {
     state_ = State::controlString;
     controlString_ = ControlString(settings_.characterSet == InputCharacterSet::utf8);
     stringIntroducer_ = introducer;
-    stringKeyGiven_ = false;
 }
 
 void KeyDecoder::takeInControlString(unsigned char byte) {
@@ -239,7 +238,6 @@ void KeyDecoder::takeInControlString(unsigned char byte) {
     case StringStep::atLimit:
         // Long enough to be no key: it counts now, and the rest goes with it.
         give(keyWithoutPcCode());
-        stringKeyGiven_ = true;
         break;
     case StringStep::ended:
         finishControlString();
@@ -267,14 +265,14 @@ void KeyDecoder::takeAfterEscapeInControlString(unsigned char byte) {
 
 void KeyDecoder::finishControlString() {
     state_ = State::ground;
-    if (!stringKeyGiven_) {
+    if (!controlString_.countedAlready()) {
         give(keyWithoutPcCode());
     }
 }
 
 void KeyDecoder::flushControlString() {
     state_ = State::ground;
-    if (stringKeyGiven_) {
+    if (controlString_.countedAlready()) {
         return;
     }
     if (controlString_.empty() && stringIntroducer_ != 0) {

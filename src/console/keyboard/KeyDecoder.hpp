@@ -108,7 +108,6 @@ private:
     EscapeSequence sequence_;
     ControlString controlString_;
     unsigned char stringIntroducer_ = 0;
-    bool stringKeyGiven_ = false;
     char32_t character_ = 0;
     int continuationBytesLeft_ = 0;
     unsigned char lowestNext_ = 0;
