@@ -279,9 +279,6 @@ ExplainedPart codePart(std::string_view text, std::size_t mark, Reading &reading
     return {written, std::string(code->meaning)};
 }
 
-// How much of a batch-file line DOSBox-X's shell keeps: it reads a line into a buffer of 4096
-// with room for its end.
-constexpr std::uint64_t dosBoxXKeptLineLength = 4094;
 // How much of the line on either side of DOS's cut the warning shows.
 constexpr std::size_t cutContext = 12;
 
@@ -299,12 +296,9 @@ std::string longLineWarning(const PromptLine &prompt) {
                           " of a batch-file line and cuts this one after character " +
                           std::to_string(dosKeptLineLength) + ", between " +
                           quoted(printable(kept)) + " and " + quoted(printable(lost)) + ". ";
-    if (prompt.length <= dosBoxXKeptLineLength) {
-        return warning + "DOSBox-X keeps " + std::to_string(dosBoxXKeptLineLength) +
-               " characters: all of it.\n";
-    }
-    return warning + "DOSBox-X keeps " + std::to_string(dosBoxXKeptLineLength) +
-           " characters and cuts it there.\n";
+    const bool dosBoxXKeepsIt = prompt.length <= dosBoxXKeptLineLength;
+    return warning + "DOSBox-X keeps " + std::to_string(dosBoxXKeptLineLength) + " characters" +
+           (dosBoxXKeepsIt ? ": all of it.\n" : " and cuts it there.\n");
 }
 
 std::size_t displayWidth(std::string_view utf8) {

@@ -24,9 +24,13 @@ struct PromptLine {
 // buffer of 128 bytes with its carriage return, and what does not fit is never run.
 inline constexpr std::uint64_t dosKeptLineLength = 127;
 
-// How much of a batch-file line the reader holds: more than any DOS keeps (DOSBox-X's shell,
-// the most, keeps 4094 characters), so that a longer line is read on without being held whole.
-inline constexpr std::size_t keptLineLength = 4096;
+// How much of a batch-file line DOSBox-X's shell keeps, the most any DOS does: it reads a line
+// into a buffer of 4096 with room for its end.
+inline constexpr std::uint64_t dosBoxXKeptLineLength = 4094;
+
+// How much of a batch-file line the reader holds: more than any DOS keeps, so that a longer
+// line is read on without being held whole.
+inline constexpr std::size_t keptLineLength = dosBoxXKeptLineLength + 2;
 
 // The last PROMPT command among the file's lines up to its first end-of-file byte (1A):
 // "PROMPT" in any case, with an optional "@" before it, then a blank, a tab, "=", "," or ";"
