@@ -32,8 +32,8 @@ extern "C" void noteSignal(int number, siginfo_t *info, void *) {
     errno = savedErrno;
 }
 
-} // namespace
-
+// The signals that end the program by default and are no fault of its own, which it ends by
+// in order instead, putting the terminal back first.
 std::vector<int> endingSignals() {
     std::vector<int> numbers{SIGHUP,  SIGINT,    SIGTERM, SIGQUIT, SIGUSR1, SIGUSR2, SIGPIPE,
                              SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGIO,   SIGPWR,  SIGSTKFLT};
@@ -43,6 +43,8 @@ std::vector<int> endingSignals() {
     }
     return numbers;
 }
+
+} // namespace
 
 SignalPipe::SignalPipe() {
     if (signalWriteEnd != -1) {
@@ -60,10 +62,8 @@ SignalPipe::SignalPipe() {
     action.sa_sigaction = noteSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART | SA_SIGINFO;
-    std::vector<int> numbers{SIGWINCH, SIGTSTP, SIGTTIN, SIGTTOU};
-    for (const int number : endingSignals()) {
-        numbers.push_back(number);
-    }
+    std::vector<int> numbers = endingSignals();
+    numbers.insert(numbers.end(), {SIGWINCH, SIGTSTP, SIGTTIN, SIGTTOU});
     for (const int number : numbers) {
         Caught caught{number, {}};
         if (sigaction(number, &action, &caught.previous) == 0) {

@@ -44,8 +44,4 @@ private:
     std::vector<Caught> caught_;
 };
 
-// The signals that end the program by default and are no fault of its own, which it ends by
-// in order instead, putting the terminal back first.
-std::vector<int> endingSignals();
-
 } // namespace console
