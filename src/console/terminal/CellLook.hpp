@@ -37,6 +37,12 @@ inline bool shownReversed(const Cell &cell) {
     return cell.background == white || cell.background == brightWhite;
 }
 
+// The colour number the terminal is sent for a PC colour: the PC's own where its palette is
+// drawn, else the terminal palette's.
+inline int shownColour(int pcColour, ColourSupport support) {
+    return support.pcPalette ? pcColour : terminalColour(pcColour);
+}
+
 inline CellLook lookOf(const Cell &cell, ColourSupport support) {
     CellLook look;
     look.blink = cell.blink;
@@ -47,17 +53,12 @@ inline CellLook lookOf(const Cell &cell, ColourSupport support) {
         return look;
     }
     look.coloured = true;
-    if (support.pcPalette) {
-        look.foreground = foreground;
-        look.background = cell.background;
-        return look;
-    }
-    if (!support.brightColours && (foreground & lightColourBit)) {
+    if (!support.pcPalette && !support.brightColours && (foreground & lightColourBit)) {
         look.bold = true;
         foreground &= basicColourMask;
     }
-    look.foreground = terminalColour(foreground);
-    look.background = terminalColour(cell.background);
+    look.foreground = shownColour(foreground, support);
+    look.background = shownColour(cell.background, support);
     return look;
 }
 
@@ -68,13 +69,9 @@ inline CellLook surroundLook(int border, ColourSupport support) {
         return look;
     }
     look.coloured = true;
-    if (support.pcPalette) {
-        look.foreground = white;
-        look.background = border;
-        return look;
-    }
-    look.foreground = terminalColour(white);
-    look.background = terminalColour(support.brightColours ? border : border & basicColourMask);
+    const bool lightShown = support.pcPalette || support.brightColours;
+    look.foreground = shownColour(white, support);
+    look.background = shownColour(lightShown ? border : border & basicColourMask, support);
     return look;
 }
 
