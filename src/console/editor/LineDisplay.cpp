@@ -1,6 +1,7 @@
 #include "console/editor/LineDisplay.hpp"
 
 #include <algorithm>
+#include <utility>
 
 namespace console {
 
@@ -23,6 +24,18 @@ std::string glyphsOf(std::string_view line) {
 }
 
 } // namespace
+
+void moveUpByAScroll(std::vector<int> &rows) {
+    std::vector<int> moved;
+    for (const int row : rows) {
+        if (row > scrollWindowBottom) {
+            moved.push_back(row);
+        } else if (row > 1) {
+            moved.push_back(row - 1);
+        }
+    }
+    rows = std::move(moved);
+}
 
 LineDisplay::LineDisplay(Console &console)
     : console_(console),
@@ -77,11 +90,7 @@ void LineDisplay::writeNewCell(unsigned char glyph) {
     // from row 24 or 25, scrolled rows 1 to 24 up under the line. A line holds at most 255
     // characters, so its rows never scroll off the top.
     if (position.row >= scrollWindowBottom) {
-        for (int &row : rows_) {
-            if (row <= scrollWindowBottom) {
-                --row;
-            }
-        }
+        moveUpByAScroll(rows_);
         rows_.push_back(scrollWindowBottom);
     } else {
         rows_.push_back(position.row + 1);

@@ -51,4 +51,8 @@ private:
     std::string shownGlyphs_;
 };
 
+// Screen rows as a scroll of rows 1 to 24 leaves them: each moves up by one, row 1 is gone, and
+// row 25, which never scrolls, stays.
+void moveUpByAScroll(std::vector<int> &rows);
+
 } // namespace console

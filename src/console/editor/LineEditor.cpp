@@ -157,15 +157,7 @@ void lineStepUnder(Console &console, std::vector<int> &rows) {
     if (!scrolls) {
         return;
     }
-    std::vector<int> moved;
-    for (const int row : rows) {
-        if (row > scrollWindowBottom) {
-            moved.push_back(row);
-        } else if (row > 1) {
-            moved.push_back(row - 1);
-        }
-    }
-    rows = std::move(moved);
+    moveUpByAScroll(rows);
 }
 
 } // namespace
