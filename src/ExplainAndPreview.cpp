@@ -43,22 +43,19 @@ constexpr char hostSeparator = '/';
 std::variant<dosprompt::PromptLine, dosprompt::PromptFileProblem>
 promptOnDrive(const std::string &driveRoot, const std::optional<std::string> &name) {
     console::PosixFileSystem fileSystem;
-    if (name && name->find(hostSeparator) != std::string::npos) {
-        auto found = dosprompt::loadHostPromptLine(fileSystem, *name);
-        auto *problem = std::get_if<dosprompt::PromptFileProblem>(&found);
-        if (problem != nullptr && problem->noSuchFile) {
-            if (const auto refused = dosprompt::refusedHostEntry(*name)) {
-                problem->message = "\"" + dosprompt::withControlsShown(*name) + "\" " + *refused;
-            }
-        }
-        return found;
-    }
-    const std::string dosName = name.value_or(std::string(dosprompt::startupBatchFile));
-    auto found = dosprompt::loadPromptLine(fileSystem, driveRoot, dosName);
+    const bool hostPath = name && name->find(hostSeparator) != std::string::npos;
+    const std::string named = name.value_or(std::string(dosprompt::startupBatchFile));
+    auto found = hostPath ? dosprompt::loadHostPromptLine(fileSystem, named)
+                          : dosprompt::loadPromptLine(fileSystem, driveRoot, named);
+    // Where no file is found, what stands there instead is named.
     auto *problem = std::get_if<dosprompt::PromptFileProblem>(&found);
     if (problem != nullptr && problem->noSuchFile) {
-        if (const auto refused = dosprompt::refusedEntry(driveRoot, dosName)) {
-            problem->message = "\"" + dosprompt::printable(dosName) + "\" " + *refused;
+        const auto refused = hostPath ? dosprompt::refusedHostEntry(named)
+                                      : dosprompt::refusedEntry(driveRoot, named);
+        if (refused) {
+            problem->message =
+                (hostPath ? dosprompt::shownHostPath(named) : dosprompt::shownName(named)) + " " +
+                *refused;
         }
     }
     return found;

@@ -10,11 +10,15 @@
 
 namespace dosprompt {
 
-namespace {
-
 std::string shownName(std::string_view dosName) {
     return "\"" + printable(dosName) + "\"";
 }
+
+std::string shownHostPath(std::string_view hostPath) {
+    return "\"" + withControlsShown(hostPath) + "\"";
+}
+
+namespace {
 
 PromptFileProblem nameProblem(console::ErrorCode code, std::string_view dosName) {
     switch (code) {
@@ -97,20 +101,21 @@ std::variant<PromptLine, PromptFileProblem> loadPromptLine(console::FileSystem &
 
 std::variant<PromptLine, PromptFileProblem> loadHostPromptLine(console::FileSystem &fileSystem,
                                                                const std::string &hostPath) {
-    const std::string shown = "\"" + withControlsShown(hostPath) + "\"";
+    const std::string shown = shownHostPath(hostPath);
+    const PromptFileProblem noSuchFile{shown + ": no such file", true};
     const auto path = fileSystem.canonicalPath(hostPath);
     if (!path.ok()) {
-        return PromptFileProblem{shown + ": no such file", true};
+        return noSuchFile;
     }
     const std::filesystem::path resolved(path.value());
     const auto opened = fileSystem.openDrive(resolved.parent_path().string());
     if (!opened.ok()) {
-        return PromptFileProblem{shown + ": no such file", true};
+        return noSuchFile;
     }
     const console::OpenFolder folder(fileSystem, opened.value());
     const std::string name = resolved.filename().string();
     if (fileSystem.entryKind(folder.handle(), name) != console::EntryKind::regularFile) {
-        return PromptFileProblem{shown + ": no such file", true};
+        return noSuchFile;
     }
     return promptOfFile(fileSystem, folder.handle(), name, shown);
 }

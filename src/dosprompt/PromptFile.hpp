@@ -18,6 +18,11 @@ struct PromptFileProblem {
     bool noSuchFile = false; // the name gives no file to read, whatever stands there
 };
 
+// How a DOS name and a host path are shown in what is said of them: in quotes, control
+// characters as ^X (a DOS name's code page characters as their glyphs).
+std::string shownName(std::string_view dosName);
+std::string shownHostPath(std::string_view hostPath);
+
 // The prompt in force after the named batch file on the drive has run; the name follows the
 // designer's DOS name rules. Only reads.
 std::variant<PromptLine, PromptFileProblem> loadPromptLine(console::FileSystem &fileSystem,
