@@ -41,22 +41,24 @@ LineDisplay::LineDisplay(Console &console)
     : console_(console),
       startColumn_(console.screen().cursor().column), rows_{console.screen().cursor().row} {}
 
+std::size_t LineDisplay::firstRowCells() const {
+    return static_cast<std::size_t>(screenColumns + 1 - startColumn_);
+}
+
 LineDisplay::Position LineDisplay::positionOfCell(std::size_t cell) const {
-    const auto firstRowCells = static_cast<std::size_t>(screenColumns + 1 - startColumn_);
-    if (cell < firstRowCells) {
+    if (cell < firstRowCells()) {
         return {rows_.front(), startColumn_ + static_cast<int>(cell)};
     }
-    const std::size_t rest = cell - firstRowCells;
+    const std::size_t rest = cell - firstRowCells();
     const auto columns = static_cast<std::size_t>(screenColumns);
     return {rows_.at(rowIndexOfCell(cell)), 1 + static_cast<int>(rest % columns)};
 }
 
 std::size_t LineDisplay::rowIndexOfCell(std::size_t cell) const {
-    const auto firstRowCells = static_cast<std::size_t>(screenColumns + 1 - startColumn_);
-    if (cell < firstRowCells) {
+    if (cell < firstRowCells()) {
         return 0;
     }
-    return 1 + (cell - firstRowCells) / static_cast<std::size_t>(screenColumns);
+    return 1 + (cell - firstRowCells()) / static_cast<std::size_t>(screenColumns);
 }
 
 std::vector<int> LineDisplay::rowsReached() const {

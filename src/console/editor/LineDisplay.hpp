@@ -35,6 +35,8 @@ private:
         int column;
     };
 
+    // How many cells of the line the row it starts in holds.
+    std::size_t firstRowCells() const;
     Position positionOfCell(std::size_t cell) const;
     std::size_t rowIndexOfCell(std::size_t cell) const;
     void putInPlace(std::size_t cell, unsigned char glyph);
