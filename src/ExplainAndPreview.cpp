@@ -1,10 +1,10 @@
 #include "ExplainAndPreview.hpp"
 
+#include "Host.hpp"
 #include "builder/CodeCatalogue.hpp"
 #include "console/Clock.hpp"
 #include "console/Console.hpp"
 #include "console/ProgramExit.hpp"
-#include "console/terminal/TerminfoTerminal.hpp"
 #include "dosprompt/DosClock.hpp"
 #include "dosprompt/Explanation.hpp"
 #include "dosprompt/HostEntry.hpp"
@@ -42,7 +42,7 @@ constexpr char hostSeparator = '/';
 
 std::variant<dosprompt::PromptLine, dosprompt::PromptFileProblem>
 promptOnDrive(const std::string &driveRoot, const std::optional<std::string> &name) {
-    console::PosixFileSystem fileSystem;
+    console::HostFileSystem fileSystem;
     const bool hostPath = name && name->find(hostSeparator) != std::string::npos;
     const std::string named = name.value_or(std::string(dosprompt::startupBatchFile));
     auto found = hostPath ? dosprompt::loadHostPromptLine(fileSystem, named)
@@ -69,7 +69,7 @@ std::string explanation(const dosprompt::PromptLine &prompt) {
 
 int runPreview(const dosprompt::PromptLine &prompt, console::ColourChoice colours) {
     console::SystemClock clock;
-    console::TerminfoTerminal terminal(clock, console::settingsFromEnvironment(colours));
+    console::HostTerminal terminal(clock, console::settingsFromEnvironment(colours));
     console::Console console(terminal, clock);
     dosprompt::DosMachine machine;
     machine.now = dosprompt::localDosDateTime(clock.wallTime());

@@ -1,15 +1,14 @@
 #include "CommandLine.hpp"
 #include "ExplainAndPreview.hpp"
+#include "Host.hpp"
 #include "builder/Designer.hpp"
 #include "builder/EndNotice.hpp"
 #include "console/Clock.hpp"
 #include "console/Console.hpp"
 #include "console/ProgramExit.hpp"
 #include "console/files/TextFiles.hpp"
-#include "console/terminal/TerminfoTerminal.hpp"
 #include "dosprompt/PrintableText.hpp"
 
-#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <new>
@@ -17,14 +16,9 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 #include <variant>
 
 namespace {
-
-bool onTerminal() {
-    return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
-}
 
 // Allocates nothing, so that it can also say that memory ran out.
 void say(std::FILE *stream, std::string_view message) {
@@ -64,12 +58,10 @@ int printAndExit(const std::string &text) {
 
 int runDesigner(const std::string &driveRoot, console::ColourChoice colours) {
     console::SystemClock clock;
-    console::TerminfoTerminal terminal(clock, console::settingsFromEnvironment(colours));
+    console::HostTerminal terminal(clock, console::settingsFromEnvironment(colours));
     console::Console console(terminal, clock);
-    console::PosixFileSystem fileSystem;
-    // A write past the file-size limit (ulimit -f) then fails, and is reported as a full disk,
-    // instead of killing the program in the middle of a record.
-    std::signal(SIGXFSZ, SIG_IGN);
+    console::HostFileSystem fileSystem;
+    console::prepareForFileWrites();
     console::TextFiles files(console, fileSystem, driveRoot);
     builder::Designer designer(console, files);
     const console::ProgramExit end = console.runToEnd([&] { designer.run(); });
@@ -121,7 +113,7 @@ int run(std::span<const char *const> arguments) {
     if (commandLine.request == cli::Request::explainPrompt) {
         return printAndExit(explainandpreview::explanation(*prompt));
     }
-    if (!onTerminal()) {
+    if (!console::onTerminal()) {
         complain("needs a terminal: standard input and output must be a terminal");
         return console::exitAfterError;
     }
