@@ -1,9 +1,9 @@
 #include "ExplainAndPreview.hpp"
 
 #include "builder/CodeCatalogue.hpp"
-#include "console/Clock.hpp"
 #include "console/Console.hpp"
 #include "console/ProgramExit.hpp"
+#include "console/base/Clock.hpp"
 #include "console/terminal/TerminfoTerminal.hpp"
 #include "dosprompt/DosClock.hpp"
 #include "dosprompt/Explanation.hpp"

@@ -1,6 +1,6 @@
 #include "dosprompt/PromptLine.hpp"
 
-#include "console/AsciiCase.hpp"
+#include "console/base/AsciiCase.hpp"
 #include "console/files/TextRecords.hpp"
 
 #include <algorithm>

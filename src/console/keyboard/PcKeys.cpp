@@ -1,6 +1,6 @@
 #include "console/keyboard/PcKeys.hpp"
 
-#include "console/AsciiCase.hpp"
+#include "console/base/AsciiCase.hpp"
 
 #include <array>
 #include <string_view>
