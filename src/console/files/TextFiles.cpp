@@ -1,5 +1,6 @@
 #include "console/files/TextFiles.hpp"
 
+#include "console/base/AsciiCodes.hpp"
 #include "console/files/AppendPoint.hpp"
 #include "console/files/HostFaults.hpp"
 
@@ -13,8 +14,6 @@ namespace console {
 
 namespace {
 
-constexpr std::uint8_t carriageReturn = 0x0D;
-constexpr std::uint8_t lineFeed = 0x0A;
 // How often an append opens its file again when the file was replaced while it waited.
 constexpr int appendAttempts = 3;
 
@@ -105,8 +104,8 @@ void TextFiles::writeText(std::string_view text, bool lineEnd) {
         addByte(static_cast<std::uint8_t>(character), writeRecordLocation);
     }
     if (lineEnd) {
-        addByte(carriageReturn, writeRecordLocation);
-        addByte(lineFeed, writeRecordLocation);
+        addByte(carriageReturnCode, writeRecordLocation);
+        addByte(lineFeedCode, writeRecordLocation);
     }
 }
 
