@@ -114,7 +114,7 @@ void TextFiles::closeAll() {
         return;
     }
     if (!file_->endMarked) {
-        addByte(endOfFileByte, closeFullRecordLocation);
+        addByte(endOfFileCode, closeFullRecordLocation);
         fillWithZerosFrom(file_->recordBuffer, file_->bufferPos);
         file_->endMarked = true;
     }
@@ -242,7 +242,7 @@ bool TextFiles::startAppend(HostFile file, FileSystem::Handle handle, bool exist
     open.held.emplace();
     open.held->index = open.recordIndex;
     open.held->appendPos = open.bufferPos;
-    open.held->endAtAppendPoint = open.recordBuffer[open.bufferPos] == endOfFileByte;
+    open.held->endAtAppendPoint = open.recordBuffer[open.bufferPos] == endOfFileCode;
     open.appendOrigin = origin;
     opened(std::move(open), std::move(file));
     return true;
@@ -318,7 +318,7 @@ void TextFiles::markEndAtAppendPoint(CodeLocation location) {
     if (held.endAtAppendPoint || held.endMarked) {
         return;
     }
-    const std::uint8_t end[] = {endOfFileByte};
+    const std::uint8_t end[] = {endOfFileCode};
     if (const HostStatus written =
             fileSystem_.writeAt(file_->handle, recordOffset(held.index) + held.appendPos, end);
         !written.ok()) {
