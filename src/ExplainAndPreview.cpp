@@ -1,8 +1,8 @@
 #include "ExplainAndPreview.hpp"
 
-#include "console/Clock.hpp"
 #include "console/Console.hpp"
-#include "console/ProgramExit.hpp"
+#include "console/base/ProgramExit.hpp"
+#include "console/base/Clock.hpp"
 #include "console/terminal/TerminfoTerminal.hpp"
 #include "dosprompt/DosClock.hpp"
 #include "dosprompt/Explanation.hpp"

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "console/Clock.hpp"
-#include "console/ErrorReport.hpp"
-#include "console/ProgramExit.hpp"
+#include "console/base/ProgramExit.hpp"
 #include "console/Terminal.hpp"
 #include "console/Tone.hpp"
+#include "console/base/Clock.hpp"
+#include "console/base/ErrorReport.hpp"
 #include "console/files/FileFaults.hpp"
 #include "console/keyboard/KeyQueue.hpp"
 #include "console/screen/Screen.hpp"

@@ -1,5 +1,6 @@
 #include "console/files/TextFiles.hpp"
 
+#include "console/base/AsciiCodes.hpp"
 #include "console/files/AppendPoint.hpp"
 #include "console/files/HostFaults.hpp"
 
@@ -13,8 +14,6 @@ namespace console {
 
 namespace {
 
-constexpr std::uint8_t carriageReturn = 0x0D;
-constexpr std::uint8_t lineFeed = 0x0A;
 // How often an append opens its file again when the file was replaced while it waited.
 constexpr int appendAttempts = 3;
 
@@ -107,8 +106,8 @@ void TextFiles::writeText(std::string_view text, bool lineEnd) {
         addByte(static_cast<std::uint8_t>(character), writeRecordLocation);
     }
     if (lineEnd) {
-        addByte(carriageReturn, writeRecordLocation);
-        addByte(lineFeed, writeRecordLocation);
+        addByte(carriageReturnCode, writeRecordLocation);
+        addByte(lineFeedCode, writeRecordLocation);
     }
 }
 
@@ -117,7 +116,7 @@ void TextFiles::closeAll() {
         return;
     }
     if (!file_->endMarked) {
-        addByte(endOfFileByte, closeFullRecordLocation);
+        addByte(endOfFileCode, closeFullRecordLocation);
         fillWithZerosFrom(file_->recordBuffer, file_->bufferPos);
         file_->endMarked = true;
     }
@@ -245,7 +244,7 @@ bool TextFiles::startAppend(HostFile file, FileSystem::Handle handle, bool exist
     open.held.emplace();
     open.held->index = open.recordIndex;
     open.held->appendPos = open.bufferPos;
-    open.held->endAtAppendPoint = open.recordBuffer[open.bufferPos] == endOfFileByte;
+    open.held->endAtAppendPoint = open.recordBuffer[open.bufferPos] == endOfFileCode;
     open.appendOrigin = origin;
     opened(std::move(open), std::move(file));
     return true;
@@ -320,7 +319,7 @@ void TextFiles::markEndAtAppendPoint(CodeLocation location) {
     if (held.endAtAppendPoint || held.endMarked) {
         return;
     }
-    const std::uint8_t end[] = {endOfFileByte};
+    const std::uint8_t end[] = {endOfFileCode};
     if (const HostStatus written =
             fileSystem_.writeAt(file_->handle, recordOffset(held.index) + held.appendPos, end);
         !written.ok()) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "console/ProgramExit.hpp"
+#include "console/base/ProgramExit.hpp"
 #include "console/files/DosNames.hpp"
 #include "console/files/FileFaults.hpp"
 #include "console/files/FileSystem.hpp"
