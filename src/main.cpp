@@ -3,9 +3,9 @@
 #include "Host.hpp"
 #include "builder/Designer.hpp"
 #include "builder/EndNotice.hpp"
-#include "console/Clock.hpp"
 #include "console/Console.hpp"
-#include "console/ProgramExit.hpp"
+#include "console/base/Clock.hpp"
+#include "console/base/ProgramExit.hpp"
 #include "console/files/TextFiles.hpp"
 #include "dosprompt/PrintableText.hpp"
 
@@ -62,7 +62,8 @@ int runDesigner(const std::string &driveRoot, console::ColourChoice colours) {
     console::Console console(terminal, clock);
     console::HostFileSystem fileSystem;
     console::prepareForFileWrites();
-    console::TextFiles files(console, fileSystem, driveRoot);
+    console::TextFiles files(console, console, fileSystem, driveRoot);
+    console.setFileCloser([&files] { files.closeOrUndo(); });
     builder::Designer designer(console, files);
     const console::ProgramExit end = console.runToEnd([&] { designer.run(); });
     if (end.finalScreen() == console::FinalScreen::keep) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "console/Clock.hpp"
+#include "console/base/Clock.hpp"
 #include "console/keyboard/ControlString.hpp"
 #include "console/keyboard/EscapeSequence.hpp"
 #include "console/keyboard/InputCharacterSet.hpp"

@@ -1,5 +1,6 @@
 #include "console/windows/ConsoleKeys.hpp"
 
+#include "console/base/AsciiCodes.hpp"
 #include "console/keyboard/PcKeys.hpp"
 
 #include <array>
@@ -38,10 +39,10 @@ struct ControlVirtualKey {
 };
 
 constexpr std::array controlVirtualKeys{
-    ControlVirtualKey{VK_TAB, '\t'},
-    ControlVirtualKey{VK_RETURN, '\r'},
-    ControlVirtualKey{VK_BACK, '\b'},
-    ControlVirtualKey{VK_ESCAPE, 0x1B},
+    ControlVirtualKey{VK_TAB, tabCode},
+    ControlVirtualKey{VK_RETURN, carriageReturnCode},
+    ControlVirtualKey{VK_BACK, backspaceCode},
+    ControlVirtualKey{VK_ESCAPE, escapeCode},
 };
 
 // Keys that change what other keys do and are no key themselves.
@@ -73,7 +74,6 @@ constexpr char16_t firstHighSurrogate = 0xD800;
 constexpr char16_t lastHighSurrogate = 0xDBFF;
 constexpr char16_t firstLowSurrogate = 0xDC00;
 constexpr char16_t lastLowSurrogate = 0xDFFF;
-constexpr char32_t firstPrintable = 0x20;
 
 std::optional<NamedKey> namedKeyOf(std::uint16_t virtualKey) {
     for (const NamedVirtualKey &named : namedVirtualKeys) {

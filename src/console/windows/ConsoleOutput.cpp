@@ -1,13 +1,15 @@
 #include "console/windows/ConsoleOutput.hpp"
 
+#include "console/base/AsciiCodes.hpp"
+
 #include <charconv>
 
 namespace console {
 
 namespace {
 
-constexpr char escape = '\x1b';
-constexpr char bell = '\a';
+constexpr char escape = static_cast<char>(escapeCode);
+constexpr char bell = static_cast<char>(bellCode);
 constexpr unsigned char firstFinalByte = 0x40;
 constexpr unsigned char lastFinalByte = 0x7E;
 // A cursor address: ESC [ line ; column H, at most ten characters.
@@ -85,13 +87,13 @@ void ConsoleOutput::follow(std::string_view token) {
     if (token[0] == escape || token[0] == bell) {
         return;
     }
-    if (token[0] == '\r') {
+    if (token[0] == static_cast<char>(carriageReturnCode)) {
         if (place_) {
             place_->column = 1;
         }
         return;
     }
-    if (static_cast<unsigned char>(token[0]) < 0x20) {
+    if (static_cast<unsigned char>(token[0]) < firstPrintable) {
         // A line feed: whether the column stays or goes back to the first differs.
         place_.reset();
         return;
