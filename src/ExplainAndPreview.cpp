@@ -1,7 +1,6 @@
 #include "ExplainAndPreview.hpp"
 
-#include "builder/CodeCatalogue.hpp"
-#include "console/Clock.hpp"
+#include "console/base/Clock.hpp"
 #include "dosprompt/DosClock.hpp"
 #include "dosprompt/Explanation.hpp"
 #include "dosprompt/HostEntry.hpp"
@@ -59,9 +58,7 @@ promptOnDrive(const std::string &driveRoot, const std::optional<std::string> &na
 }
 
 std::string explanation(const dosprompt::PromptLine &prompt) {
-    builder::CodeCatalogue catalogue;
-    builder::loadCatalogue(catalogue);
-    return dosprompt::explanationText(prompt, catalogue);
+    return dosprompt::explanationText(prompt);
 }
 
 console::Screen previewScreen(const dosprompt::PromptLine &prompt, const console::Clock &clock) {

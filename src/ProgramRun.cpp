@@ -56,7 +56,8 @@ int ProgramRun::runDesigner(const std::string &driveRoot) {
     // A write past the file-size limit (ulimit -f) then fails, and is reported as a full disk,
     // instead of killing the program in the middle of a record.
     std::signal(SIGXFSZ, SIG_IGN);
-    console::TextFiles files(*console_, fileSystem, driveRoot);
+    console::TextFiles files(*console_, *console_, fileSystem, driveRoot);
+    console_->setFileCloser([&files] { files.closeOrUndo(); });
     registerUndo([this](ProgramExit &end) { end = console_->closeFiles(end); });
     builder::Designer designer(*console_, files);
     const ProgramExit exit = console_->runUntilEnd([&] { designer.run(); });

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "console/Clock.hpp"
+#include "console/base/Clock.hpp"
 #include "console/Console.hpp"
-#include "console/ProgramExit.hpp"
+#include "console/base/ProgramExit.hpp"
 #include "console/terminal/ColourChoice.hpp"
 #include "console/terminal/TerminfoTerminal.hpp"
 #include "dosprompt/PromptFile.hpp"

@@ -2,7 +2,7 @@
 #include "ExplainAndPreview.hpp"
 #include "ProgramRun.hpp"
 #include "ShellLine.hpp"
-#include "console/ProgramExit.hpp"
+#include "console/base/ProgramExit.hpp"
 #include "dosprompt/PrintableText.hpp"
 
 #include <cstdio>
