@@ -1,7 +1,7 @@
 #pragma once
 
-#include "console/base/Clock.hpp"
 #include "console/Console.hpp"
+#include "console/base/Clock.hpp"
 #include "console/base/ProgramExit.hpp"
 #include "console/terminal/ColourChoice.hpp"
 #include "console/terminal/TerminfoTerminal.hpp"
