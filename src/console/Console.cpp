@@ -1,6 +1,7 @@
 #include "console/Console.hpp"
 
 #include "console/keyboard/PcKeys.hpp"
+#include "console/screen/ColourBits.hpp"
 
 #include <stdexcept>
 #include <utility>
@@ -17,9 +18,7 @@ constexpr CodeLocation setColourLocation{0x1A2F, 0x0C41};
 constexpr CodeLocation locateLocation{0x1A2F, 0x0D07};
 
 constexpr int maxForeground = 31;
-constexpr int blinkingForegrounds = 16;
 constexpr int maxBackground = 15;
-constexpr int cellBackgroundMask = 7;
 constexpr int maxBorder = 15;
 constexpr int maxVisibility = 255;
 
@@ -47,7 +46,7 @@ void Console::setColour(int foreground, int background, int border) {
     Colours colours;
     colours.blink = foreground >= blinkingForegrounds;
     colours.foreground = static_cast<std::uint8_t>(foreground % blinkingForegrounds);
-    colours.background = static_cast<std::uint8_t>(background & cellBackgroundMask);
+    colours.background = static_cast<std::uint8_t>(background & basicColourMask);
     colours.border = static_cast<std::uint8_t>(border);
     screen_.setColours(colours);
 }
