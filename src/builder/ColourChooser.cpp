@@ -1,6 +1,7 @@
 #include "builder/ColourChooser.hpp"
 
 #include "builder/DesignerState.hpp"
+#include "builder/FixedTexts.hpp"
 #include "builder/MenuPanel.hpp"
 
 namespace builder {
@@ -29,24 +30,24 @@ const std::string &colourName(const DesignerState &state, int index) {
 void drawChooser(DesignerState &state) {
     console::Console &console = state.console;
     console.locate(1, 1);
-    console.printLine(state.texts.blankLine);
+    console.printLine(blankLineText);
     console.locate(1, titleColumn);
     console.printLine("Enter a foreground & background color ");
     for (int row = firstMenuRow; row <= lastMenuRow; ++row) {
         console.locate(row, 1);
-        console.printText(state.texts.blankLine);
+        console.printText(blankLineText);
     }
     for (int i = 1; i <= colourCount; ++i) {
         const int row = firstMenuRow + i - 1;
         console.locate(row, foregroundColumn);
         console.printText(std::string(1, static_cast<char>('A' + i - 1)));
-        console.printText(state.texts.separator);
+        console.printText(separatorText);
         console.printText(colourName(state, i));
         console.printLine(" foreground");
 
         console.locate(row, backgroundColumn);
         console.printText(std::string(1, static_cast<char>('K' + i - 1)));
-        console.printText(state.texts.separator);
+        console.printText(separatorText);
         console.printText(colourName(state, i));
         console.printLine(" background");
     }

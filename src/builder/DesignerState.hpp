@@ -2,7 +2,6 @@
 
 #include "builder/CodeCatalogue.hpp"
 #include "builder/EchoStrip.hpp"
-#include "builder/FixedTexts.hpp"
 #include "builder/PromptParts.hpp"
 #include "console/Console.hpp"
 #include "console/files/TextFiles.hpp"
@@ -25,7 +24,6 @@ struct DesignerState {
     console::Console &console;
     console::TextFiles &files;
     CodeCatalogue catalogue;
-    FixedTexts texts;
     PromptParts prompt;
     EchoStrip strip;
     ColourChoice colourChoice;
