@@ -3,6 +3,9 @@
 #include "builder/DesignerState.hpp"
 #include "builder/FixedTexts.hpp"
 #include "builder/MenuPanel.hpp"
+#include "dosprompt/DosCodes.hpp"
+
+#include <string>
 
 namespace builder {
 
@@ -57,11 +60,14 @@ int colourCode(const console::KeyText &key) {
     return (static_cast<unsigned char>(key.front()) & colourKeyMask) - colourKeyOffset;
 }
 
-} // namespace
-
-std::string bareNumber(int n) {
-    return std::to_string(n);
+// The part that sets the chosen colours: $E and the ANSI command that selects them.
+std::string colourPart(const ColourChoice &choice) {
+    const std::string escape{dosprompt::codeMark, dosprompt::letterOf(dosprompt::DosCode::escape)};
+    return escape + "[" + std::to_string(choice.foregroundCode) + ";" +
+           std::to_string(choice.backgroundCode) + "m";
 }
+
+} // namespace
 
 void runColourChooser(DesignerState &state) {
     console::Console &console = state.console;
@@ -87,8 +93,7 @@ void runColourChooser(DesignerState &state) {
 
     console.locate(acknowledgeRow, acknowledgeColumn);
     console.printLine("(Hit any key)");
-    std::string part =
-        "$e[" + bareNumber(choice.foregroundCode) + ";" + bareNumber(choice.backgroundCode) + "m";
+    std::string part = colourPart(choice);
     console.waitPcKey();
     choice = ColourChoice{};
     state.prompt.store(std::move(part));

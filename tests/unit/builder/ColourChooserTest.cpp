@@ -120,10 +120,4 @@ TEST_F(ColourChooserTest, SecondRunStartsWithNothingChosen) {
     EXPECT_EQ(textAt(screen(), 15, 15, 14), "Change colors+");
 }
 
-TEST(BareNumberTest, GivesDigitsOnly) {
-    EXPECT_EQ(builder::bareNumber(0), "0");
-    EXPECT_EQ(builder::bareNumber(37), "37");
-    EXPECT_EQ(builder::bareNumber(1985), "1985");
-}
-
 } // namespace
