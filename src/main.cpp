@@ -3,7 +3,7 @@
 #include "builder/Designer.hpp"
 #include "builder/EndNotice.hpp"
 #include "console/Console.hpp"
-#include "console/ProgramExit.hpp"
+#include "console/base/ProgramExit.hpp"
 #include "console/base/Clock.hpp"
 #include "console/files/TextFiles.hpp"
 #include "console/terminal/TerminfoTerminal.hpp"
@@ -70,7 +70,8 @@ int runDesigner(const std::string &driveRoot, console::ColourChoice colours) {
     // A write past the file-size limit (ulimit -f) then fails, and is reported as a full disk,
     // instead of killing the program in the middle of a record.
     std::signal(SIGXFSZ, SIG_IGN);
-    console::TextFiles files(console, fileSystem, driveRoot);
+    console::TextFiles files(console, console, fileSystem, driveRoot);
+    console.setFileCloser([&files] { files.closeOrUndo(); });
     builder::Designer designer(console, files);
     const console::ProgramExit end = console.runToEnd([&] { designer.run(); });
     if (end.finalScreen() == console::FinalScreen::keep) {

@@ -47,6 +47,14 @@ bool isControlCodeGlyph(std::uint8_t code) {
 
 } // namespace
 
+KeyText typedCharacterKey(char32_t character) {
+    const auto code = cp437Code(character);
+    if (!code || isControlCodeGlyph(*code)) {
+        return keyWithoutPcCode();
+    }
+    return ordinaryKey(*code);
+}
+
 KeyDecoder::KeyDecoder(Duration escapeWait, std::vector<TerminalKeyString> terminalKeys,
                        KeyDecoderSettings settings)
     : escapeWait_(escapeWait), settings_(settings) {
@@ -380,12 +388,7 @@ void KeyDecoder::giveCharacter(char32_t character) {
         startControlString(0);
         return;
     }
-    const auto code = cp437Code(character);
-    if (!code || isControlCodeGlyph(*code)) {
-        give(keyWithoutPcCode());
-        return;
-    }
-    give(ordinaryKey(*code));
+    give(typedCharacterKey(character));
 }
 
 void deliver(const std::vector<DecodedKey> &keys, KeyQueue &queue) {

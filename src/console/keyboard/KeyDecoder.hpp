@@ -24,6 +24,10 @@ struct DecodedKey {
     bool operator==(const DecodedKey &) const = default;
 };
 
+// A character typed as text (never an editing key): its code page character, or the key without
+// a PC code for one the code page lacks or that stands for a control code.
+KeyText typedCharacterKey(char32_t character);
+
 // A key string of the terminal's description: the escape sequence its key sends.
 struct TerminalKeyString {
     std::string sequence;
