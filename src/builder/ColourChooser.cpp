@@ -61,28 +61,28 @@ int colourCode(const console::KeyText &key) {
 }
 
 // The part that sets the chosen colours: $E and the ANSI command that selects them.
-std::string colourPart(const ColourChoice &choice) {
+std::string colourPart(const ChosenColours &chosen) {
     const std::string escape{dosprompt::codeMark, dosprompt::letterOf(dosprompt::DosCode::escape)};
-    return escape + "[" + std::to_string(choice.foregroundCode) + ";" +
-           std::to_string(choice.backgroundCode) + "m";
+    return escape + "[" + std::to_string(chosen.foregroundCode) + ";" +
+           std::to_string(chosen.backgroundCode) + "m";
 }
 
 } // namespace
 
 void runColourChooser(DesignerState &state) {
     console::Console &console = state.console;
-    ColourChoice &choice = state.colourChoice;
+    ChosenColours &chosen = state.chosenColours;
     drawChooser(state);
 
-    while (choice.foregroundCode == 0 || choice.backgroundCode == 0) {
+    while (chosen.foregroundCode == 0 || chosen.backgroundCode == 0) {
         const int code = colourCode(console.waitWholeKey());
         if (code >= firstBackgroundCode && code <= lastBackgroundCode) {
-            choice.backgroundCode = code;
+            chosen.backgroundCode = code;
             console.locate(choiceRow, backgroundColumn);
             console.printText(" Background = ");
             console.printLine(colourName(state, code - firstBackgroundCode + 1));
         } else if (code >= firstForegroundCode && code <= lastForegroundCode) {
-            choice.foregroundCode = code;
+            chosen.foregroundCode = code;
             console.locate(choiceRow, foregroundColumn);
             console.printText(" Foreground = ");
             console.printLine(colourName(state, code - firstForegroundCode + 1));
@@ -93,9 +93,9 @@ void runColourChooser(DesignerState &state) {
 
     console.locate(acknowledgeRow, acknowledgeColumn);
     console.printLine("(Hit any key)");
-    std::string part = colourPart(choice);
+    std::string part = colourPart(chosen);
     console.waitPcKey();
-    choice = ColourChoice{};
+    chosen = ChosenColours{};
     state.prompt.store(std::move(part));
     drawMenuPanel(state);
 }

@@ -10,8 +10,8 @@
 
 namespace builder {
 
-// The colours picked so far in one run of the colour chooser; 0 while not chosen.
-struct ColourChoice {
+// The colours chosen so far in one run of the colour chooser; 0 while not chosen.
+struct ChosenColours {
     int foregroundCode = 0;
     int backgroundCode = 0;
 };
@@ -26,7 +26,7 @@ struct DesignerState {
     CodeCatalogue catalogue;
     PromptParts prompt;
     EchoStrip strip;
-    ColourChoice colourChoice;
+    ChosenColours chosenColours;
     std::string fileName;
 };
 

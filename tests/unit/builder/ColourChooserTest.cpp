@@ -105,8 +105,8 @@ TEST_F(ColourChooserTest, AcknowledgementTakesAnExtendedKeyAndTheMenuComesBack) 
             << row;
     }
     EXPECT_EQ(textAt(screen(), 15, 1, 15), "Change colors+ ");
-    EXPECT_EQ(state().colourChoice.foregroundCode, 0);
-    EXPECT_EQ(state().colourChoice.backgroundCode, 0);
+    EXPECT_EQ(state().chosenColours.foregroundCode, 0);
+    EXPECT_EQ(state().chosenColours.backgroundCode, 0);
 }
 
 TEST_F(ColourChooserTest, SecondRunStartsWithNothingChosen) {
