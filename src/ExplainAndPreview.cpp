@@ -1,8 +1,8 @@
 #include "ExplainAndPreview.hpp"
 
 #include "console/Console.hpp"
-#include "console/base/ProgramExit.hpp"
 #include "console/base/Clock.hpp"
+#include "console/base/ProgramExit.hpp"
 #include "console/terminal/TerminfoTerminal.hpp"
 #include "dosprompt/DosClock.hpp"
 #include "dosprompt/Explanation.hpp"
@@ -73,7 +73,7 @@ int runPreview(const dosprompt::PromptLine &prompt, console::ColourChoice colour
     try {
         console.display(dosprompt::previewScreen(dosprompt::textDosKeeps(prompt), machine));
         console.letKeysActUnseen();
-        console.waitPcKey();
+        console.waitForPcKey();
     } catch (const console::ProgramExit &exit) {
         const console::ProgramExit ending = console.completeEnding(exit);
         terminal.restore();

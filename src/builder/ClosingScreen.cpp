@@ -66,7 +66,7 @@ void runClosingScreen(DesignerState &state) {
     console.printText(creditLine());
 
     // The file is saved by now: the break key is any key here.
-    console.waitAnyKey();
+    console.waitForKeyOrBreak();
     console.clearScreen();
     console.endProgram();
 }

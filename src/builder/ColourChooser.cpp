@@ -75,7 +75,7 @@ void runColourChooser(DesignerState &state) {
     drawChooser(state);
 
     while (chosen.foregroundCode == 0 || chosen.backgroundCode == 0) {
-        const int code = colourCode(console.waitWholeKey());
+        const int code = colourCode(console.waitForKey());
         if (code >= firstBackgroundCode && code <= lastBackgroundCode) {
             chosen.backgroundCode = code;
             console.locate(choiceRow, backgroundColumn);
@@ -94,7 +94,7 @@ void runColourChooser(DesignerState &state) {
     console.locate(acknowledgeRow, acknowledgeColumn);
     console.printLine("(Hit any key)");
     std::string part = colourPart(chosen);
-    console.waitPcKey();
+    console.waitForPcKey();
     chosen = ChosenColours{};
     state.prompt.store(std::move(part));
     drawMenuPanel(state);

@@ -52,7 +52,7 @@ void Designer::startUp() {
 
 void Designer::mainLoop() {
     for (;;) {
-        handleKey(state_.console.waitWholeKey());
+        handleKey(state_.console.waitForKey());
     }
 }
 

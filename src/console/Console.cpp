@@ -136,7 +136,7 @@ void Console::takeKeysWhenNoneWait() {
 
 // While the user cannot see the screen no key acts, then or later: the break key still ends
 // the program, every other key is refused.
-KeyText Console::pollKey() {
+KeyText Console::keyIfAny() {
     takeKeysWhenNoneWait();
     playDueTones();
     if (keysAreUnseen()) {
@@ -169,9 +169,9 @@ void Console::refuseUnseenKeys() {
     beep();
 }
 
-KeyText Console::waitWholeKey() {
+KeyText Console::waitForKey() {
     for (;;) {
-        KeyText key = pollKey();
+        KeyText key = keyIfAny();
         if (!key.empty()) {
             return key;
         }
@@ -179,13 +179,13 @@ KeyText Console::waitWholeKey() {
     }
 }
 
-KeyText Console::waitKeyCode() {
-    return waitPcKey().substr(0, 1);
+KeyText Console::waitForPcKeyCharacter() {
+    return waitForPcKey().substr(0, 1);
 }
 
-KeyText Console::waitPcKey() {
+KeyText Console::waitForPcKey() {
     for (;;) {
-        KeyText key = waitWholeKey();
+        KeyText key = waitForKey();
         if (isKeyThePcHas(key)) {
             return key;
         }
@@ -193,7 +193,7 @@ KeyText Console::waitPcKey() {
     }
 }
 
-void Console::waitAnyKey() {
+void Console::waitForKeyOrBreak() {
     for (;;) {
         takeKeysWhenNoneWait();
         playDueTones();

@@ -6,8 +6,8 @@
 
 namespace console {
 
-// The line editor's own key codes. Each is also what Ctrl with a letter or symbol key gives,
-// and acts the same.
+// The line editor's own codes for its keys. Each is also what Ctrl with a letter or symbol key
+// gives, and acts the same.
 namespace editorKey {
 inline constexpr unsigned char ctrlLeft = 2;
 inline constexpr unsigned char breakKey = ctrlCCode;
