@@ -71,7 +71,7 @@ int runPreview(const dosprompt::PromptLine &prompt, console::ColourChoice colour
     dosprompt::DosMachine machine;
     machine.now = dosprompt::localDosDateTime(clock.wallTime());
     try {
-        console.display(dosprompt::previewScreen(dosprompt::textDosKeeps(prompt), machine));
+        console.replaceScreen(dosprompt::previewScreen(dosprompt::textDosKeeps(prompt), machine));
         console.letKeysActUnseen();
         console.waitForPcKey();
     } catch (const console::ProgramExit &exit) {

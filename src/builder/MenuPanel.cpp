@@ -44,7 +44,7 @@ void drawMenuPanel(DesignerState &state) {
     }
 }
 
-void redrawMenuRow(DesignerState &state, int row) {
+void drawMenuRow(DesignerState &state, int row) {
     state.console.locate(row, 1);
     state.console.printText(blankLineText);
     drawEntries(state, row);

@@ -36,7 +36,7 @@ void runTextEntry(DesignerState &state) {
     // A long line's echo runs on over the first menu rows; put back the rows it reached.
     for (const int row : echoRows) {
         if (row >= firstMenuRow && row <= lastMenuRow) {
-            redrawMenuRow(state, row);
+            drawMenuRow(state, row);
         }
     }
 

@@ -111,11 +111,11 @@ void Console::showCursor(bool visible) {
     screen_.setCursorVisible(visible);
 }
 
-void Console::display(const Screen &screen) {
+void Console::replaceScreen(const Screen &screen) {
     screen_ = screen;
     // The new screen's change count says nothing about what the terminal shows.
     shownVersion_ = ~screen_.version();
-    present();
+    showScreen();
 }
 
 void Console::takeKeys() {
@@ -143,7 +143,7 @@ KeyText Console::keyIfAny() {
         refuseUnseenKeys();
     }
     if (keys_.empty()) {
-        present();
+        showScreen();
         return {};
     }
     // The break key ends the program wherever it is fetched, also where any key would do.
@@ -228,7 +228,7 @@ void Console::endIfAsked() {
 }
 
 void Console::idle() {
-    present();
+    showScreen();
     terminal_.waitForInput(tones_.nextStart());
     takeKeys();
     playDueTones();
@@ -257,7 +257,7 @@ void Console::refusalTone() {
     startTones(refusalTones);
 }
 
-void Console::present() {
+void Console::showScreen() {
     if (screen_.version() != shownVersion_) {
         terminal_.show(screen_);
         shownVersion_ = screen_.version();
@@ -300,7 +300,7 @@ void Console::leaveScreen(FinalScreen finalScreen) {
     tones_.stop(clock_.now());
     screen_.setCursorShape(CursorShape::lowBar);
     screen_.setCursorVisible(true);
-    present();
+    showScreen();
 }
 
 void Console::end(int status, FinalScreen finalScreen) {

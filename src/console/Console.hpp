@@ -50,8 +50,8 @@ public:
     void printTextInRow(std::string_view text);
     void setCursorShape(CursorShape shape);
     void showCursor(bool visible);
-    // Puts up a whole screen drawn elsewhere, in place of the one the console holds.
-    void display(const Screen &screen);
+    // Puts a whole screen drawn elsewhere in place of the one the console holds, and shows it.
+    void replaceScreen(const Screen &screen);
 
     // The next key as text, or empty text when none is waiting; never waits. The break key
     // is never given: fetching it ends the program with "*Break*".
@@ -98,7 +98,7 @@ public:
     ProgramExit completeEnding(const ProgramExit &end);
 
     // Shows the screen on the terminal if it changed since it was last shown.
-    void present();
+    void showScreen();
 
 private:
     void startTones(std::span<const Tone> tones);

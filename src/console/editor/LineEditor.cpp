@@ -32,7 +32,7 @@ public:
             } else {
                 console_.refusalTone();
             }
-            display_.show(line_, cursor_);
+            display_.draw(line_, cursor_);
         }
     }
 

@@ -29,8 +29,8 @@ public:
     TerminfoTerminal &operator=(const TerminfoTerminal &) = delete;
 
     void show(const Screen &screen) override;
-    // Also acts on the signals that arrived: a resize redraws; a signal that ends the program,
-    // or a terminal that went away, is passed on in the queue instead of any key.
+    // Also acts on the signals that arrived: a resize shows the screen anew; a signal that ends the
+    // program, or a terminal that went away, is passed on in the queue instead of any key.
     void takeKeys(KeyQueue &queue) override;
     // Also returns at once when a signal changed what the user sees (a resize, a stop and
     // continue): keys held until the screen shows may act now.
@@ -51,7 +51,7 @@ private:
     // Whether the signals changed the window or its contents.
     bool actOnSignals();
     void resizeToWindow();
-    void redraw();
+    void showWantedScreen();
     void takeWindowSize();
     void enterProgramScreen();
     void leaveProgramScreen();
