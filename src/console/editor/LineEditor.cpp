@@ -48,8 +48,6 @@ private:
 
     void handle(unsigned char code) {
         switch (code) {
-        case editorKey::breakKey:
-            console_.breakProgram();
         case editorKey::escape:
             insertMode_ = false;
             line_.clear();
@@ -93,6 +91,7 @@ private:
         case editorKey::ctrlRight:
         case editorKey::ctrlEnter:
         case editorKey::endOfFile:
+        case editorKey::ctrlC:
             console_.refusalTone();
             break;
         case editorKey::tab:
