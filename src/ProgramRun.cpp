@@ -74,9 +74,9 @@ int ProgramRun::runDesigner(const std::string &driveRoot) {
 int ProgramRun::runPreview(const dosprompt::PromptLine &prompt) {
     std::optional<ProgramExit> signalled;
     try {
-        console_->display(explainandpreview::previewScreen(prompt, clock_));
+        console_->replaceScreen(explainandpreview::previewScreen(prompt, clock_));
         console_->letKeysActUnseen();
-        console_->waitAnyKey();
+        console_->waitForKeyOrBreak();
     } catch (const ProgramExit &exit) {
         signalled = exit;
     }

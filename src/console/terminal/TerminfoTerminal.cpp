@@ -201,7 +201,7 @@ void TerminfoTerminal::stopHere() {
     signals_.stopHere();
     takeWindowSize();
     enterProgramScreen();
-    redraw();
+    showWantedScreen();
 }
 
 // Once the program must end, a terminal that takes no output gets none: what is left to write
@@ -240,10 +240,10 @@ bool TerminfoTerminal::writeOnTheWayOut(const std::string &bytes) {
 
 void TerminfoTerminal::show(const Screen &screen) {
     wanted_ = screen;
-    redraw();
+    showWantedScreen();
 }
 
-void TerminfoTerminal::redraw() {
+void TerminfoTerminal::showWantedScreen() {
     if (!active_ || !wanted_) {
         return;
     }
@@ -279,7 +279,7 @@ void TerminfoTerminal::resizeToWindow() {
     // sizes never seen here: the next frame clears it and draws every cell again.
     frames_.forget();
     drawnLayout_.reset();
-    redraw();
+    showWantedScreen();
 }
 
 void TerminfoTerminal::noteSignals() {
@@ -292,8 +292,8 @@ void TerminfoTerminal::noteSignals() {
 }
 
 // Whether the signals changed the window or its contents. Signals that come while it acts,
-// noted while a redraw waits for the terminal, are acted on too before it returns: the pipe no
-// longer holds them to wake a wait.
+// noted while showing the screen waits for the terminal, are acted on too before it returns: the
+// pipe no longer holds them to wake a wait.
 bool TerminfoTerminal::actOnSignals() {
     bool changed = false;
     for (;;) {
