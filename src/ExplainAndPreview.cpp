@@ -1,5 +1,6 @@
 #include "ExplainAndPreview.hpp"
 
+#include "Host.hpp"
 #include "console/base/Clock.hpp"
 #include "dosprompt/DosClock.hpp"
 #include "dosprompt/Explanation.hpp"
@@ -38,7 +39,7 @@ constexpr char hostSeparator = '/';
 
 std::variant<dosprompt::PromptLine, dosprompt::PromptFileProblem>
 promptOnDrive(const std::string &driveRoot, const std::optional<std::string> &name) {
-    console::PosixFileSystem fileSystem;
+    console::HostFileSystem fileSystem;
     const bool hostPath = name && name->find(hostSeparator) != std::string::npos;
     const std::string named = name.value_or(std::string(dosprompt::startupBatchFile));
     auto found = hostPath ? dosprompt::loadHostPromptLine(fileSystem, named)

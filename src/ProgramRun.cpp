@@ -6,7 +6,6 @@
 #include "builder/EndNotice.hpp"
 #include "console/files/TextFiles.hpp"
 
-#include <csignal>
 
 namespace cli {
 
@@ -52,10 +51,8 @@ int ProgramRun::end(ProgramExit exit, const ShellLine &tellTheShell) {
 }
 
 int ProgramRun::runDesigner(const std::string &driveRoot) {
-    console::PosixFileSystem fileSystem;
-    // A write past the file-size limit (ulimit -f) then fails, and is reported as a full disk,
-    // instead of killing the program in the middle of a record.
-    std::signal(SIGXFSZ, SIG_IGN);
+    console::HostFileSystem fileSystem;
+    console::prepareForFileWrites();
     console::TextFiles files(*console_, *console_, fileSystem, driveRoot);
     console_->setFileCloser([&files] { files.closeOrUndo(); });
     registerUndo([this](ProgramExit &end) { end = console_->closeFiles(end); });

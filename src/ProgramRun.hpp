@@ -1,10 +1,10 @@
 #pragma once
 
+#include "Host.hpp"
 #include "console/Console.hpp"
 #include "console/base/Clock.hpp"
 #include "console/base/ProgramExit.hpp"
 #include "console/terminal/ColourChoice.hpp"
-#include "console/terminal/TerminfoTerminal.hpp"
 #include "dosprompt/PromptFile.hpp"
 
 #include <functional>
@@ -47,7 +47,7 @@ private:
 
     console::SystemClock clock_;
     std::vector<Undo> undoSteps_;
-    std::optional<console::TerminfoTerminal> terminal_;
+    std::optional<console::HostTerminal> terminal_;
     std::optional<console::Console> console_;
 };
 

@@ -1,5 +1,6 @@
 #include "CommandLine.hpp"
 #include "ExplainAndPreview.hpp"
+#include "Host.hpp"
 #include "ProgramRun.hpp"
 #include "ShellLine.hpp"
 #include "console/base/ProgramExit.hpp"
@@ -12,14 +13,9 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 #include <variant>
 
 namespace {
-
-bool onTerminal() {
-    return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
-}
 
 void complain(std::string_view message) {
     cli::writeForTheShell(stderr, message);
@@ -82,7 +78,7 @@ int run(std::span<const char *const> arguments) {
     if (commandLine.request == cli::Request::explainPrompt) {
         return printAndExit(explainandpreview::explanation(*prompt));
     }
-    if (!onTerminal()) {
+    if (!console::onTerminal()) {
         complain("needs a terminal: standard input and output must be a terminal");
         return console::exitAfterError;
     }
