@@ -15,11 +15,6 @@ cmake_minimum_required(VERSION 3.25)
 set(include_layers base screen keyboard files Console editor dosprompt builder terminal windows
     driver)
 
-# Upward includes that are being taken out; each is "including file -> included file".
-set(upward_includes_being_removed
-    "dosprompt/Explanation.hpp -> builder/CodeCatalogue.hpp"
-    "console/files/TextFiles.hpp -> console/Console.hpp")
-
 if(NOT SOURCE_DIR)
     message(FATAL_ERROR "IncludeLayers.cmake: SOURCE_DIR is not set")
 endif()
@@ -63,8 +58,7 @@ foreach(source IN LISTS sources)
             set(included ${source_folder}/${included})
         endif()
         layer_of(${included} included_layer)
-        if(included_layer GREATER source_layer
-           AND NOT "${source} -> ${included}" IN_LIST upward_includes_being_removed)
+        if(included_layer GREATER source_layer)
             list(GET include_layers ${source_layer} source_name)
             list(GET include_layers ${included_layer} included_name)
             string(APPEND refused

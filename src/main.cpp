@@ -1,12 +1,9 @@
 #include "CommandLine.hpp"
 #include "ExplainAndPreview.hpp"
 #include "Host.hpp"
-#include "builder/Designer.hpp"
-#include "builder/EndNotice.hpp"
-#include "console/Console.hpp"
-#include "console/base/Clock.hpp"
+#include "ProgramRun.hpp"
+#include "ShellLine.hpp"
 #include "console/base/ProgramExit.hpp"
-#include "console/files/TextFiles.hpp"
 #include "dosprompt/PrintableText.hpp"
 
 #include <cstdio>
@@ -20,14 +17,8 @@
 
 namespace {
 
-// Allocates nothing, so that it can also say that memory ran out.
-void say(std::FILE *stream, std::string_view message) {
-    std::fprintf(stream, "%.*s: %.*s\n", static_cast<int>(cli::programName.size()),
-                 cli::programName.data(), static_cast<int>(message.size()), message.data());
-}
-
 void complain(std::string_view message) {
-    say(stderr, message);
+    cli::writeForTheShell(stderr, message);
 }
 
 // A command line that cannot stand: what is wrong with it, then the usage.
@@ -35,14 +26,6 @@ int refuseArguments(std::string_view message) {
     complain(message);
     std::fputs(cli::usageText().c_str(), stderr);
     return cli::exitUsageError;
-}
-
-// Said once the terminal is the shell's again, so that it stays there.
-void tellTheShell(const std::optional<builder::EndNotice> &notice) {
-    if (notice) {
-        say(notice->stream == builder::NoticeStream::standardOutput ? stdout : stderr,
-            notice->text);
-    }
 }
 
 // Help, the version and an explanation go to standard output; a failure to write them is an
@@ -54,25 +37,6 @@ int printAndExit(const std::string &text) {
         return console::exitAfterError;
     }
     return cli::exitHelped;
-}
-
-int runDesigner(const std::string &driveRoot, console::ColourChoice colours) {
-    console::SystemClock clock;
-    console::HostTerminal terminal(clock, console::settingsFromEnvironment(colours));
-    console::Console console(terminal, clock);
-    console::HostFileSystem fileSystem;
-    console::prepareForFileWrites();
-    console::TextFiles files(console, console, fileSystem, driveRoot);
-    console.setFileCloser([&files] { files.closeOrUndo(); });
-    builder::Designer designer(console, files);
-    const console::ProgramExit end = console.runToEnd([&] { designer.run(); });
-    if (end.finalScreen() == console::FinalScreen::keep) {
-        terminal.restoreLeaving(console.screen());
-    } else {
-        terminal.restore();
-    }
-    tellTheShell(builder::endNotice(designer.state().prompt, files.savedHostPath()));
-    return end.status();
 }
 
 int run(std::span<const char *const> arguments) {
@@ -118,16 +82,14 @@ int run(std::span<const char *const> arguments) {
         complain("needs a terminal: standard input and output must be a terminal");
         return console::exitAfterError;
     }
-    if (prompt) {
-        return explainandpreview::runPreview(*prompt, commandLine.colours);
-    }
-    return runDesigner(drive, commandLine.colours);
+    cli::ProgramRun programRun(commandLine.colours);
+    return prompt ? programRun.runPreview(*prompt) : programRun.runDesigner(drive);
 }
 
 } // namespace
 
 // Whatever fails below ends the program with one line on standard error, never an abort; the
-// terminal has been put back by then, on the way out of runDesigner or runPreview.
+// terminal has been put back by then, on the way out of the program's run.
 int main(int argc, char **argv) {
     try {
         return run(std::span<const char *const>(argv + 1, argc > 0 ? argc - 1 : 0));

@@ -107,6 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadArguments{"ShortHelpAndMore", {"-h", "now"}, "now"},
         BadArguments{"ShortHelpAfterAnOption", {"--drive", ".", "-h"}, "-h"},
         BadArguments{"SecondDrive", {"--drive", ".", "--drive", "."}, "--drive"},
+        BadArguments{"SecondColours", {"--colours", "pc", "--colours", "terminal"}, "--colours"},
         BadArguments{"ExplainAndPreview", {"--explain", "--preview"}, "--preview"},
         BadArguments{"PreviewAndExplain", {"--preview", "A.BAT", "--explain"}, "--explain"},
         BadArguments{"ExplainTwice", {"--explain", "--explain"}, "--explain"},
