@@ -1,9 +1,11 @@
 #include "FileBytes.hpp"
 #include "ProgramScreens.hpp"
+#include "TemporaryDirectory.hpp"
 #include "dosprompt/MenuCodes.hpp"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -91,6 +93,117 @@ TEST(WineSessionTest, BreakKeyEndsTheProgramWithItsStatus) {
     EXPECT_TRUE(session.screen().contains("*Break*")) << describeScreen(session.screen());
     EXPECT_FALSE(session.screen().alternateScreen);
     EXPECT_TRUE(session.screen().cursorVisible);
+}
+
+TEST(WineSessionTest, ColourChooserShowsItsScreenAndAddsTheColours) {
+    TerminalSession session(inPaletteColours());
+    e2e::startAndWaitForStartScreen(session);
+    session.typeText("v");
+    ASSERT_TRUE(session.waitForText(10, 49, "R -- White  background"))
+        << describeScreen(session.screen());
+    session.typeText("o");
+    ASSERT_TRUE(session.waitForText(12, 49, " Background = Blue  "));
+    session.typeText("h");
+    ASSERT_TRUE(session.waitForText(13, 32, "(Hit any key)")) << describeScreen(session.screen());
+    session.settle();
+    EXPECT_EQ(describeScreen(session.screen()), expectedScreen("session-colour-chooser.txt"));
+    session.pressKey(Key::up);
+    ASSERT_TRUE(session.waitFor([](const ScreenSnapshot &shown) {
+        return echoed(shown) == "Change colors+";
+    })) << describeScreen(session.screen());
+}
+
+// The line editor's keys as the console reports them: the cursor keys, Ins, Del, End,
+// Backspace and Esc.
+TEST(WineSessionTest, LineEditorTakesItsKeys) {
+    TerminalSession session(inPaletteColours());
+    e2e::startAndWaitForStartScreen(session);
+    session.typeText("w");
+    ASSERT_TRUE(session.waitFor([](const ScreenSnapshot &shown) {
+        return shown.trimmed(1) == "Enter text:" && shown.cursorVisible && shown.cursorRow == 1 &&
+               shown.cursorColumn == 13;
+    })) << describeScreen(session.screen());
+    const auto typedSoFar = [&](const std::string &text, int cursorColumn) {
+        // The row's blanks after the prompt are trimmed with the rest.
+        const std::string row = text.empty() ? "Enter text:" : "Enter text: " + text;
+        return session.waitFor([&](const ScreenSnapshot &shown) {
+            return shown.trimmed(1) == row && shown.cursorColumn == cursorColumn;
+        });
+    };
+    session.typeText("abcd");
+    ASSERT_TRUE(typedSoFar("abcd", 17)) << describeScreen(session.screen());
+    session.pressKey(Key::left);
+    session.pressKey(Key::left);
+    session.pressKey(Key::insert);
+    session.typeText("XY");
+    ASSERT_TRUE(typedSoFar("abXYcd", 17)) << describeScreen(session.screen());
+    session.pressKey(Key::del);
+    ASSERT_TRUE(typedSoFar("abXYd", 17)) << describeScreen(session.screen());
+    session.pressKey(Key::end);
+    session.typeText("Z");
+    ASSERT_TRUE(typedSoFar("abXYdZ", 19)) << describeScreen(session.screen());
+    session.pressKey(Key::backspace);
+    ASSERT_TRUE(typedSoFar("abXYd", 18)) << describeScreen(session.screen());
+    session.pressKey(Key::right);
+    session.pressKey(Key::left);
+    session.pressKey(Key::left);
+    session.typeText("Q");
+    ASSERT_TRUE(typedSoFar("abXQd", 17)) << describeScreen(session.screen());
+    session.pressKey(Key::escape);
+    ASSERT_TRUE(typedSoFar("", 13)) << describeScreen(session.screen());
+    session.typeText("hi");
+    session.pressKey(Key::enter);
+    ASSERT_TRUE(session.waitFor([](const ScreenSnapshot &shown) {
+        return echoed(shown) == "\"hi\"+";
+    })) << describeScreen(session.screen());
+}
+
+constexpr std::string_view enlargeNotice =
+    "Please enlarge the window to 80 by 25 or press Ctrl-C to quit";
+
+// Wine's console takes the terminal's size once, when it starts: a resize of the terminal
+// later never reaches the program, so the sessions see the small window only at the start
+// (the Windows unit tests resize a console of their own).
+TEST(WineSessionTest, ASmallWindowAsksToBeEnlarged) {
+    SessionOptions options = inPaletteColours();
+    options.rows = 24;
+    TerminalSession session(options);
+    session.startProgram();
+    ASSERT_TRUE(session.waitFor([](const ScreenSnapshot &shown) {
+        return shown.trimmed(1) == enlargeNotice;
+    })) << describeScreen(session.screen());
+    EXPECT_FALSE(session.screen().cursorVisible);
+}
+
+TEST(WineSessionTest, BreakKeyInASmallWindowEndsTheProgram) {
+    SessionOptions options = inPaletteColours();
+    options.columns = 60;
+    TerminalSession session(options);
+    session.startProgram();
+    ASSERT_TRUE(session.waitFor([](const ScreenSnapshot &shown) {
+        return shown.contains("Please enlarge the window");
+    })) << describeScreen(session.screen());
+    session.typeText("c", modifier::ctrl);
+    EXPECT_EQ(session.waitForExit(), 130);
+    EXPECT_FALSE(session.screen().alternateScreen);
+}
+
+// The Windows console's own tests (its modes given back, its key events, a window resized by
+// the console's calls) need a console, which Wine gives a program in a terminal.
+TEST(WineSessionTest, TheConsolesOwnTestsPassInATerminal) {
+    testing_support::TemporaryDirectory directory("wine-console");
+    pty::ProgramInTerminal program(25, 80);
+    pty::ChildCommand command;
+    command.arguments = {WINE_EXECUTABLE, WINDOWS_UNIT_TESTS, "--gtest_filter=WindowsConsoleTest.*",
+                         "--gtest_brief=1"};
+    command.directory = directory.path();
+    command.environment = {{"WINEPREFIX", WINE_PREFIX},
+                           {"WINEDEBUG", "-all"},
+                           {"LC_ALL", "C.UTF-8"},
+                           {"PROMPT_DESIGNER_CONSOLE_TESTS", "1"}};
+    program.start(command);
+    const auto status = program.waitForExit(pty::Clock::now() + std::chrono::seconds(30));
+    EXPECT_EQ(status, 0) << program.output();
 }
 
 } // namespace
