@@ -4,6 +4,7 @@
 #include "builder/EndNotice.hpp"
 #include "console/Clock.hpp"
 #include "console/Console.hpp"
+#include "console/HostFileRewrite.hpp"
 #include "console/ProgramExit.hpp"
 #include "console/files/TextFiles.hpp"
 #include "console/terminal/TerminfoTerminal.hpp"
@@ -62,7 +63,8 @@ int printAndExit(const std::string &text) {
     return cli::exitHelped;
 }
 
-int runDesigner(const std::string &driveRoot, console::ColourChoice colours) {
+int runDesigner(const std::string &driveRoot, const std::optional<std::string> &configuration,
+                console::ColourChoice colours) {
     console::SystemClock clock;
     console::TerminfoTerminal terminal(clock, console::settingsFromEnvironment(colours));
     console::Console console(terminal, clock);
@@ -71,14 +73,18 @@ int runDesigner(const std::string &driveRoot, console::ColourChoice colours) {
     // instead of killing the program in the middle of a record.
     std::signal(SIGXFSZ, SIG_IGN);
     console::TextFiles files(console, fileSystem, driveRoot);
-    builder::Designer designer(console, files);
+    std::optional<console::HostFileRewrite> configurationFile;
+    if (configuration) {
+        configurationFile.emplace(console, fileSystem, *configuration);
+    }
+    builder::Designer designer(console, files, configurationFile ? &*configurationFile : nullptr);
     const console::ProgramExit end = console.runToEnd([&] { designer.run(); });
     if (end.finalScreen() == console::FinalScreen::keep) {
         terminal.restoreLeaving(console.screen());
     } else {
         terminal.restore();
     }
-    tellTheShell(builder::endNotice(designer.state().prompt, files.savedHostPath()));
+    tellTheShell(builder::endNotice(designer.state().prompt, designer.savedHostPath()));
     return end.status();
 }
 
@@ -95,6 +101,8 @@ int run(std::span<const char *const> arguments) {
     case cli::Request::missingDirectory:
         return refuseArguments("option \"" + dosprompt::withControlsShown(commandLine.offending) +
                                "\" needs a directory");
+    case cli::Request::missingConfiguration:
+        return refuseArguments("option \"--conf\" needs a file");
     case cli::Request::badColours:
         return refuseArguments("option \"--colours\" needs pc or terminal");
     case cli::Request::runDesigner:
@@ -128,7 +136,7 @@ int run(std::span<const char *const> arguments) {
     if (prompt) {
         return explainandpreview::runPreview(*prompt, commandLine.colours);
     }
-    return runDesigner(drive, commandLine.colours);
+    return runDesigner(drive, commandLine.configuration, commandLine.colours);
 }
 
 } // namespace
