@@ -1,9 +1,8 @@
 #include "ExplainAndPreview.hpp"
 
-#include "builder/CodeCatalogue.hpp"
-#include "console/Clock.hpp"
 #include "console/Console.hpp"
-#include "console/ProgramExit.hpp"
+#include "console/base/ProgramExit.hpp"
+#include "console/base/Clock.hpp"
 #include "console/terminal/TerminfoTerminal.hpp"
 #include "dosprompt/DosClock.hpp"
 #include "dosprompt/Explanation.hpp"
@@ -62,9 +61,7 @@ promptOnDrive(const std::string &driveRoot, const std::optional<std::string> &na
 }
 
 std::string explanation(const dosprompt::PromptLine &prompt) {
-    builder::CodeCatalogue catalogue;
-    builder::loadCatalogue(catalogue);
-    return dosprompt::explanationText(prompt, catalogue);
+    return dosprompt::explanationText(prompt);
 }
 
 int runPreview(const dosprompt::PromptLine &prompt, console::ColourChoice colours) {

@@ -2,10 +2,10 @@
 #include "ExplainAndPreview.hpp"
 #include "builder/Designer.hpp"
 #include "builder/EndNotice.hpp"
-#include "console/Clock.hpp"
 #include "console/Console.hpp"
 #include "console/HostFileRewrite.hpp"
-#include "console/ProgramExit.hpp"
+#include "console/base/Clock.hpp"
+#include "console/base/ProgramExit.hpp"
 #include "console/files/TextFiles.hpp"
 #include "console/terminal/TerminfoTerminal.hpp"
 #include "dosprompt/PrintableText.hpp"
@@ -72,10 +72,11 @@ int runDesigner(const std::string &driveRoot, const std::optional<std::string> &
     // A write past the file-size limit (ulimit -f) then fails, and is reported as a full disk,
     // instead of killing the program in the middle of a record.
     std::signal(SIGXFSZ, SIG_IGN);
-    console::TextFiles files(console, fileSystem, driveRoot);
+    console::TextFiles files(console, console, fileSystem, driveRoot);
+    console.setFileCloser([&files] { files.closeOrUndo(); });
     std::optional<console::HostFileRewrite> configurationFile;
     if (configuration) {
-        configurationFile.emplace(console, fileSystem, *configuration);
+        configurationFile.emplace(console, console, fileSystem, *configuration);
     }
     builder::Designer designer(console, files, configurationFile ? &*configurationFile : nullptr);
     const console::ProgramExit end = console.runToEnd([&] { designer.run(); });

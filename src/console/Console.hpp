@@ -1,10 +1,11 @@
 #pragma once
 
-#include "console/Clock.hpp"
-#include "console/ErrorReport.hpp"
-#include "console/ProgramExit.hpp"
+#include "console/base/ProgramExit.hpp"
 #include "console/Terminal.hpp"
 #include "console/Tone.hpp"
+#include "console/base/Clock.hpp"
+#include "console/base/ErrorReport.hpp"
+#include "console/files/FileFaults.hpp"
 #include "console/keyboard/KeyQueue.hpp"
 #include "console/screen/Screen.hpp"
 
@@ -18,7 +19,7 @@ namespace console {
 // The console as the program sees it: the screen model, the keyboard's type-ahead, tones,
 // the fatal error report and the program's end. Everything reaches the platform through the
 // Terminal and the Clock.
-class Console {
+class Console final : public FaultSink, public BreakCheck {
 public:
     Console(Terminal &terminal, const Clock &clock);
 
@@ -74,18 +75,18 @@ public:
     void idle();
     // For a wait on something other than a key: ends the program at once if the break key was
     // pressed or an ending signal came meanwhile.
-    void endIfAsked();
+    void endIfAsked() override;
 
     void beep();
     // Two short tones, high then low, for a key the line editor refuses.
     void refusalTone();
 
-    [[noreturn]] void reportError(ErrorCode code, CodeLocation location);
+    [[noreturn]] void reportError(ErrorCode code, CodeLocation location) override;
     [[noreturn]] void endProgram();
     // Writes a line step and "*Break*" and ends the program, keeping the screen.
     [[noreturn]] void breakProgram();
 
-    // What closes the open files when the program ends; set by the text-file service.
+    // What closes the open files when the program ends; set once by the program's owner.
     void setFileCloser(std::function<void()> closeFiles) { closeFiles_ = std::move(closeFiles); }
 
     // Runs the program until it ends (a ProgramExit) and then carries out the ending; gives

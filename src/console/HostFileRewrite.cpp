@@ -69,37 +69,39 @@ private:
 
 } // namespace
 
-HostFileRewrite::HostFileRewrite(Console &console, FileSystem &fileSystem, std::string hostPath)
-    : console_(console), fileSystem_(fileSystem), hostPath_(std::move(hostPath)) {}
+HostFileRewrite::HostFileRewrite(FaultSink &faults, BreakCheck &breakCheck, FileSystem &fileSystem,
+                                 std::string hostPath)
+    : faults_(faults), breakCheck_(breakCheck), fileSystem_(fileSystem),
+      hostPath_(std::move(hostPath)) {}
 
 void HostFileRewrite::rewrite(std::size_t readAtMost, const Rewrite &rewrite) {
     auto resolved = fileSystem_.canonicalPath(hostPath_);
     if (!resolved.ok()) {
-        console_.reportError(createFaultCode(resolved.error()), findLocation);
+        reportFault(faults_, createFaultCode(resolved.error()), findLocation);
     }
     const std::filesystem::path path(resolved.value());
     const std::string name = path.filename().string();
     auto openedFolder = fileSystem_.openDrive(path.parent_path().string());
     if (!openedFolder.ok()) {
-        console_.reportError(createFaultCode(openedFolder.error()), findLocation);
+        reportFault(faults_, createFaultCode(openedFolder.error()), findLocation);
     }
     const HeldHandle folder(fileSystem_, openedFolder.value());
 
     for (int attempt = 1;; ++attempt) {
         auto opened = fileSystem_.openFile(folder.handle(), name);
         if (!opened.ok()) {
-            console_.reportError(createFaultCode(opened.error()), openLocation);
+            reportFault(faults_, createFaultCode(opened.error()), openLocation);
         }
         HeldHandle old(fileSystem_, opened.value());
         const HostStatus locked =
-            fileSystem_.lockFile(old.handle(), [this] { console_.endIfAsked(); });
+            fileSystem_.lockFile(old.handle(), [this] { breakCheck_.endIfAsked(); });
         if (!locked.ok()) {
-            console_.reportError(lockFaultCode(locked.error()), lockLocation);
+            reportFault(faults_, lockFaultCode(locked.error()), lockLocation);
         }
         // Replaced under its name while this one waited: the name is opened again.
         if (!fileSystem_.stillNamed(folder.handle(), name, old.handle())) {
             if (attempt == openAttempts) {
-                console_.reportError(lockFaultCode(fileLockedElsewhere), lockLocation);
+                reportFault(faults_, lockFaultCode(fileLockedElsewhere), lockLocation);
             }
             continue;
         }
@@ -112,7 +114,7 @@ void HostFileRewrite::rewrite(std::size_t readAtMost, const Rewrite &rewrite) {
                                    std::span(reinterpret_cast<std::uint8_t *>(bytes.data()) + held,
                                              bytes.size() - held));
             if (!read.ok()) {
-                console_.reportError(diskFaultCode(read.error()), readLocation);
+                reportFault(faults_, diskFaultCode(read.error()), readLocation);
             }
             if (read.value() == 0) {
                 break;
@@ -123,13 +125,13 @@ void HostFileRewrite::rewrite(std::size_t readAtMost, const Rewrite &rewrite) {
 
         auto rewritten = rewrite(bytes);
         if (const auto *refusal = std::get_if<ErrorCode>(&rewritten)) {
-            console_.reportError(*refusal, refusedLocation);
+            reportFault(faults_, *refusal, refusedLocation);
         }
         const std::string &newBytes = std::get<std::string>(rewritten);
 
         auto created = fileSystem_.createTemporaryFile(folder.handle());
         if (!created.ok()) {
-            console_.reportError(createFaultCode(created.error()), createLocation);
+            reportFault(faults_, createFaultCode(created.error()), createLocation);
         }
         HeldHandle replacement(fileSystem_, created.value().handle);
         TemporaryName temporary(fileSystem_, folder.handle(), created.value().name);
@@ -138,17 +140,17 @@ void HostFileRewrite::rewrite(std::size_t readAtMost, const Rewrite &rewrite) {
             replacement.handle(), 0,
             std::span(reinterpret_cast<const std::uint8_t *>(newBytes.data()), newBytes.size()));
         if (!written.ok()) {
-            console_.reportError(diskFaultCode(written.error()), writeLocation);
+            reportFault(faults_, diskFaultCode(written.error()), writeLocation);
         }
         if (const HostStatus synced = fileSystem_.sync(replacement.handle()); !synced.ok()) {
-            console_.reportError(diskFaultCode(synced.error()), writeLocation);
+            reportFault(faults_, diskFaultCode(synced.error()), writeLocation);
         }
         if (const HostStatus closed = replacement.close(); !closed.ok()) {
-            console_.reportError(diskFaultCode(closed.error()), writeLocation);
+            reportFault(faults_, diskFaultCode(closed.error()), writeLocation);
         }
         const HostStatus renamed = fileSystem_.renameOver(folder.handle(), temporary.name(), name);
         if (!renamed.ok()) {
-            console_.reportError(diskFaultCode(renamed.error()), replaceLocation);
+            reportFault(faults_, diskFaultCode(renamed.error()), replaceLocation);
         }
         temporary.renamed();
         savedHostPath_ = resolved.value();

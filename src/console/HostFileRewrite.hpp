@@ -1,7 +1,7 @@
 #pragma once
 
-#include "console/Console.hpp"
-#include "console/ErrorReport.hpp"
+#include "console/base/ErrorReport.hpp"
+#include "console/files/FileFaults.hpp"
 #include "console/files/FileSystem.hpp"
 
 #include <cstddef>
@@ -20,7 +20,8 @@ using Rewrite = std::function<std::variant<std::string, ErrorCode>(std::string_v
 // user's own and are followed), that a save rewrites whole: such as DOSBox-X's configuration.
 class HostFileRewrite {
 public:
-    HostFileRewrite(Console &console, FileSystem &fileSystem, std::string hostPath);
+    HostFileRewrite(FaultSink &faults, BreakCheck &breakCheck, FileSystem &fileSystem,
+                    std::string hostPath);
 
     const std::string &hostPath() const { return hostPath_; }
 
@@ -36,7 +37,8 @@ public:
     const std::optional<std::string> &savedHostPath() const { return savedHostPath_; }
 
 private:
-    Console &console_;
+    FaultSink &faults_;
+    BreakCheck &breakCheck_;
     FileSystem &fileSystem_;
     std::string hostPath_;
     std::optional<std::string> savedHostPath_;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "console/Clock.hpp"
 #include "console/Tone.hpp"
+#include "console/base/Clock.hpp"
 #include "console/keyboard/KeyQueue.hpp"
 #include "console/screen/Screen.hpp"
 

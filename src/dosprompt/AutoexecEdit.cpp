@@ -1,6 +1,6 @@
 #include "dosprompt/AutoexecEdit.hpp"
 
-#include "console/AsciiCase.hpp"
+#include "console/base/AsciiCase.hpp"
 #include "dosprompt/DosboxConfig.hpp"
 #include "dosprompt/PromptLine.hpp"
 

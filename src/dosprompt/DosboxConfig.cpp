@@ -1,6 +1,6 @@
 #include "dosprompt/DosboxConfig.hpp"
 
-#include "console/AsciiCase.hpp"
+#include "console/base/AsciiCase.hpp"
 
 #include <algorithm>
 

@@ -11,7 +11,10 @@ namespace testing_support {
 
 // The designer after start-up, on a scripted keyboard.
 struct DesignerFixture : ConsoleFixture {
-    DesignerFixture() { designer.startUp(); }
+    DesignerFixture() {
+        console.setFileCloser([this] { files.closeOrUndo(); });
+        designer.startUp();
+    }
 
     // Each character of the text as one key, handled as the main loop handles it.
     void press(std::string_view keys) {
@@ -26,7 +29,7 @@ struct DesignerFixture : ConsoleFixture {
     const console::Screen &screen() const { return console.screen(); }
 
     FakeFileSystem fileSystem;
-    console::TextFiles files{console, fileSystem, "/"};
+    console::TextFiles files{console, console, fileSystem, "/"};
     builder::Designer designer{console, files};
 };
 

@@ -1,6 +1,7 @@
 #include "console/terminal/TerminfoTerminal.hpp"
 
 #include "console/terminal/ScreenLeftBehind.hpp"
+#include "console/terminal/SequenceParameters.hpp"
 #include "console/terminal/WindowSizeRequest.hpp"
 
 #include <algorithm>
@@ -13,9 +14,6 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 #include <utility>
-
-#define NCURSES_NOMACROS
-#include <curses.h>
 
 namespace console {
 
@@ -134,7 +132,7 @@ void TerminfoTerminal::enterProgramScreen() {
     modes_.enterProgramMode();
     std::string bytes = description_.enterScreen;
     if (!description_.scrollRegion.empty()) {
-        bytes += tiparm(description_.scrollRegion.c_str(), 0, windowRows_ - 1);
+        bytes += withParameters(description_.scrollRegion, 0, windowRows_ - 1);
     }
     bytes += description_.keypadOn;
     cursor_.forget();

@@ -45,8 +45,8 @@ protected:
     }
 
     FakeFileSystem fileSystem;
-    console::TextFiles files{console, fileSystem, "/"};
-    console::HostFileRewrite configuration{console, fileSystem, configurationPath};
+    console::TextFiles files{console, console, fileSystem, "/"};
+    console::HostFileRewrite configuration{console, console, fileSystem, configurationPath};
     builder::Designer designer{console, files, &configuration};
 };
 
@@ -118,7 +118,8 @@ TEST_P(ConfigurationRefusedTest, EndsWithTheReportAndKeepsTheFile) {
     terminal.type("\r");
     const auto exit = save("T");
     EXPECT_EQ(exit.status(), console::exitAfterError);
-    EXPECT_TRUE(trimmedRow(console.screen(), 22).starts_with(std::string(c.report) + " at address "))
+    EXPECT_TRUE(
+        trimmedRow(console.screen(), 22).starts_with(std::string(c.report) + " at address "))
         << trimmedRow(console.screen(), 22);
     EXPECT_FALSE(designer.savedHostPath().has_value());
     if (c.configuration) {

@@ -70,7 +70,8 @@ Ending runHangingUpAfter(FakeFileSystem &fileSystem, const std::string &keys, in
     FakeClock clock;
     HangingUpTerminal terminal(keys, calls);
     console::Console console(terminal, clock);
-    console::TextFiles files(console, fileSystem, "/");
+    console::TextFiles files(console, console, fileSystem, "/");
+    console.setFileCloser([&files] { files.closeOrUndo(); });
     builder::Designer designer(console, files);
     try {
         const console::ProgramExit exit = console.runToEnd([&] { designer.run(); });
