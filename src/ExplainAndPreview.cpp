@@ -1,8 +1,8 @@
 #include "ExplainAndPreview.hpp"
 
 #include "console/Console.hpp"
-#include "console/base/ProgramExit.hpp"
 #include "console/base/Clock.hpp"
+#include "console/base/ProgramExit.hpp"
 #include "console/terminal/TerminfoTerminal.hpp"
 #include "dosprompt/DosClock.hpp"
 #include "dosprompt/Explanation.hpp"
@@ -10,6 +10,7 @@
 #include "dosprompt/PrintableText.hpp"
 #include "dosprompt/PromptPreview.hpp"
 
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -58,6 +59,30 @@ promptOnDrive(const std::string &driveRoot, const std::optional<std::string> &na
         }
     }
     return found;
+}
+
+std::variant<dosprompt::AutoexecPrompt, dosprompt::PromptFileProblem>
+promptToShow(const std::string &driveRoot, const std::optional<std::string> &name,
+             const std::optional<std::string> &configurationPath) {
+    if (configurationPath) {
+        console::PosixFileSystem fileSystem;
+        const char *home = std::getenv("HOME");
+        return dosprompt::loadAutoexecPrompt(fileSystem, *configurationPath,
+                                             home != nullptr ? home : "");
+    }
+    auto found = promptOnDrive(driveRoot, name);
+    if (auto *problem = std::get_if<dosprompt::PromptFileProblem>(&found)) {
+        return std::move(*problem);
+    }
+    return dosprompt::AutoexecPrompt{std::get<dosprompt::PromptLine>(std::move(found)), {}};
+}
+
+std::string notesText(const std::vector<std::string> &notes) {
+    std::string text;
+    for (const std::string &note : notes) {
+        text += note + "\n";
+    }
+    return text;
 }
 
 std::string explanation(const dosprompt::PromptLine &prompt) {

@@ -119,22 +119,28 @@ int run(std::span<const char *const> arguments) {
     const std::string &drive = std::get<std::string>(driveRoot);
     // --explain and --preview read their batch file before anything else.
     std::optional<dosprompt::PromptLine> prompt;
+    std::string notes;
     if (commandLine.request != cli::Request::runDesigner) {
-        auto found = explainandpreview::promptOnDrive(drive, commandLine.promptFile);
+        auto found = explainandpreview::promptToShow(drive, commandLine.promptFile,
+                                                     commandLine.configuration);
         if (const auto *problem = std::get_if<dosprompt::PromptFileProblem>(&found)) {
             complain(problem->message);
             return console::exitAfterError;
         }
-        prompt = std::get<dosprompt::PromptLine>(std::move(found));
+        auto &shown = std::get<dosprompt::AutoexecPrompt>(found);
+        prompt = std::move(shown.prompt);
+        notes = explainandpreview::notesText(shown.notes);
     }
     if (commandLine.request == cli::Request::explainPrompt) {
-        return printAndExit(explainandpreview::explanation(*prompt));
+        return printAndExit(notes + explainandpreview::explanation(*prompt));
     }
     if (!onTerminal()) {
         complain("needs a terminal: standard input and output must be a terminal");
         return console::exitAfterError;
     }
     if (prompt) {
+        // Left under the screen, so that they are there once it is gone.
+        std::fputs(notes.c_str(), stderr);
         return explainandpreview::runPreview(*prompt, commandLine.colours);
     }
     return runDesigner(drive, commandLine.configuration, commandLine.colours);
