@@ -8,6 +8,7 @@
 #include "dosprompt/PrintableText.hpp"
 #include "dosprompt/PromptPreview.hpp"
 
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -56,6 +57,30 @@ promptOnDrive(const std::string &driveRoot, const std::optional<std::string> &na
         }
     }
     return found;
+}
+
+std::variant<dosprompt::AutoexecPrompt, dosprompt::PromptFileProblem>
+promptToShow(const std::string &driveRoot, const std::optional<std::string> &name,
+             const std::optional<std::string> &configurationPath) {
+    if (configurationPath) {
+        console::PosixFileSystem fileSystem;
+        const char *home = std::getenv("HOME");
+        return dosprompt::loadAutoexecPrompt(fileSystem, *configurationPath,
+                                             home != nullptr ? home : "");
+    }
+    auto found = promptOnDrive(driveRoot, name);
+    if (auto *problem = std::get_if<dosprompt::PromptFileProblem>(&found)) {
+        return std::move(*problem);
+    }
+    return dosprompt::AutoexecPrompt{std::get<dosprompt::PromptLine>(std::move(found)), {}};
+}
+
+std::string notesText(const std::vector<std::string> &notes) {
+    std::string text;
+    for (const std::string &note : notes) {
+        text += note + "\n";
+    }
+    return text;
 }
 
 std::string explanation(const dosprompt::PromptLine &prompt) {

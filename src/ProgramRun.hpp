@@ -29,7 +29,8 @@ public:
     ProgramRun &operator=(const ProgramRun &) = delete;
 
     // Each gives the status to exit with.
-    int runDesigner(const std::string &driveRoot);
+    // With a configuration, a save may go into its [autoexec] instead of \AUTOEXEC.BAT.
+    int runDesigner(const std::string &driveRoot, const std::optional<std::string> &configuration);
     // Any key ends the preview, the break key too, with status 0, and the shell gets its
     // screen back.
     int runPreview(const dosprompt::PromptLine &prompt);
