@@ -5,9 +5,11 @@
 #include "console/terminal/WindowSizeRequest.hpp"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <poll.h>
 #include <stdexcept>
 #include <string_view>
@@ -28,6 +30,16 @@ constexpr std::string_view cancelSequence = "\x18";
 constexpr std::string_view tooSmallNotice =
     "Please enlarge the window to 80 by 25 or press Ctrl-C to quit";
 
+// Whether the program could open one more file: the terminal database is read from files.
+bool fileDescriptorFree() {
+    const int probe = fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0);
+    if (probe < 0) {
+        return errno != EMFILE;
+    }
+    close(probe);
+    return true;
+}
+
 // The description of the type in TERM. Refuses, before anything reaches the terminal, a type
 // the terminal database does not know and one that cannot place the cursor: the screen could
 // not be drawn on it.
@@ -37,6 +49,10 @@ TerminalDescription usableDescription() {
     unsetenv("LINES");
     unsetenv("COLUMNS");
     std::optional<TerminalDescription> description = loadTerminalDescription(STDOUT_FILENO);
+    if (!description && !fileDescriptorFree()) {
+        throw std::runtime_error("cannot read the terminal type \"" + terminalType() +
+                                 "\": no file descriptor was free");
+    }
     if (!description) {
         throw std::runtime_error("cannot use the terminal type \"" + terminalType() + "\"");
     }
