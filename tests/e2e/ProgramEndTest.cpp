@@ -234,7 +234,10 @@ INSTANTIATE_TEST_SUITE_P(RarerSignals, EndingSignalTest,
                                            SignalCase{"PowerFailure", SIGPWR},
                                            SignalCase{"FirstRealTime", SIGRTMIN},
                                            SignalCase{"RealTimePlus5", SIGRTMIN + 5},
-                                           SignalCase{"LastRealTime", SIGRTMAX}),
+                                           SignalCase{"LastRealTime", SIGRTMAX},
+                                           // Kept by the C library for its threads.
+                                           SignalCase{"LibrarysFirstRealTime", __SIGRTMIN},
+                                           SignalCase{"LibrarysSecondRealTime", __SIGRTMIN + 1}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 class CrashTest : public ::testing::TestWithParam<SignalCase> {};
