@@ -240,6 +240,19 @@ INSTANTIATE_TEST_SUITE_P(RarerSignals, EndingSignalTest,
                                            SignalCase{"LibrarysSecondRealTime", __SIGRTMIN + 1}),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// Two ending signals that wait while the program is stopped: the first decides the status.
+TEST(EndingSignalTest, OfTwoWhileStoppedTheFirstDecides) {
+    TerminalSession session(afterAShellCommand());
+    const ScreenSnapshot before = session.screen();
+    startTypingALine(session);
+    session.stopProgram();
+    session.sendSignal(SIGHUP);
+    session.sendSignal(SIGTERM);
+    session.continueProgram();
+    EXPECT_EQ(session.waitForExit(), 128 + SIGHUP);
+    expectTerminalAsBefore(session, before);
+}
+
 class CrashTest : public ::testing::TestWithParam<SignalCase> {};
 
 // A crash puts the terminal back from its signal handler and the program still dies by the

@@ -87,12 +87,18 @@ SignalPipe::SignalPipe() {
     takeLibrarySignals();
     signalWriteEnd = writeEnd_;
 
-    struct sigaction action {};
-    action.sa_sigaction = noteSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART | SA_SIGINFO;
     std::vector<int> numbers = endingSignals();
     numbers.insert(numbers.end(), {SIGWINCH, SIGTSTP, SIGTTIN, SIGTTOU});
+    struct sigaction action {};
+    action.sa_sigaction = noteSignal;
+    // The others wait while one is noted: the kernel would otherwise start the handler of a
+    // later one on top of the first one's, before it wrote its byte, and of two ending signals
+    // that come together the later would decide the status.
+    sigemptyset(&action.sa_mask);
+    for (const int number : numbers) {
+        sigaddset(&action.sa_mask, number);
+    }
+    action.sa_flags = SA_RESTART | SA_SIGINFO;
     for (const int number : numbers) {
         Caught caught{number, {}};
         if (sigaction(number, &action, &caught.previous) == 0) {
