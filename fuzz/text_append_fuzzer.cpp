@@ -73,6 +73,12 @@ public:
     }
 
     std::size_t appendPoint() const { return record_ * recordSize + position_; }
+    // The old text ends at a 1A before the record that holds the append point: DOS would never
+    // read an appended line, so the append is refused.
+    bool endsEarly() const {
+        const auto before = file_.begin() + static_cast<std::ptrdiff_t>(record_ * recordSize);
+        return std::find(file_.begin(), before, endOfFile) != before;
+    }
 
     void add(std::uint8_t byte) {
         if (position_ == recordSize) {
@@ -188,7 +194,11 @@ struct Outcome {
 void append(console::Console &console, console::FileSystem &fileSystem, const std::string &root,
             const AppendCase &appendCase, const std::function<bool()> &handlesClosed,
             Outcome &outcome) {
-    console::TextFiles files(console, console, fileSystem, root);
+    auto drive = console::DosDrive::open(fileSystem, root);
+    if (!drive.ok()) {
+        fail("the drive folder cannot be opened");
+    }
+    console::TextFiles files(console, console, drive.value());
     console.setFileCloser([&files] { files.closeOrUndo(); });
     try {
         files.openAppend(appendCase.dosName);
@@ -277,6 +287,12 @@ void checkOutcome(const AppendCase &appendCase, const Outcome &outcome) {
     const Bytes expected = model.close();
 
     check(outcome.handlesClosed, "a handle is still open after closing or the report");
+    if (appendCase.hostName && RecordModel(old).endsEarly()) {
+        check(outcome.exitStatus == console::exitAfterError,
+              "an append DOS would never read was not refused");
+        check(outcome.file == old, "a refused append changed the file");
+        return;
+    }
     if (!appendCase.hostName && !outcome.file) {
         check(outcome.exitStatus.has_value(), "a missing file was not created");
         check(outcome.files == 0, "a file was made under another name");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "console/files/DosDrive.hpp"
 #include "console/terminal/ColourChoice.hpp"
 #include "dosprompt/PromptFile.hpp"
 
@@ -9,16 +10,11 @@
 
 namespace explainandpreview {
 
-// The host directory that is drive C:: the one named by --drive, else the one the program
-// starts in; or why the named one cannot be.
-std::variant<std::string, dosprompt::PromptFileProblem>
-driveRoot(const std::optional<std::string> &drive);
-
 // The prompt in force after the named batch file (by default \AUTOEXEC.BAT) has run: a DOS
 // name on the drive, or a host path where the name holds a "/". A name that gives no file
 // says what stands there instead, if anything.
 std::variant<dosprompt::PromptLine, dosprompt::PromptFileProblem>
-promptOnDrive(const std::string &driveRoot, const std::optional<std::string> &name);
+promptOnDrive(const console::DosDrive &drive, const std::optional<std::string> &name);
 
 // What --explain prints for the prompt.
 std::string explanation(const dosprompt::PromptLine &prompt);

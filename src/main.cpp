@@ -1,4 +1,5 @@
 #include "CommandLine.hpp"
+#include "DriveFolder.hpp"
 #include "ExplainAndPreview.hpp"
 #include "builder/Designer.hpp"
 #include "builder/EndNotice.hpp"
@@ -62,15 +63,14 @@ int printAndExit(const std::string &text) {
     return cli::exitHelped;
 }
 
-int runDesigner(const std::string &driveRoot, console::ColourChoice colours) {
+int runDesigner(const console::DosDrive &drive, console::ColourChoice colours) {
     console::SystemClock clock;
     console::TerminfoTerminal terminal(clock, console::settingsFromEnvironment(colours));
     console::Console console(terminal, clock);
-    console::PosixFileSystem fileSystem;
     // A write past the file-size limit (ulimit -f) then fails, and is reported as a full disk,
     // instead of killing the program in the middle of a record.
     std::signal(SIGXFSZ, SIG_IGN);
-    console::TextFiles files(console, console, fileSystem, driveRoot);
+    console::TextFiles files(console, console, drive);
     console.setFileCloser([&files] { files.closeOrUndo(); });
     builder::Designer designer(console, files);
     const console::ProgramExit end = console.runToEnd([&] { designer.run(); });
@@ -103,12 +103,13 @@ int run(std::span<const char *const> arguments) {
     case cli::Request::previewPrompt:
         break;
     }
-    const auto driveRoot = explainandpreview::driveRoot(commandLine.drive);
-    if (const auto *problem = std::get_if<dosprompt::PromptFileProblem>(&driveRoot)) {
-        complain(problem->message);
+    console::PosixFileSystem fileSystem;
+    auto opened = cli::openDriveFolder(fileSystem, commandLine.drive);
+    if (const auto *problem = std::get_if<std::string>(&opened)) {
+        complain(*problem);
         return cli::exitUsageError;
     }
-    const std::string &drive = std::get<std::string>(driveRoot);
+    const console::DosDrive &drive = std::get<console::DosDrive>(opened);
     // --explain and --preview read their batch file before anything else.
     std::optional<dosprompt::PromptLine> prompt;
     if (commandLine.request != cli::Request::runDesigner) {
