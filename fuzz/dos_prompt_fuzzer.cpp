@@ -7,7 +7,6 @@
 // Input: the bytes of the batch file.
 #include "FuzzInput.hpp"
 
-#include "builder/CodeCatalogue.hpp"
 #include "dosprompt/Explanation.hpp"
 #include "dosprompt/PromptLine.hpp"
 #include "dosprompt/PromptPreview.hpp"
@@ -21,24 +20,15 @@ namespace {
 
 using fuzzing::check;
 
-const builder::CodeCatalogue &catalogue() {
-    static const builder::CodeCatalogue loaded = [] {
-        builder::CodeCatalogue catalogue;
-        builder::loadCatalogue(catalogue);
-        return catalogue;
-    }();
-    return loaded;
-}
-
 FUZZING_UNTRACED void checkExplanation(const dosprompt::PromptLine &prompt) {
-    const auto parts = dosprompt::explainPrompt(prompt.text, catalogue());
+    const auto parts = dosprompt::explainPrompt(prompt.text);
     std::string together;
     for (const auto &part : parts) {
         check(!part.written.empty() && !part.meaning.empty(), "an empty part or meaning");
         together += part.written;
     }
     check(together == prompt.text, "the parts put together are not the PROMPT text");
-    const std::string text = dosprompt::explanationText(prompt, catalogue());
+    const std::string text = dosprompt::explanationText(prompt);
     check(std::none_of(text.begin(), text.end(),
                        [](char byte) {
                            const auto code = static_cast<unsigned char>(byte);

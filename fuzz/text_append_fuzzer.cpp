@@ -190,15 +190,19 @@ struct Outcome {
     bool handlesClosed = false;
 };
 
-// handlesClosed is asked while the text files still exist: their end would close what is open.
-void append(console::Console &console, console::FileSystem &fileSystem, const std::string &root,
-            const AppendCase &appendCase, const std::function<bool()> &handlesClosed,
-            Outcome &outcome) {
+console::DosDrive openedDrive(console::FileSystem &fileSystem, const std::string &root) {
     auto drive = console::DosDrive::open(fileSystem, root);
     if (!drive.ok()) {
         fail("the drive folder cannot be opened");
     }
-    console::TextFiles files(console, console, drive.value());
+    return std::move(drive.value());
+}
+
+// handlesClosed is asked while the text files still exist: their end would close what is open.
+// The drive's folder stays open for the whole run.
+void append(console::Console &console, const console::DosDrive &drive, const AppendCase &appendCase,
+            const std::function<bool()> &handlesClosed, Outcome &outcome) {
+    console::TextFiles files(console, console, drive);
     console.setFileCloser([&files] { files.closeOrUndo(); });
     try {
         files.openAppend(appendCase.dosName);
@@ -224,8 +228,8 @@ Outcome onFakeDisk(const AppendCase &appendCase) {
     }
     Outcome outcome;
     append(
-        screen.console, disk, driveRoot, appendCase, [&] { return disk.openHandles() == 0; },
-        outcome);
+        screen.console, openedDrive(disk, driveRoot), appendCase,
+        [&] { return disk.openHandles() == 0; }, outcome);
     outcome.reports = reportsOn(screen.console.screen());
     outcome.files = disk.filePaths().size();
     const std::string path = driveRoot + "/" + appendCase.finalName();
@@ -262,10 +266,11 @@ Outcome onRealDisk(const AppendCase &appendCase) {
     testing_support::ConsoleFixture screen;
     console::PosixFileSystem disk;
     Outcome outcome;
+    const console::DosDrive onDisk = openedDrive(disk, drive.string());
     const std::size_t descriptors = openDescriptors();
     append(
-        screen.console, disk, drive.string(), appendCase,
-        [&] { return openDescriptors() == descriptors; }, outcome);
+        screen.console, onDisk, appendCase, [&] { return openDescriptors() == descriptors; },
+        outcome);
     outcome.reports = reportsOn(screen.console.screen());
     outcome.files = static_cast<std::size_t>(
         std::distance(fs::directory_iterator(drive), fs::directory_iterator()));

@@ -1,10 +1,6 @@
 #include "ExplainAndPreview.hpp"
 
-#include "builder/CodeCatalogue.hpp"
-#include "console/Clock.hpp"
-#include "console/Console.hpp"
-#include "console/ProgramExit.hpp"
-#include "console/terminal/TerminfoTerminal.hpp"
+#include "console/base/Clock.hpp"
 #include "dosprompt/DosClock.hpp"
 #include "dosprompt/Explanation.hpp"
 #include "dosprompt/HostEntry.hpp"
@@ -42,28 +38,13 @@ promptOnDrive(const console::DosDrive &drive, const std::optional<std::string> &
 }
 
 std::string explanation(const dosprompt::PromptLine &prompt) {
-    builder::CodeCatalogue catalogue;
-    builder::loadCatalogue(catalogue);
-    return dosprompt::explanationText(prompt, catalogue);
+    return dosprompt::explanationText(prompt);
 }
 
-int runPreview(const dosprompt::PromptLine &prompt, console::ColourChoice colours) {
-    console::SystemClock clock;
-    console::TerminfoTerminal terminal(clock, console::settingsFromEnvironment(colours));
-    console::Console console(terminal, clock);
+console::Screen previewScreen(const dosprompt::PromptLine &prompt, const console::Clock &clock) {
     dosprompt::DosMachine machine;
     machine.now = dosprompt::localDosDateTime(clock.wallTime());
-    try {
-        console.display(dosprompt::previewScreen(dosprompt::textDosKeeps(prompt), machine));
-        console.letKeysActUnseen();
-        console.waitPcKey();
-    } catch (const console::ProgramExit &exit) {
-        const console::ProgramExit ending = console.completeEnding(exit);
-        terminal.restore();
-        return ending.status();
-    }
-    terminal.restore();
-    return console::exitNormal;
+    return dosprompt::previewScreen(dosprompt::textDosKeeps(prompt), machine);
 }
 
 } // namespace explainandpreview

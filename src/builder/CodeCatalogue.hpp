@@ -1,12 +1,14 @@
 #pragma once
 
+#include "dosprompt/MenuCodes.hpp"
+
 #include <array>
 #include <string>
 
 namespace builder {
 
-inline constexpr int menuEntryCount = 22;
-inline constexpr int colourEntry = 22;
+using dosprompt::colourEntry;
+using dosprompt::menuEntryCount;
 inline constexpr int colourCount = 8;
 
 // The fixed vocabulary: PROMPT codes (without the "$"), their descriptions, and the colour

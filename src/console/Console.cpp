@@ -121,9 +121,14 @@ void Console::display(const Screen &screen) {
 
 void Console::takeKeys() {
     terminal_.takeKeys(keys_);
-    if (const std::optional<int> signal = keys_.ending()) {
-        end(exitAfterSignalBase + *signal, FinalScreen::handBack);
+    if (const std::optional<int> signal = terminal_.endingSignal()) {
+        endBySignal(*signal);
     }
+}
+
+// A signal ends the program before any further key, the shell getting its screen back.
+void Console::endBySignal(int signalNumber) {
+    end(exitAfterSignalBase + signalNumber, FinalScreen::handBack);
 }
 
 // The terminal is read again only once every key taken from it before has been fetched: a
@@ -265,22 +270,16 @@ void Console::present() {
     }
 }
 
-ProgramExit Console::runToEnd(const std::function<void()> &program) {
+ProgramExit Console::runUntilEnd(const std::function<void()> &program) {
     try {
         program();
     } catch (const ProgramExit &exit) {
-        return completeEnding(exit);
+        return exit;
     }
     throw std::logic_error("the program returned without ending");
 }
 
-ProgramExit Console::completeEnding(const ProgramExit &end) {
-    const ProgramExit ending = closeFilesOnce(end);
-    leaveScreen(ending.finalScreen());
-    return ending;
-}
-
-ProgramExit Console::closeFilesOnce(const ProgramExit &end) {
+ProgramExit Console::closeFiles(const ProgramExit &end) {
     auto closeFiles = std::exchange(closeFiles_, nullptr);
     if (!closeFiles) {
         return end;
@@ -293,7 +292,7 @@ ProgramExit Console::closeFilesOnce(const ProgramExit &end) {
     return end;
 }
 
-void Console::leaveScreen(FinalScreen finalScreen) {
+void Console::settleFinalScreen(FinalScreen finalScreen) {
     if (finalScreen == FinalScreen::handBack && modeChanged_) {
         screen_.setColours(Colours{});
         screen_.clear();
@@ -302,6 +301,13 @@ void Console::leaveScreen(FinalScreen finalScreen) {
     screen_.setCursorShape(CursorShape::lowBar);
     screen_.setCursorVisible(true);
     present();
+}
+
+void Console::clearScreenUnseen() {
+    if (!terminal_.screenShown()) {
+        screen_.setColours(Colours{});
+        screen_.clear();
+    }
 }
 
 void Console::end(int status, FinalScreen finalScreen) {
@@ -314,6 +320,7 @@ void Console::endProgram() {
 }
 
 void Console::reportError(ErrorCode code, CodeLocation location) {
+    clearScreenUnseen();
     screen_.lineStep();
     writeCharacters(std::string(errorMessage(code)) + " at address " + formatLocation(location));
     screen_.lineStep();
@@ -321,6 +328,7 @@ void Console::reportError(ErrorCode code, CodeLocation location) {
 }
 
 void Console::breakProgram() {
+    clearScreenUnseen();
     screen_.lineStep();
     writeCharacters("*Break*");
     end(exitAfterBreak, FinalScreen::keep);

@@ -1,9 +1,11 @@
 #include "dosprompt/Explanation.hpp"
 
 #include "console/screen/Screen.hpp"
-#include "dosprompt/AnsiInterpreter.hpp"
+#include "dosprompt/AnsiCommands.hpp"
 #include "dosprompt/DosCodes.hpp"
+#include "dosprompt/MenuCodes.hpp"
 #include "dosprompt/PrintableText.hpp"
+#include "dosprompt/PromptReading.hpp"
 
 #include <algorithm>
 #include <array>
@@ -14,38 +16,15 @@ namespace dosprompt {
 
 namespace {
 
-// Where literal text ends: at the next code or escape.
-constexpr char partStartCharacters[] = {codeMark, escapeCharacter};
-constexpr std::string_view partStarts(partStartCharacters, sizeof partStartCharacters);
 using console::screenColumns;
 using console::screenRows;
 
-constexpr int decimalBase = 10;
-constexpr int byteValues = 256;
 constexpr std::size_t widestPartColumn = 20;
 constexpr std::string_view columnGap = "  ";
 
 std::string quoted(std::string_view text) {
     return "\"" + std::string(text) + "\"";
 }
-
-// The menu's description of a code (without its "$"), if the menu has it.
-std::optional<std::string> menuWords(const builder::CodeCatalogue &catalogue,
-                                     std::string_view code) {
-    for (int entry = 1; entry <= builder::menuEntryCount; ++entry) {
-        if (entry != builder::colourEntry && catalogue.metaCodes[entry] == code) {
-            return catalogue.descriptions[entry];
-        }
-    }
-    return std::nullopt;
-}
-
-// What the explanation reads with: the menu's words, and whether bold is in force at the
-// point reached, which makes a foreground colour the light one.
-struct Reading {
-    const builder::CodeCatalogue &catalogue;
-    bool bold = false;
-};
 
 // The colours as a PC's text screen shows them, in the order of their ANSI numbers: as they
 // are, and as bold makes a foreground. The dark ones that bold turns into another colour say
@@ -60,49 +39,9 @@ constexpr std::array<std::string_view, 8> pcLightColours{
 constexpr std::array<std::string_view, 8> pcBackgroundColours{
     "Black", "Red", "Green", "Brown", "Blue", "Magenta", "Cyan", "Light grey"};
 
-constexpr int resetParameter = 0;
-constexpr int boldParameter = 1;
-
-// An escape sequence as written: its parameters as the driver reads them (each one byte),
-// and its final character.
-struct Sequence {
-    std::size_t end = 0; // just past the sequence in the text
-    std::vector<int> parameters{0};
-    std::optional<char> command; // none when the text ends first
-};
-
-bool isDigit(char character) {
-    return character >= '0' && character <= '9';
-}
-
-// Reads a sequence from its "[". A "$" ends it unfinished: what DOS puts there is not part
-// of what is written.
-Sequence readSequence(std::string_view text, std::size_t bracket) {
-    Sequence sequence;
-    std::size_t at = bracket + 1;
-    while (at < text.size() && text[at] != codeMark) {
-        const char character = text[at];
-        if (character == ';') {
-            sequence.parameters.push_back(0);
-        } else if (isDigit(character)) {
-            int &value = sequence.parameters.back();
-            value = (value * decimalBase + (character - '0')) % byteValues;
-        } else if (character == '"' || character == '\'') {
-            const std::size_t close = text.find(character, at + 1);
-            if (close == std::string_view::npos) {
-                at = text.size();
-                break;
-            }
-            at = close;
-        } else if (character != '=' && character != '?') {
-            sequence.command = character;
-            ++at;
-            break;
-        }
-        ++at;
-    }
-    sequence.end = at;
-    return sequence;
+bool isKind(std::uint8_t parameter, AttributeKind kind) {
+    const AttributeEntry *entry = ansiAttributeFor(parameter);
+    return entry != nullptr && entry->kind == kind;
 }
 
 std::string count(int value, std::string_view one, std::string_view many) {
@@ -110,56 +49,50 @@ std::string count(int value, std::string_view one, std::string_view many) {
     return moves == 1 ? std::string(one) : std::to_string(moves) + " " + std::string(many);
 }
 
-std::string attributeMeaning(int parameter, bool bold) {
-    constexpr int firstForeground = 30;
-    constexpr int firstBackground = 40;
-    constexpr int colours = 8;
-    if (parameter >= firstForeground && parameter < firstForeground + colours) {
-        const auto colour = static_cast<std::size_t>(parameter - firstForeground);
+std::string attributeMeaning(std::uint8_t parameter, bool bold) {
+    const AttributeEntry *entry = ansiAttributeFor(parameter);
+    if (entry == nullptr) {
+        return "Attribute " + std::to_string(parameter) + " (ANSI.SYS ignores it)";
+    }
+    switch (entry->kind) {
+    case AttributeKind::foreground: {
+        const auto colour = static_cast<std::size_t>(parameter - firstForegroundParameter);
         return std::string(bold ? pcLightColours[colour] : pcColours[colour]) + " foreground";
     }
-    if (parameter >= firstBackground && parameter < firstBackground + colours) {
-        return std::string(
-                   pcBackgroundColours[static_cast<std::size_t>(parameter - firstBackground)]) +
+    case AttributeKind::background:
+        return std::string(pcBackgroundColours[static_cast<std::size_t>(
+                   parameter - firstBackgroundParameter)]) +
                " background";
-    }
-    switch (parameter) {
-    case resetParameter:
-        return "Reset (light grey on black)";
-    case boldParameter:
-        return "Bold (bright foreground)";
-    case 4:
-        return "Underline (a blue foreground on a colour screen)";
-    case 5:
-        return "Blink";
-    case 7:
-        return "Reverse (black on light grey)";
-    case 8:
-        return "Concealed (black on black)";
     default:
-        return "Attribute " + std::to_string(parameter) + " (ANSI.SYS ignores it)";
+        return std::string(entry->words);
     }
 }
 
 // Whether a foreground shows light: bold is in force at it, or is set later in the same
 // sequence before any reset (a reset ends the colour itself).
-bool brightAfter(const std::vector<int> &parameters, std::size_t index, bool bold) {
+bool brightAfter(const std::vector<std::uint8_t> &parameters, std::size_t index, bool bold) {
     for (std::size_t later = index + 1; later < parameters.size(); ++later) {
-        if (parameters[later] == resetParameter) {
+        if (isKind(parameters[later], AttributeKind::reset)) {
             return bold;
         }
-        bold = bold || parameters[later] == boldParameter;
+        bold = bold || isKind(parameters[later], AttributeKind::bold);
     }
     return bold;
 }
 
-std::string graphicRendition(const Sequence &sequence, Reading &reading) {
+// Whether bold is in force at the point reached, which makes a foreground colour the light
+// one.
+struct Reading {
+    bool bold = false;
+};
+
+std::string graphicRendition(const AnsiSequence &sequence, Reading &reading) {
     std::string meaning;
-    const std::vector<int> &parameters = sequence.parameters;
+    const std::vector<std::uint8_t> &parameters = sequence.parameters;
     for (std::size_t index = 0; index < parameters.size(); ++index) {
-        if (parameters[index] == resetParameter) {
+        if (isKind(parameters[index], AttributeKind::reset)) {
             reading.bold = false;
-        } else if (parameters[index] == boldParameter) {
+        } else if (isKind(parameters[index], AttributeKind::bold)) {
             reading.bold = true;
         }
         if (!meaning.empty()) {
@@ -171,10 +104,13 @@ std::string graphicRendition(const Sequence &sequence, Reading &reading) {
     return meaning;
 }
 
-std::string cursorPosition(const Sequence &sequence) {
-    const int row = std::max(sequence.parameters[0], 1);
-    const int column =
-        std::clamp(sequence.parameters.size() > 1 ? sequence.parameters[1] : 0, 1, screenColumns);
+int parameter(const AnsiSequence &sequence, std::size_t index) {
+    return index < sequence.parameters.size() ? sequence.parameters[index] : 0;
+}
+
+std::string cursorPosition(const AnsiSequence &sequence) {
+    const int row = std::max(parameter(sequence, 0), 1);
+    const int column = std::clamp(parameter(sequence, 1), 1, screenColumns);
     if (row > screenRows) {
         return "Nothing: ANSI.SYS ignores a move to row " + std::to_string(row);
     }
@@ -184,99 +120,84 @@ std::string cursorPosition(const Sequence &sequence) {
     return "Move cursor to row " + std::to_string(row) + ", column " + std::to_string(column);
 }
 
-std::string screenMode(const Sequence &sequence, bool set) {
-    const int mode = sequence.parameters[0];
+std::string screenMode(const AnsiSequence &sequence, bool set) {
+    const int mode = parameter(sequence, 0);
     if (mode == wrapMode) {
         return set ? "Wrap on: text goes on at the next row" : "Wrap off: text stops at column 80";
     }
     return (set ? "Set screen mode " : "Reset to screen mode ") + std::to_string(mode);
 }
 
-std::string sequenceMeaning(const Sequence &sequence, Reading &reading) {
-    if (!sequence.command) {
-        return "Unfinished ANSI sequence: it takes in what DOS writes after it";
-    }
-    const int first = sequence.parameters[0];
-    switch (*sequence.command) {
-    case 'A':
+std::string sequenceMeaning(const AnsiSequence &sequence, Reading &reading) {
+    const int first = parameter(sequence, 0);
+    switch (ansiActionFor(sequence.command)) {
+    case AnsiAction::cursorUp:
         return "Move cursor up " + count(first, "one", "rows");
-    case 'B':
+    case AnsiAction::cursorDown:
         return "Move cursor down " + count(first, "one", "rows");
-    case 'C':
+    case AnsiAction::cursorRight:
         return "Move cursor right " + count(first, "one", "columns");
-    case 'D':
+    case AnsiAction::cursorLeft:
         return "Move cursor left " + count(first, "one", "columns");
-    case 'H':
-    case 'f':
+    case AnsiAction::cursorPosition:
         return cursorPosition(sequence);
-    case 'J':
+    case AnsiAction::clearScreen:
         return "Clear screen";
-    case 'K':
+    case AnsiAction::clearLine:
         return "Clear line";
-    case 'm':
+    case AnsiAction::attributes:
         return graphicRendition(sequence, reading);
-    case 's':
+    case AnsiAction::saveCursor:
         return "Save cursor position";
-    case 'u':
+    case AnsiAction::restoreCursor:
         return "Restore cursor position";
-    case 'h':
+    case AnsiAction::setMode:
         return screenMode(sequence, true);
-    case 'l':
+    case AnsiAction::resetMode:
         return screenMode(sequence, false);
-    case 'n':
+    case AnsiAction::reportCursor:
         return "Report the cursor position, as if typed at the keyboard";
-    case 'p':
+    case AnsiAction::redefineKey:
         return "Redefine a key";
-    case 'q':
+    case AnsiAction::extendedKeys:
         return "Switch the extended keys on or off";
-    case 'R':
+    case AnsiAction::cursorReport:
         return "Nothing (a cursor position report)";
-    default:
-        return "Not an ANSI.SYS sequence: the driver shows " +
-               quoted(std::string(1, *sequence.command));
+    case AnsiAction::notACommand:
+        break;
     }
+    return "Not an ANSI.SYS sequence: the driver shows " +
+           quoted(std::string(1, static_cast<char>(sequence.command)));
 }
 
-// A sequence after an escape at `after`, or the escape alone.
-ExplainedPart escapePart(std::string_view text, std::size_t start, std::size_t after,
-                         Reading &reading, std::size_t &next) {
-    if (after >= text.size() || text[after] != controlSequenceIntroducer) {
-        next = after;
-        return {std::string(text.substr(start, after - start)),
-                "Escape character, with no \"[\" after it: ANSI.SYS shows nothing for it"};
-    }
-    const Sequence sequence = readSequence(text, after);
-    next = sequence.end;
-    const std::string written(text.substr(start, sequence.end - start));
-    // The menu's codes spell the escape as "e".
-    const std::string code =
-        letterOf(DosCode::escape) + std::string(text.substr(after, sequence.end - after));
-    if (auto words = menuWords(reading.catalogue, code)) {
-        return {written, *words};
-    }
-    return {written, sequenceMeaning(sequence, reading)};
+// The menu's words for a sequence as written, which spell its escape as "e".
+std::optional<std::string_view> menuWordsOfSequence(std::string_view written) {
+    const std::size_t escapeLength = written.front() == escapeCharacter ? 1 : 2;
+    return menuWordsFor(letterOf(DosCode::escape) + std::string(written.substr(escapeLength)));
 }
 
-ExplainedPart codePart(std::string_view text, std::size_t mark, Reading &reading,
-                       std::size_t &next) {
-    if (mark + 1 == text.size()) {
-        next = text.size();
-        return {"$", "Nothing: a \"$\" at the very end shows nothing"};
+std::string meaningOf(const PromptCommand &command, Reading &reading) {
+    switch (command.kind) {
+    case PromptCommandKind::text:
+        return "Text";
+    case PromptCommandKind::code:
+        return std::string(
+            menuWordsFor(std::string(1, command.code->letter)).value_or(command.code->meaning));
+    case PromptCommandKind::unknownCode:
+        return "Nothing: DOS shows nothing for an unknown code";
+    case PromptCommandKind::lastCodeMark:
+        return "Nothing: a \"$\" at the very end shows nothing";
+    case PromptCommandKind::loneEscape:
+        return "Escape character, with no \"[\" after it: ANSI.SYS shows nothing for it";
+    case PromptCommandKind::unfinishedSequence:
+        return "Unfinished ANSI sequence: it takes in what DOS writes after it";
+    case PromptCommandKind::sequence:
+        break;
     }
-    const char letter = text[mark + 1];
-    const DosCodeEntry *code = dosCodeFor(letter);
-    if (code != nullptr && code->code == DosCode::escape) {
-        return escapePart(text, mark, mark + 2, reading, next);
+    if (auto words = menuWordsOfSequence(command.written)) {
+        return std::string(*words);
     }
-    next = mark + 2;
-    const std::string written(text.substr(mark, 2));
-    if (!code) {
-        return {written, "Nothing: DOS shows nothing for an unknown code"};
-    }
-    if (auto words = menuWords(reading.catalogue, std::string(1, code->letter))) {
-        return {written, *words};
-    }
-    return {written, std::string(code->meaning)};
+    return sequenceMeaning(command.sequence, reading);
 }
 
 // How much of the line on either side of DOS's cut the warning shows.
@@ -314,29 +235,18 @@ std::string shownPart(const ExplainedPart &part) {
 
 } // namespace
 
-std::vector<ExplainedPart> explainPrompt(std::string_view promptText,
-                                         const builder::CodeCatalogue &catalogue) {
+std::vector<ExplainedPart> explainPrompt(std::string_view promptText) {
     std::vector<ExplainedPart> parts;
-    Reading reading{catalogue};
-    std::size_t at = 0;
-    while (at < promptText.size()) {
-        std::size_t next = at;
-        if (promptText[at] == codeMark) {
-            parts.push_back(codePart(promptText, at, reading, next));
-        } else if (promptText[at] == escapeCharacter) {
-            parts.push_back(escapePart(promptText, at, at + 1, reading, next));
-        } else {
-            next = std::min(promptText.find_first_of(partStarts, at), promptText.size());
-            const std::string text(promptText.substr(at, next - at));
-            parts.push_back({text, "Text", true});
-        }
-        at = next;
+    Reading reading;
+    for (const PromptCommand &command : readPrompt(promptText)) {
+        parts.push_back({command.written, meaningOf(command, reading),
+                         command.kind == PromptCommandKind::text});
     }
     return parts;
 }
 
-std::string explanationText(const PromptLine &prompt, const builder::CodeCatalogue &catalogue) {
-    const std::vector<ExplainedPart> parts = explainPrompt(prompt.text, catalogue);
+std::string explanationText(const PromptLine &prompt) {
+    const std::vector<ExplainedPart> parts = explainPrompt(prompt.text);
     std::size_t column = 0;
     for (const ExplainedPart &part : parts) {
         column = std::max(column, displayWidth(shownPart(part)));

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "builder/CodeCatalogue.hpp"
 #include "dosprompt/PromptLine.hpp"
 
 #include <string>
@@ -18,15 +17,15 @@ struct ExplainedPart {
     bool operator==(const ExplainedPart &) const = default;
 };
 
-// The pieces of a PROMPT text: each "$" code, each escape sequence whole, each run of text.
+// The pieces of a PROMPT text, as the one reading of it gives them: each "$" code, each escape
+// sequence whole, each run of text.
 // Meanings are the menu's words where the menu has the code, colours by the names a PC
 // shows them under.
-std::vector<ExplainedPart> explainPrompt(std::string_view promptText,
-                                         const builder::CodeCatalogue &catalogue);
+std::vector<ExplainedPart> explainPrompt(std::string_view promptText);
 
 // The command line, then one line for each piece, then for a line longer than DOS keeps where
 // it is cut: what --explain prints. Control characters
 // show as ^X, characters 128 to 255 as their code page glyphs in UTF-8.
-std::string explanationText(const PromptLine &prompt, const builder::CodeCatalogue &catalogue);
+std::string explanationText(const PromptLine &prompt);
 
 } // namespace dosprompt

@@ -1,7 +1,5 @@
 #include "dosprompt/PromptExpansion.hpp"
 
-#include "dosprompt/DosCodes.hpp"
-
 #include <array>
 #include <cstdio>
 
@@ -12,7 +10,9 @@ namespace {
 constexpr std::array<std::string_view, 7> weekdayNames = {"Sun", "Mon", "Tue", "Wed",
                                                           "Thu", "Fri", "Sat"};
 
-std::string expansionOf(const DosCodeEntry &entry, const DosMachine &machine) {
+} // namespace
+
+std::string codeOutput(const DosCodeEntry &entry, const DosMachine &machine) {
     switch (entry.code) {
     case DosCode::time:
         return dosTimeText(machine.now);
@@ -29,21 +29,15 @@ std::string expansionOf(const DosCodeEntry &entry, const DosMachine &machine) {
     }
 }
 
-} // namespace
+std::string commandOutput(const PromptCommand &command, const DosMachine &machine) {
+    return command.kind == PromptCommandKind::code ? codeOutput(*command.code, machine)
+                                                   : command.output;
+}
 
 std::string expandPrompt(std::string_view promptText, const DosMachine &machine) {
     std::string output;
-    for (std::size_t i = 0; i < promptText.size(); ++i) {
-        if (promptText[i] != codeMark) {
-            output.push_back(promptText[i]);
-            continue;
-        }
-        if (++i == promptText.size()) {
-            break;
-        }
-        if (const DosCodeEntry *entry = dosCodeFor(promptText[i])) {
-            output += expansionOf(*entry, machine);
-        }
+    for (const PromptCommand &command : readPrompt(promptText)) {
+        output += commandOutput(command, machine);
     }
     return output;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dosprompt/DosClock.hpp"
+#include "dosprompt/PromptReading.hpp"
 
 #include <string>
 #include <string_view>
@@ -15,6 +16,12 @@ struct DosMachine {
     std::string directory = "\\";
     std::string versionText = "MS-DOS Version 6.22";
 };
+
+// What the command interpreter writes for a code: the machine's time, date, drive and path or
+// version where the code shows one, else the code's fixed characters.
+std::string codeOutput(const DosCodeEntry &entry, const DosMachine &machine);
+// What it writes for a command of the reading.
+std::string commandOutput(const PromptCommand &command, const DosMachine &machine);
 
 // The characters the command interpreter writes for a PROMPT text: every code expanded, an
 // unknown code and a "$" at the very end dropped, everything else as it is.

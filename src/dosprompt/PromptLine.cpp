@@ -1,6 +1,6 @@
 #include "dosprompt/PromptLine.hpp"
 
-#include "console/AsciiCase.hpp"
+#include "console/base/AsciiCase.hpp"
 #include "console/files/TextRecords.hpp"
 
 #include <algorithm>
@@ -100,7 +100,7 @@ bool PromptLineFinder::take(std::string_view piece) {
     if (ended_) {
         return false;
     }
-    const std::size_t endOfFile = piece.find(static_cast<char>(console::endOfFileByte));
+    const std::size_t endOfFile = piece.find(static_cast<char>(console::endOfFileCode));
     ended_ = endOfFile != std::string_view::npos;
     piece = piece.substr(0, endOfFile);
     while (!piece.empty()) {

@@ -3,6 +3,7 @@
 #include "dosprompt/AnsiInterpreter.hpp"
 
 #include <string>
+#include <vector>
 
 namespace dosprompt {
 
@@ -15,11 +16,16 @@ constexpr std::string_view lineEnd = "\r\n";
 console::Screen previewScreen(std::string_view promptText, const DosMachine &machine) {
     console::Screen screen;
     AnsiInterpreter dos(screen);
-    const std::string prompt = expandPrompt(promptText, machine);
-    dos.write(prompt);
+    const std::vector<PromptCommand> commands = readPrompt(promptText);
+    const auto showPrompt = [&] {
+        for (const PromptCommand &command : commands) {
+            dos.carryOut(command, commandOutput(command, machine));
+        }
+    };
+    showPrompt();
     for (int enter = 0; enter < previewEnters; ++enter) {
         dos.write(lineEnd);
-        dos.write(prompt);
+        showPrompt();
     }
     screen.setCursorShape(console::CursorShape::lowBar);
     screen.setCursorVisible(true);

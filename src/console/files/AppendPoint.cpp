@@ -14,7 +14,7 @@ AppendPoint appendPointOf(std::uint64_t fileLength, const Record &lastRecord) {
         return {};
     }
     const std::uint64_t recordIndex = lastRecordOf(fileLength);
-    const auto end = std::find(lastRecord.begin(), lastRecord.end(), endOfFileByte);
+    const auto end = std::find(lastRecord.begin(), lastRecord.end(), endOfFileCode);
     const std::size_t bufferPos =
         end != lastRecord.end() ? static_cast<std::size_t>(end - lastRecord.begin())
                                 : static_cast<std::size_t>(fileLength - recordOffset(recordIndex));
@@ -34,7 +34,7 @@ HostResult<bool> endOfFileBefore(FileSystem &fileSystem, FileSystem::Handle hand
             return HostFailure{read.error()};
         }
         const auto got = std::span(piece).first(read.value());
-        if (std::find(got.begin(), got.end(), endOfFileByte) != got.end()) {
+        if (std::find(got.begin(), got.end(), endOfFileCode) != got.end()) {
             return true;
         }
         if (read.value() < wanted) {

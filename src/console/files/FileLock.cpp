@@ -1,6 +1,6 @@
 #include "console/files/FileLock.hpp"
 
-#include "console/ProgramExit.hpp"
+#include "console/base/ProgramExit.hpp"
 
 namespace console {
 

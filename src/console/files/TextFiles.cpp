@@ -1,5 +1,6 @@
 #include "console/files/TextFiles.hpp"
 
+#include "console/base/AsciiCodes.hpp"
 #include "console/files/AppendPoint.hpp"
 #include "console/files/FileLock.hpp"
 #include "console/files/HostFaults.hpp"
@@ -15,8 +16,6 @@ namespace console {
 
 namespace {
 
-constexpr std::uint8_t carriageReturn = 0x0D;
-constexpr std::uint8_t lineFeed = 0x0A;
 
 // One location per operation that can fail, so that a report tells them apart.
 constexpr std::uint16_t textFileSegment = 0x1B04;
@@ -106,15 +105,15 @@ void TextFiles::writeText(std::string_view text, bool lineEnd) {
         file_->appendedText->append(text);
         if (lineEnd) {
             file_->appendedText->append(
-                {static_cast<char>(carriageReturn), static_cast<char>(lineFeed)});
+                {static_cast<char>(carriageReturnCode), static_cast<char>(lineFeedCode)});
         }
     }
     for (const char character : text) {
         addByte(static_cast<std::uint8_t>(character), writeRecordLocation);
     }
     if (lineEnd) {
-        addByte(carriageReturn, writeRecordLocation);
-        addByte(lineFeed, writeRecordLocation);
+        addByte(carriageReturnCode, writeRecordLocation);
+        addByte(lineFeedCode, writeRecordLocation);
     }
 }
 
@@ -123,7 +122,7 @@ void TextFiles::closeAll() {
         return;
     }
     if (!file_->endMarked) {
-        addByte(endOfFileByte, closeFullRecordLocation);
+        addByte(endOfFileCode, closeFullRecordLocation);
         fillWithZerosFrom(file_->recordBuffer, file_->bufferPos);
         file_->endMarked = true;
     }
@@ -224,7 +223,7 @@ void TextFiles::startAppend(HostFile file, FileSystem::Handle handle) {
     open.held.emplace();
     open.held->index = open.recordIndex;
     open.held->appendPos = open.bufferPos;
-    open.held->endAtAppendPoint = open.recordBuffer[open.bufferPos] == endOfFileByte;
+    open.held->endAtAppendPoint = open.recordBuffer[open.bufferPos] == endOfFileCode;
     open.appendOrigin = origin;
     open.folder = std::move(file.folder);
     open.name = std::move(file.name);
@@ -287,7 +286,7 @@ void TextFiles::markEndAtAppendPoint(CodeLocation location) {
     if (held.endAtAppendPoint || held.endMarked) {
         return;
     }
-    const std::uint8_t end[] = {endOfFileByte};
+    const std::uint8_t end[] = {endOfFileCode};
     if (const HostStatus written =
             fileSystem_.writeAt(file_->handle, recordOffset(held.index) + held.appendPos, end);
         !written.ok()) {

@@ -1,12 +1,10 @@
 #include "console/terminal/FrameWriter.hpp"
 
 #include "console/screen/Cp437.hpp"
+#include "console/terminal/SequenceParameters.hpp"
 
 #include <algorithm>
 #include <charconv>
-
-#define NCURSES_NOMACROS
-#include <curses.h>
 
 namespace console {
 
@@ -86,7 +84,7 @@ void FrameWriter::moveTo(std::string &out, int line, int column) {
         appendNumber(out, column + 1);
         out += 'H';
     } else {
-        out += tiparm(cup_.c_str(), line, column);
+        out += withParameters(cup_, line, column);
     }
     line_ = line;
     column_ = column;

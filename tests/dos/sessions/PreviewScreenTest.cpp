@@ -2,8 +2,8 @@
 // terminal emulator, for the DOS tests to compare with DOSBox-X's. Each case's drive, with
 // PREVIEW.BAT, and the screen (in the DOS tests' screen file form) go to a folder of the
 // case's name under $DOS_PREVIEWS when that is set.
+#include "PreviewPrompts.hpp"
 #include "TerminalSession.hpp"
-#include "console/screen/Cp437.hpp"
 #include "pty/ScreenSnapshot.hpp"
 
 #include <gtest/gtest.h>
@@ -23,47 +23,11 @@ using pty::describeScreen;
 using pty::ScreenSnapshot;
 using pty::TerminalColour;
 
-struct PreviewCase {
-    std::string name;
-    std::string prompt; // UTF-8
-};
+using PreviewCase = testing_support::PreviewPrompt;
+using testing_support::inCodePage437;
 
 std::vector<PreviewCase> previewCases() {
-    std::ifstream table(DOS_PREVIEW_PROMPTS);
-    std::vector<PreviewCase> cases;
-    std::string line;
-    while (std::getline(table, line)) {
-        if (line.empty() || line.front() == '#') {
-            continue;
-        }
-        const std::size_t nameEnd = line.find(' ');
-        const std::size_t promptStart = line.find_first_not_of(' ', nameEnd);
-        if (nameEnd == std::string::npos || promptStart == std::string::npos) {
-            throw std::runtime_error("a case without a prompt: " + line);
-        }
-        cases.push_back({line.substr(0, nameEnd), line.substr(promptStart)});
-    }
-    return cases;
-}
-
-// The UTF-8 text in code page 437, each character as the byte whose glyph it is.
-std::string inCodePage437(const std::string &utf8) {
-    std::string bytes;
-    for (std::size_t at = 0; at < utf8.size();) {
-        const auto lead = static_cast<unsigned char>(utf8[at]);
-        const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        char32_t character = length == 1 ? lead : lead & (0x3F >> (length - 1));
-        for (int i = 1; i < length; ++i) {
-            character = (character << 6) | (static_cast<unsigned char>(utf8[at + i]) & 0x3F);
-        }
-        const auto code = console::cp437Code(character);
-        if (!code) {
-            throw std::runtime_error("not in code page 437: " + utf8);
-        }
-        bytes.push_back(static_cast<char>(*code));
-        at += static_cast<std::size_t>(length);
-    }
-    return bytes;
+    return testing_support::previewPrompts(DOS_PREVIEW_PROMPTS);
 }
 
 // A terminal palette index as a PC colour number: the terminal's order is red, green, blue

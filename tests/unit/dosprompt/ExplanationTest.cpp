@@ -18,12 +18,6 @@ namespace {
 
 using dosprompt::ExplainedPart;
 
-builder::CodeCatalogue catalogue() {
-    builder::CodeCatalogue loaded;
-    builder::loadCatalogue(loaded);
-    return loaded;
-}
-
 struct ExplanationCase {
     const char *name;
     std::string prompt;
@@ -37,7 +31,7 @@ void PrintTo(const ExplanationCase &c, std::ostream *out) {
 class ExplanationTest : public ::testing::TestWithParam<ExplanationCase> {};
 
 TEST_P(ExplanationTest, NamesEachPart) {
-    EXPECT_EQ(dosprompt::explainPrompt(GetParam().prompt, catalogue()), GetParam().parts);
+    EXPECT_EQ(dosprompt::explainPrompt(GetParam().prompt), GetParam().parts);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -141,7 +135,7 @@ class PcColourNameTest : public ::testing::TestWithParam<ColourCase> {};
 
 // Each colour by the name a PC's screen shows it under: bold makes a foreground light.
 TEST_P(PcColourNameTest, NamesTheColourAPcShows) {
-    const auto parts = dosprompt::explainPrompt(GetParam().prompt, catalogue());
+    const auto parts = dosprompt::explainPrompt(GetParam().prompt);
     ASSERT_EQ(parts.size(), 1U);
     EXPECT_EQ(parts[0].meaning, GetParam().meaning);
 }
@@ -171,18 +165,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ExplanationTextTest, TheLineThenOnePartALineInColumns) {
     const dosprompt::PromptLine prompt{"PROMPT $e[32;40m$P$G", "$e[32;40m$P$G"};
-    EXPECT_EQ(dosprompt::explanationText(prompt, catalogue()),
-              "PROMPT $e[32;40m$P$G\n"
-              "$e[32;40m  Green foreground, Black background\n"
-              "$P         Print path\n"
-              "$G         Print >\n");
+    EXPECT_EQ(dosprompt::explanationText(prompt), "PROMPT $e[32;40m$P$G\n"
+                                                  "$e[32;40m  Green foreground, Black background\n"
+                                                  "$P         Print path\n"
+                                                  "$G         Print >\n");
 }
 
 TEST(ExplanationTextTest, ControlAndCodePageCharactersAreMadeReadable) {
     const dosprompt::PromptLine prompt{"PROMPT \x1b[31m\xdb\x07", "\x1b[31m\xdb\x07"};
-    EXPECT_EQ(dosprompt::explanationText(prompt, catalogue()), "PROMPT ^[[31m\u2588^G\n"
-                                                               "^[[31m  Red foreground\n"
-                                                               "\"\u2588^G\"   Text\n");
+    EXPECT_EQ(dosprompt::explanationText(prompt), "PROMPT ^[[31m\u2588^G\n"
+                                                  "^[[31m  Red foreground\n"
+                                                  "\"\u2588^G\"   Text\n");
 }
 
 // A line of 7 + 2 * parts characters: PROMPT and a blank, then $g repeated with every tenth
@@ -197,8 +190,8 @@ dosprompt::PromptLine lineOfParts(std::size_t parts) {
 
 // The lines after the parts.
 std::string afterTheParts(const dosprompt::PromptLine &prompt) {
-    const std::string text = dosprompt::explanationText(prompt, catalogue());
-    const std::size_t parts = dosprompt::explainPrompt(prompt.text, catalogue()).size();
+    const std::string text = dosprompt::explanationText(prompt);
+    const std::size_t parts = dosprompt::explainPrompt(prompt.text).size();
     std::size_t at = 0;
     for (std::size_t line = 0; line < parts + 1; ++line) {
         at = text.find('\n', at) + 1;
