@@ -338,54 +338,12 @@ HostResult<FakeFileSystem::Handle> FakeFileSystem::openFile(Handle folder,
     }
 }
 
-HostStatus FakeFileSystem::renameOver(Handle folder, const std::string &from,
-                                      const std::string &to) {
-    if (const auto fault = call(Operation::rename)) {
+HostStatus FakeFileSystem::copyPermissions(Handle from, Handle to) {
+    if (const auto fault = call(Operation::permissions)) {
         return HostFailure{fault->error};
     }
-    const auto source = entryPath(folder, from);
-    const auto target = entryPath(folder, to);
-    if (!source || !target) {
-        return HostFailure{EBADF};
-    }
-    const auto moved = names_.find(*source);
-    if (moved == names_.end()) {
-        return HostFailure{ENOENT};
-    }
-    if (kindOf(*target) == console::EntryKind::directory) {
-        return HostFailure{EISDIR};
-    }
-    const FileId file = moved->second;
-    names_.erase(moved);
-    const auto old = names_.find(*target);
-    const std::optional<FileId> replaced =
-        old != names_.end() ? std::optional<FileId>(old->second) : std::nullopt;
-    names_[*target] = file;
-    devices_.erase(*target);
-    if (replaced) {
-        dropIfUnused(*replaced);
-    }
-    called();
-    return {};
-}
-
-HostStatus FakeFileSystem::removeFile(Handle folder, const std::string &name) {
-    if (const auto fault = call(Operation::remove)) {
-        return HostFailure{fault->error};
-    }
-    const auto path = entryPath(folder, name);
-    if (!path) {
-        return HostFailure{EBADF};
-    }
-    const auto named = names_.find(*path);
-    if (named == names_.end()) {
-        return HostFailure{ENOENT};
-    }
-    const FileId file = named->second;
-    names_.erase(named);
-    dropIfUnused(file);
-    called();
-    return {};
+    return handles_.contains(from) && handles_.contains(to) ? HostStatus{}
+                                                            : HostStatus{HostFailure{EBADF}};
 }
 
 console::LockDeadline FakeFileSystem::lockDeadlineFromNow() {

@@ -32,7 +32,7 @@ public:
         truncate,
         link,
         rename,
-        remove,
+        permissions,
         sync,
         close
     };
@@ -90,11 +90,8 @@ public:
     console::HostResult<Handle> openForReading(Handle folder, const std::string &name) override {
         return openFile(folder, name);
     }
-    console::HostStatus renameOver(Handle folder, const std::string &from,
-                                   const std::string &to) override;
-    console::HostStatus removeFile(Handle folder, const std::string &name) override;
-    // The fake has no permissions: nothing to copy.
-    console::HostStatus copyPermissions(Handle, Handle) override { return {}; }
+    // The fake has no permissions: nothing to copy, but the call may fail as planned.
+    console::HostStatus copyPermissions(Handle from, Handle to) override;
 
     console::LockDeadline lockDeadlineFromNow() override;
     // Nothing else holds a lock here: only a planned fault refuses it.

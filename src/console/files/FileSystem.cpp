@@ -296,15 +296,6 @@ HostResult<FileSystem::Handle> PosixFileSystem::openForReading(Handle folder,
     return openEntry(folder, name, O_RDONLY);
 }
 
-HostStatus PosixFileSystem::renameOver(Handle folder, const std::string &from,
-                                       const std::string &to) {
-    return statusOf(::renameat(folder, from.c_str(), folder, to.c_str()));
-}
-
-HostStatus PosixFileSystem::removeFile(Handle folder, const std::string &name) {
-    return statusOf(::unlinkat(folder, name.c_str(), 0));
-}
-
 namespace {
 
 // The names of the file's extended attributes, the access control list among them; none where

@@ -76,10 +76,6 @@ public:
     virtual HostResult<Handle> openFile(Handle folder, const std::string &name) = 0;
     // Opens an existing regular file for reading only, on the same terms.
     virtual HostResult<Handle> openForReading(Handle folder, const std::string &name) = 0;
-    // Gives the entry from the name to, in one step: whatever had that name is gone.
-    virtual HostStatus renameOver(Handle folder, const std::string &from,
-                                  const std::string &to) = 0;
-    virtual HostStatus removeFile(Handle folder, const std::string &name) = 0;
     // Gives the file "to" the permission bits, the access control list and the extended
     // attributes of the file "from", and its owner and group where the process may; fails when
     // any of the rest cannot be given.
@@ -166,8 +162,6 @@ public:
     void discardNewFile(Handle folder, const NewFile &file) override;
     HostResult<Handle> openFile(Handle folder, const std::string &name) override;
     HostResult<Handle> openForReading(Handle folder, const std::string &name) override;
-    HostStatus renameOver(Handle folder, const std::string &from, const std::string &to) override;
-    HostStatus removeFile(Handle folder, const std::string &name) override;
     HostStatus copyPermissions(Handle from, Handle to) override;
 
     LockDeadline lockDeadlineFromNow() override;

@@ -17,6 +17,7 @@ using console::ErrorCode;
 using console::TextFiles;
 using testing_support::bytesOf;
 using testing_support::exitOf;
+using testing_support::inWholeRecords;
 using testing_support::FakeFileSystem;
 using Operation = FakeFileSystem::Operation;
 
@@ -259,6 +260,11 @@ TEST(TextFilesReplacing, AFailedReplaceKeepsTheOldFileAndLeavesNoOther) {
         {"a media error at every write", Operation::write, {.error = EIO}, "Disk Media Error"},
         {"the flush fails twice", Operation::sync, {.error = EIO}, "Disk Media Error"},
         {"the rename fails twice", Operation::rename, {.error = EROFS}, "Disk Write Protect"},
+        // An access control list or an attribute the new file cannot take: the old one stays.
+        {"the permissions cannot be copied",
+         Operation::permissions,
+         {.error = ENOTSUP},
+         "Disk Write Protect"},
     };
     const Bytes old = letters(500);
     for (const ReplaceCase &replaceCase : cases) {
@@ -281,6 +287,37 @@ TEST(TextFilesReplacing, AFailedReplaceKeepsTheOldFileAndLeavesNoOther) {
         EXPECT_EQ(disk.filePaths(), std::vector<std::string>{"/OLD.BAT"});
         EXPECT_EQ(disk.bytes("/OLD.BAT"), old);
         EXPECT_EQ(disk.openHandles(), 0u);
+    }
+}
+
+// Whenever a replacement is stopped (killed, or the power gone, which loses any part of what was
+// not yet flushed), the name holds the old file or the whole new one; a new name holds nothing
+// or the whole new file.
+TEST(TextFilesReplacing, ACrashAfterAnyCallLeavesTheOldFileOrTheWholeNewOne) {
+    for (const bool exists : {true, false}) {
+        SCOPED_TRACE(exists ? "replacing" : "new");
+        const Bytes old = letters(500);
+        const Bytes whole = inWholeRecords(letters(300) + Bytes{eof});
+        testing_support::ConsoleFixture console;
+        FakeFileSystem disk;
+        if (exists) {
+            disk.addFile("/OLD.BAT", old);
+        }
+        int calls = 0;
+        disk.afterEachCall([&] {
+            ++calls;
+            for (const Bytes &content : disk.contentsAfterACrash("/OLD.BAT")) {
+                EXPECT_TRUE((exists && content == old) || content == whole)
+                    << "a crash after call " << calls << " leaves " << content.size()
+                    << " bytes";
+            }
+        });
+        ConsoleTextFiles saver(console.console, disk, "/");
+        saver.openOutput("OLD.BAT");
+        saver.writeText(textOf(letters(300)), false);
+        saver.closeAll();
+        EXPECT_EQ(disk.bytes("/OLD.BAT"), whole);
+        EXPECT_EQ(disk.filePaths(), std::vector<std::string>{"/OLD.BAT"});
     }
 }
 
