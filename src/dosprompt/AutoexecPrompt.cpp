@@ -86,7 +86,14 @@ loadAutoexecPrompt(console::FileSystem &fileSystem, const std::string &configura
             unfollowed.clear();
             break;
         case AutoexecStep::Kind::call: {
-            auto called = loadPromptLine(fileSystem, step.folder, step.dosName);
+            const auto mounted = console::DosDrive::open(fileSystem, step.folder);
+            if (!mounted.ok()) {
+                unfollowed.push_back(shownCommand(step.command) + " in [autoexec]: drive " +
+                                     step.drive + ": (" + shownHostPath(step.folder) +
+                                     ") cannot be opened.");
+                break;
+            }
+            auto called = loadPromptLine(mounted.value(), step.dosName);
             if (auto *line = std::get_if<PromptLine>(&called)) {
                 prompt = std::move(*line);
                 unfollowed.clear();

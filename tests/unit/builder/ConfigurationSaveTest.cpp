@@ -4,6 +4,7 @@
 #include "builder/ConfigurationSave.hpp"
 #include "ConsoleFixture.hpp"
 #include "FakeFileSystem.hpp"
+#include "OpenedDrive.hpp"
 #include "ScreenText.hpp"
 #include "builder/Designer.hpp"
 #include "dosprompt/AutoexecEdit.hpp"
@@ -45,7 +46,8 @@ protected:
     }
 
     FakeFileSystem fileSystem;
-    console::TextFiles files{console, console, fileSystem, "/"};
+    console::DosDrive drive = testing_support::openedDrive(fileSystem, "/");
+    console::TextFiles files{console, console, drive};
     console::HostFileRewrite configuration{console, console, fileSystem, configurationPath};
     builder::Designer designer{console, files, &configuration};
 };
