@@ -233,6 +233,10 @@ INSTANTIATE_TEST_SUITE_P(
                       DecodeCase{"EscThenCharacter", "\x1B\xC3\xA9", {plain(27), plain(130)}},
                       DecodeCase{"TwoEscs", "\x1B\x1B", {plain(27), plain(27)}},
                       DecodeCase{"EscThenAltQ", "\x1B\x1Bq", {plain(27), extended(16)}},
+                      // Left at the introducer when the wait runs out: no Alt sequence, so
+                      // the first Esc is a key of its own and the rest Alt-[ and Alt-O.
+                      DecodeCase{"EscThenAltBracket", "\x1B\x1B[", {plain(27), extended(26)}},
+                      DecodeCase{"EscThenAltO", "\x1B\x1BO", {plain(27), extended(24)}},
                       DecodeCase{
                           "AltKeepsOrder", "a\x1Bqb", {plain('a'), extended(16), plain('b')}}),
     caseName);
