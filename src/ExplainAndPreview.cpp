@@ -1,9 +1,6 @@
 #include "ExplainAndPreview.hpp"
 
-#include "console/Console.hpp"
 #include "console/base/Clock.hpp"
-#include "console/base/ProgramExit.hpp"
-#include "console/terminal/TerminfoTerminal.hpp"
 #include "dosprompt/DosClock.hpp"
 #include "dosprompt/Explanation.hpp"
 #include "dosprompt/HostEntry.hpp"
@@ -64,23 +61,10 @@ std::string explanation(const dosprompt::PromptLine &prompt) {
     return dosprompt::explanationText(prompt);
 }
 
-int runPreview(const dosprompt::PromptLine &prompt, console::ColourChoice colours) {
-    console::SystemClock clock;
-    console::TerminfoTerminal terminal(clock, console::settingsFromEnvironment(colours));
-    console::Console console(terminal, clock);
+console::Screen previewScreen(const dosprompt::PromptLine &prompt, const console::Clock &clock) {
     dosprompt::DosMachine machine;
     machine.now = dosprompt::localDosDateTime(clock.wallTime());
-    try {
-        console.replaceScreen(dosprompt::previewScreen(dosprompt::textDosKeeps(prompt), machine));
-        console.letKeysActUnseen();
-        console.waitForPcKey();
-    } catch (const console::ProgramExit &exit) {
-        const console::ProgramExit ending = console.completeEnding(exit);
-        terminal.restore();
-        return ending.status();
-    }
-    terminal.restore();
-    return console::exitNormal;
+    return dosprompt::previewScreen(dosprompt::textDosKeeps(prompt), machine);
 }
 
 } // namespace explainandpreview

@@ -92,7 +92,9 @@ void runColourChooser(DesignerState &state) {
     }
 
     console.locate(acknowledgeRow, acknowledgeColumn);
-    console.printLine("(Hit any key)");
+    // The cursor stays on the row, so that a break writes "*Break*" on the row below it, as
+    // below the line being typed, not into the echo strip.
+    console.printText("(Hit any key)");
     std::string part = colourPart(chosen);
     console.waitForPcKey();
     chosen = ChosenColours{};

@@ -120,9 +120,14 @@ void Console::replaceScreen(const Screen &screen) {
 
 void Console::takeKeys() {
     terminal_.takeKeys(keys_);
-    if (const std::optional<int> signal = keys_.ending()) {
-        end(exitAfterSignalBase + *signal, FinalScreen::handBack);
+    if (const std::optional<int> signal = terminal_.endingSignal()) {
+        endBySignal(*signal);
     }
+}
+
+// A signal ends the program before any further key, the shell getting its screen back.
+void Console::endBySignal(int signalNumber) {
+    end(exitAfterSignalBase + signalNumber, FinalScreen::handBack);
 }
 
 // The terminal is read again only once every key taken from it before has been fetched: a
@@ -264,22 +269,16 @@ void Console::showScreen() {
     }
 }
 
-ProgramExit Console::runToEnd(const std::function<void()> &program) {
+ProgramExit Console::runUntilEnd(const std::function<void()> &program) {
     try {
         program();
     } catch (const ProgramExit &exit) {
-        return completeEnding(exit);
+        return exit;
     }
     throw std::logic_error("the program returned without ending");
 }
 
-ProgramExit Console::completeEnding(const ProgramExit &end) {
-    const ProgramExit ending = closeFilesOnce(end);
-    leaveScreen(ending.finalScreen());
-    return ending;
-}
-
-ProgramExit Console::closeFilesOnce(const ProgramExit &end) {
+ProgramExit Console::closeFiles(const ProgramExit &end) {
     auto closeFiles = std::exchange(closeFiles_, nullptr);
     if (!closeFiles) {
         return end;
@@ -292,7 +291,7 @@ ProgramExit Console::closeFilesOnce(const ProgramExit &end) {
     return end;
 }
 
-void Console::leaveScreen(FinalScreen finalScreen) {
+void Console::settleFinalScreen(FinalScreen finalScreen) {
     if (finalScreen == FinalScreen::handBack && modeChanged_) {
         screen_.setColours(Colours{});
         screen_.clear();
@@ -301,6 +300,13 @@ void Console::leaveScreen(FinalScreen finalScreen) {
     screen_.setCursorShape(CursorShape::lowBar);
     screen_.setCursorVisible(true);
     showScreen();
+}
+
+void Console::clearScreenUnseen() {
+    if (!terminal_.screenShown()) {
+        screen_.setColours(Colours{});
+        screen_.clear();
+    }
 }
 
 void Console::end(int status, FinalScreen finalScreen) {
@@ -313,6 +319,7 @@ void Console::endProgram() {
 }
 
 void Console::reportError(ErrorCode code, CodeLocation location) {
+    clearScreenUnseen();
     screen_.lineStep();
     writeCharacters(std::string(errorMessage(code)) + " at address " + formatLocation(location));
     screen_.lineStep();
@@ -320,6 +327,7 @@ void Console::reportError(ErrorCode code, CodeLocation location) {
 }
 
 void Console::breakProgram() {
+    clearScreenUnseen();
     screen_.lineStep();
     writeCharacters("*Break*");
     end(exitAfterBreak, FinalScreen::keep);

@@ -89,13 +89,16 @@ public:
     // What closes the open files when the program ends; set once by the program's owner.
     void setFileCloser(std::function<void()> closeFiles) { closeFiles_ = std::move(closeFiles); }
 
-    // Runs the program until it ends (a ProgramExit) and then carries out the ending; gives
-    // the end to exit with. A program that returns instead is a fault of the program.
-    ProgramExit runToEnd(const std::function<void()> &program);
-    // The ending after the end itself, in one order with each step once: the open files
-    // closed, any tone stopped, the screen left as the end asks, the cursor shown. A failure
-    // while closing is the end instead. Gives the end to exit with.
-    ProgramExit completeEnding(const ProgramExit &end);
+    // Runs the program until it ends and gives that end; a program that returns instead is a
+    // fault of the program. Nothing of the ending is done here: that is the run's owner's.
+    ProgramExit runUntilEnd(const std::function<void()> &program);
+    // The ending's first step: the open files closed, once. A failure there is reported as any
+    // fatal error is, and that report becomes the end; nothing is tried again, so a second
+    // failure at closing is reported once. Gives the end to exit with.
+    ProgramExit closeFiles(const ProgramExit &end);
+    // The ending's screen, as the end asks: any tone stopped, the cursor shown in its usual
+    // shape, and for a hand-back the screen cleared; then shown.
+    void settleFinalScreen(FinalScreen finalScreen);
 
     // Shows the screen on the terminal if it changed since it was last shown.
     void showScreen();
@@ -105,17 +108,15 @@ private:
     void playDueTones();
     // Also ends the program when the terminal reports a signal or that it went away.
     void takeKeys();
+    [[noreturn]] void endBySignal(int signalNumber);
     void takeKeysWhenNoneWait();
     // Keys have come that would act where the user cannot see the screen.
     bool keysAreUnseen() const;
     void refuseUnseenKeys();
-    // The files are closed once at the end. A failure there is reported as any fatal error
-    // is, and that report becomes the end; nothing is tried again, so a second failure at
-    // closing is reported once.
-    ProgramExit closeFilesOnce(const ProgramExit &end);
-    // Puts the screen in the state the end leaves it in.
-    void leaveScreen(FinalScreen finalScreen);
-    // Every end of the program: a line step, then the ProgramExit that runToEnd acts on.
+    // Where the user cannot see the screen (the window too small), a message that ends the
+    // program stands on a clean screen: the rest was never seen.
+    void clearScreenUnseen();
+    // Every end of the program: a line step, then the ProgramExit that runUntilEnd gives.
     [[noreturn]] void end(int status, FinalScreen finalScreen);
 
     Terminal &terminal_;

@@ -182,10 +182,10 @@ TEST_F(ConsoleTest, FailureWhileClosingAfterANormalEndKeepsItsReport) {
 }
 
 // Only an end ends the program: a program that returns is a fault, not a normal end.
-TEST_F(ConsoleTest, RunToEndRefusesAProgramThatReturns) {
+TEST_F(ConsoleTest, RunUntilEndRefusesAProgramThatReturns) {
     int closes = 0;
     console.setFileCloser([&] { ++closes; });
-    EXPECT_THROW((void)console.runToEnd([] {}), std::logic_error);
+    EXPECT_THROW((void)console.runUntilEnd([] {}), std::logic_error);
     EXPECT_EQ(closes, 0);
 }
 
