@@ -99,24 +99,21 @@ const Place inTheColourChooser{"ColourChooser", [](TerminalSession &session) {
                                }};
 
 // In the middle of a line, in insert mode: the cursor is a block inside the line.
-const Place inTheMiddleOfALine{
-    "TextEntry", [](TerminalSession &session) {
-        session.typeText("w");
-        waitOrFail(
-            session, [](const ScreenSnapshot &shown) { return shown.trimmed(1) == "Enter text:"; },
-            "text entry");
-        session.typeText("hello wor");
-        session.pressKey(Key::left);
-        session.pressKey(Key::left);
-        session.pressKey(Key::insert);
-        waitOrFail(
-            session,
-            [](const ScreenSnapshot &shown) {
-                return shown.trimmed(1) == "Enter text: hello wor" && shown.cursorVisible &&
-                       shown.cursorColumn == 20 && shown.cursorShape == CursorShape::block;
-            },
-            "line in insert mode");
-    }};
+const Place inTheMiddleOfALine{"TextEntry", [](TerminalSession &session) {
+                                   e2e::openTextEntry(session);
+                                   session.typeText("hello wor");
+                                   session.pressKey(Key::left);
+                                   session.pressKey(Key::left);
+                                   session.pressKey(Key::insert);
+                                   waitOrFail(
+                                       session,
+                                       [](const ScreenSnapshot &shown) {
+                                           return shown.trimmed(1) == "Enter text: hello wor" &&
+                                                  shown.cursorVisible && shown.cursorColumn == 20 &&
+                                                  shown.cursorShape == CursorShape::block;
+                                       },
+                                       "line in insert mode");
+                               }};
 
 const Place inTheFileName{
     "FileName", [](TerminalSession &session) {
@@ -503,8 +500,7 @@ TEST(ResizeTest, LargeWindowMadeSmallerButLargeEnoughShowsTheScreenCentredAnew) 
         session, [](const ScreenSnapshot &shown) { return e2e::startScreenShown(shown, 8, 11); },
         "start screen");
     session.settle();
-    session.typeText("w");
-    ASSERT_TRUE(session.waitForText(8, 11, "Enter text:"));
+    e2e::openTextEntry(session, 8, 11);
     session.typeText("resized");
     ASSERT_TRUE(session.waitForText(8, 11, "Enter text: resized"));
     session.settle();
@@ -523,8 +519,7 @@ TEST(ResizeTest, LargeWindowMadeSmallerButLargeEnoughShowsTheScreenCentredAnew) 
     waitOrFail(
         unresized, [](const ScreenSnapshot &shown) { return e2e::startScreenShown(shown, 2, 3); },
         "start screen");
-    unresized.typeText("w");
-    ASSERT_TRUE(unresized.waitForText(2, 3, "Enter text:"));
+    e2e::openTextEntry(unresized, 2, 3);
     unresized.typeText("resized!");
     ASSERT_TRUE(unresized.waitForText(2, 3, "Enter text: resized!"));
     unresized.settle();

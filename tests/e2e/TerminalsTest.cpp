@@ -211,10 +211,7 @@ TEST_P(TerminalsTest, EveryKeyTheDescriptionDefinesDecodesToItsPcKey) {
     ASSERT_TRUE(defines("kcub1"));
 
     e2e::startAndWaitForStartScreen(session);
-    session.typeText("w");
-    ASSERT_TRUE(session.waitFor([](const ScreenSnapshot &shown) {
-        return shown.trimmed(1) == "Enter text:" && shown.cursorVisible;
-    }));
+    e2e::openTextEntry(session);
 
     const auto send = [&](const std::vector<std::string> &keys) {
         for (const std::string &key : keys) {
@@ -288,10 +285,7 @@ const std::vector<SentKeys> sentKeys{
 
 TEST_P(TerminalsTest, KeysAsTheTerminalSendsThemAreOnePcKeyEach) {
     e2e::startAndWaitForStartScreen(session);
-    session.typeText("w");
-    ASSERT_TRUE(session.waitFor([](const ScreenSnapshot &shown) {
-        return shown.trimmed(1) == "Enter text:" && shown.cursorVisible;
-    }));
+    e2e::openTextEntry(session);
     int bells = 0;
     for (const SentKeys &keys : sentKeys) {
         SCOPED_TRACE(keys.name);
