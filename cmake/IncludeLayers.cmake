@@ -10,8 +10,10 @@ cmake_minimum_required(VERSION 3.25)
 # From the bottom up. base: the basic types (time, case, error codes); screen; keyboard; files;
 # Console: the console's front, the files directly in console/; editor: the line editor over the
 # Console; dosprompt: the reading of PROMPT lines; builder: the dialogue; terminal: the POSIX
-# backend, which only the driver sees; driver: the program's own files directly in the folder.
-set(include_layers base screen keyboard files Console editor dosprompt builder terminal driver)
+# backend, which only the driver sees; windows: the Windows backend, which draws with the
+# terminal's frame writer; driver: the program's own files directly in the folder.
+set(include_layers base screen keyboard files Console editor dosprompt builder terminal windows
+    driver)
 
 if(NOT SOURCE_DIR)
     message(FATAL_ERROR "IncludeLayers.cmake: SOURCE_DIR is not set")
@@ -21,7 +23,7 @@ get_filename_component(SOURCE_DIR ${SOURCE_DIR} ABSOLUTE)
 # The layer's place in include_layers of a file given by its path below SOURCE_DIR, or -1 for a
 # file in no layer.
 function(layer_of path result)
-    if(path MATCHES "^console/(base|screen|keyboard|files|editor|terminal)/")
+    if(path MATCHES "^console/(base|screen|keyboard|files|editor|terminal|windows)/")
         set(layer ${CMAKE_MATCH_1})
     elseif(path MATCHES "^console/[^/]+$")
         set(layer Console)

@@ -24,10 +24,6 @@ constexpr std::chrono::milliseconds wayOutWait{200};
 // Cancels a sequence that output given up may have cut short.
 constexpr std::string_view cancelSequence = "\x18";
 
-// While it shows, the break key is the one key that acts.
-constexpr std::string_view tooSmallNotice =
-    "Please enlarge the window to 80 by 25 or press Ctrl-C to quit";
-
 // The description of the type in TERM. Refuses, before anything reaches the terminal, a type
 // the terminal database does not know and one that cannot place the cursor: the screen could
 // not be drawn on it.
