@@ -94,8 +94,7 @@ void chooseColours(TerminalSession &session, const std::string &keys, EchoStrip 
 }
 
 void chooseText(TerminalSession &session, const std::string &text, EchoStrip &strip) {
-    session.typeText("w");
-    ASSERT_TRUE(session.waitForText(1, 1, "Enter text: ")) << describeScreen(session.screen());
+    e2e::openTextEntry(session);
     session.typeText(text);
     ASSERT_TRUE(session.waitForText(1, 1, "Enter text: " + text))
         << describeScreen(session.screen());
