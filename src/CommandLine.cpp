@@ -65,7 +65,8 @@ or, with a / in it, a path on this machine):
   --explain [NAME]  print the PROMPT line in force after NAME has run, then
                     each of its parts and what it does
   --preview [NAME]  show that prompt full-screen as DOS 6.22 with ANSI.SYS
-                    draws it, then after two presses of Enter; any key ends it
+                    draws it, then after two presses of Enter; any key ends it,
+                    Ctrl-C too, with status 0
 
 Exit status:
   0      normal end

@@ -1,9 +1,7 @@
 #include "ExplainAndPreview.hpp"
 
-#include "console/Console.hpp"
+#include "Host.hpp"
 #include "console/base/Clock.hpp"
-#include "console/base/ProgramExit.hpp"
-#include "console/terminal/TerminfoTerminal.hpp"
 #include "dosprompt/DosClock.hpp"
 #include "dosprompt/Explanation.hpp"
 #include "dosprompt/HostEntry.hpp"
@@ -42,7 +40,7 @@ constexpr char hostSeparator = '/';
 
 std::variant<dosprompt::PromptLine, dosprompt::PromptFileProblem>
 promptOnDrive(const std::string &driveRoot, const std::optional<std::string> &name) {
-    console::PosixFileSystem fileSystem;
+    console::HostFileSystem fileSystem;
     const bool hostPath = name && name->find(hostSeparator) != std::string::npos;
     const std::string named = name.value_or(std::string(dosprompt::startupBatchFile));
     auto found = hostPath ? dosprompt::loadHostPromptLine(fileSystem, named)
@@ -89,23 +87,10 @@ std::string explanation(const dosprompt::PromptLine &prompt) {
     return dosprompt::explanationText(prompt);
 }
 
-int runPreview(const dosprompt::PromptLine &prompt, console::ColourChoice colours) {
-    console::SystemClock clock;
-    console::TerminfoTerminal terminal(clock, console::settingsFromEnvironment(colours));
-    console::Console console(terminal, clock);
+console::Screen previewScreen(const dosprompt::PromptLine &prompt, const console::Clock &clock) {
     dosprompt::DosMachine machine;
     machine.now = dosprompt::localDosDateTime(clock.wallTime());
-    try {
-        console.display(dosprompt::previewScreen(dosprompt::textDosKeeps(prompt), machine));
-        console.letKeysActUnseen();
-        console.waitPcKey();
-    } catch (const console::ProgramExit &exit) {
-        const console::ProgramExit ending = console.completeEnding(exit);
-        terminal.restore();
-        return ending.status();
-    }
-    terminal.restore();
-    return console::exitNormal;
+    return dosprompt::previewScreen(dosprompt::textDosKeeps(prompt), machine);
 }
 
 } // namespace explainandpreview

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "console/terminal/ColourChoice.hpp"
+#include "console/base/Clock.hpp"
+#include "console/screen/Screen.hpp"
 #include "dosprompt/AutoexecPrompt.hpp"
 #include "dosprompt/PromptFile.hpp"
 
@@ -34,7 +35,7 @@ std::string notesText(const std::vector<std::string> &notes);
 // What --explain prints for the prompt.
 std::string explanation(const dosprompt::PromptLine &prompt);
 
-// Shows the prompt full-screen on the terminal until a key is pressed; the exit status.
-int runPreview(const dosprompt::PromptLine &prompt, console::ColourChoice colours);
+// What --preview shows for the prompt, its clock codes read from the clock.
+console::Screen previewScreen(const dosprompt::PromptLine &prompt, const console::Clock &clock);
 
 } // namespace explainandpreview

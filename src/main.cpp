@@ -1,16 +1,11 @@
 #include "CommandLine.hpp"
 #include "ExplainAndPreview.hpp"
-#include "builder/Designer.hpp"
-#include "builder/EndNotice.hpp"
-#include "console/Console.hpp"
-#include "console/HostFileRewrite.hpp"
-#include "console/base/Clock.hpp"
+#include "Host.hpp"
+#include "ProgramRun.hpp"
+#include "ShellLine.hpp"
 #include "console/base/ProgramExit.hpp"
-#include "console/files/TextFiles.hpp"
-#include "console/terminal/TerminfoTerminal.hpp"
 #include "dosprompt/PrintableText.hpp"
 
-#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <new>
@@ -18,23 +13,12 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 #include <variant>
 
 namespace {
 
-bool onTerminal() {
-    return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
-}
-
-// Allocates nothing, so that it can also say that memory ran out.
-void say(std::FILE *stream, std::string_view message) {
-    std::fprintf(stream, "%.*s: %.*s\n", static_cast<int>(cli::programName.size()),
-                 cli::programName.data(), static_cast<int>(message.size()), message.data());
-}
-
 void complain(std::string_view message) {
-    say(stderr, message);
+    cli::writeForTheShell(stderr, message);
 }
 
 // A command line that cannot stand: what is wrong with it, then the usage.
@@ -42,14 +26,6 @@ int refuseArguments(std::string_view message) {
     complain(message);
     std::fputs(cli::usageText().c_str(), stderr);
     return cli::exitUsageError;
-}
-
-// Said once the terminal is the shell's again, so that it stays there.
-void tellTheShell(const std::optional<builder::EndNotice> &notice) {
-    if (notice) {
-        say(notice->stream == builder::NoticeStream::standardOutput ? stdout : stderr,
-            notice->text);
-    }
 }
 
 // Help, the version and an explanation go to standard output; a failure to write them is an
@@ -61,32 +37,6 @@ int printAndExit(const std::string &text) {
         return console::exitAfterError;
     }
     return cli::exitHelped;
-}
-
-int runDesigner(const std::string &driveRoot, const std::optional<std::string> &configuration,
-                console::ColourChoice colours) {
-    console::SystemClock clock;
-    console::TerminfoTerminal terminal(clock, console::settingsFromEnvironment(colours));
-    console::Console console(terminal, clock);
-    console::PosixFileSystem fileSystem;
-    // A write past the file-size limit (ulimit -f) then fails, and is reported as a full disk,
-    // instead of killing the program in the middle of a record.
-    std::signal(SIGXFSZ, SIG_IGN);
-    console::TextFiles files(console, console, fileSystem, driveRoot);
-    console.setFileCloser([&files] { files.closeOrUndo(); });
-    std::optional<console::HostFileRewrite> configurationFile;
-    if (configuration) {
-        configurationFile.emplace(console, console, fileSystem, *configuration);
-    }
-    builder::Designer designer(console, files, configurationFile ? &*configurationFile : nullptr);
-    const console::ProgramExit end = console.runToEnd([&] { designer.run(); });
-    if (end.finalScreen() == console::FinalScreen::keep) {
-        terminal.restoreLeaving(console.screen());
-    } else {
-        terminal.restore();
-    }
-    tellTheShell(builder::endNotice(designer.state().prompt, designer.savedHostPath()));
-    return end.status();
 }
 
 int run(std::span<const char *const> arguments) {
@@ -134,22 +84,23 @@ int run(std::span<const char *const> arguments) {
     if (commandLine.request == cli::Request::explainPrompt) {
         return printAndExit(notes + explainandpreview::explanation(*prompt));
     }
-    if (!onTerminal()) {
+    if (!console::onTerminal()) {
         complain("needs a terminal: standard input and output must be a terminal");
         return console::exitAfterError;
     }
     if (prompt) {
         // Left under the screen, so that they are there once it is gone.
         std::fputs(notes.c_str(), stderr);
-        return explainandpreview::runPreview(*prompt, commandLine.colours);
     }
-    return runDesigner(drive, commandLine.configuration, commandLine.colours);
+    cli::ProgramRun programRun(commandLine.colours);
+    return prompt ? programRun.runPreview(*prompt)
+                  : programRun.runDesigner(drive, commandLine.configuration);
 }
 
 } // namespace
 
 // Whatever fails below ends the program with one line on standard error, never an abort; the
-// terminal has been put back by then, on the way out of runDesigner or runPreview.
+// terminal has been put back by then, on the way out of the program's run.
 int main(int argc, char **argv) {
     try {
         return run(std::span<const char *const>(argv + 1, argc > 0 ? argc - 1 : 0));

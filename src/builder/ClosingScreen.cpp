@@ -2,6 +2,7 @@
 
 #include "builder/ConfigurationSave.hpp"
 #include "builder/DesignerState.hpp"
+#include "builder/FixedTexts.hpp"
 
 namespace builder {
 
@@ -43,7 +44,7 @@ void runClosingScreen(DesignerState &state) {
     using namespace console;
 
     console.locate(1, 1);
-    console.printLine(state.texts.blankLine);
+    console.printLine(blankLineText);
     console.setColour(yellow, black, black);
     console.clearScreen();
 
@@ -76,7 +77,7 @@ void runClosingScreen(DesignerState &state) {
     console.printText(creditLine());
 
     // The file is saved by now: the break key is any key here.
-    console.waitAnyKey();
+    console.waitForKeyOrBreak();
     console.clearScreen();
     console.endProgram();
 }

@@ -1,4 +1,5 @@
 #include "builder/Designer.hpp"
+#include "builder/FixedTexts.hpp"
 
 #include "builder/AddEntry.hpp"
 #include "builder/MenuPanel.hpp"
@@ -54,18 +55,13 @@ void Designer::startUp() {
     console.hideCursor();
     console.setColour(workingForeground, workingBackground, workingBorder);
 
-    state_.texts.separator = " -- ";
-    state_.texts.quoteMark = "\"";
-    state_.texts.blankLine = std::string(console::screenColumns, ' ');
-    state_.texts.instructionLine = instructionText;
-
     loadCatalogue(state_.catalogue);
     drawMenuPanel(state_);
 }
 
 void Designer::mainLoop() {
     for (;;) {
-        handleKey(state_.console.waitWholeKey());
+        handleKey(state_.console.waitForKey());
     }
 }
 

@@ -2,7 +2,6 @@
 
 #include "builder/CodeCatalogue.hpp"
 #include "builder/EchoStrip.hpp"
-#include "builder/FixedTexts.hpp"
 #include "builder/PromptParts.hpp"
 #include "console/Console.hpp"
 #include "console/HostFileRewrite.hpp"
@@ -12,8 +11,8 @@
 
 namespace builder {
 
-// The colours picked so far in one run of the colour chooser; 0 while not chosen.
-struct ColourChoice {
+// The colours chosen so far in one run of the colour chooser; 0 while not chosen.
+struct ChosenColours {
     int foregroundCode = 0;
     int backgroundCode = 0;
 };
@@ -30,10 +29,9 @@ struct DesignerState {
     // none without one.
     console::HostFileRewrite *configuration;
     CodeCatalogue catalogue;
-    FixedTexts texts;
     PromptParts prompt;
     EchoStrip strip;
-    ColourChoice colourChoice;
+    ChosenColours chosenColours;
     std::string fileName;
 };
 

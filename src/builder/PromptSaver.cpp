@@ -53,7 +53,7 @@ void runPromptSaver(DesignerState &state) {
         console.endProgram();
     }
     askWhereToSave(state);
-    const console::KeyText answer = console.waitKeyCode();
+    const console::KeyText answer = console.waitForPcKeyCharacter();
     if (answer == "P" || answer == "p") {
         state.fileName = askFileName(console);
         files.openOutput(state.fileName);

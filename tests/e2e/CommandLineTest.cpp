@@ -107,6 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadArguments{"ShortHelpAndMore", {"-h", "now"}, "now"},
         BadArguments{"ShortHelpAfterAnOption", {"--drive", ".", "-h"}, "-h"},
         BadArguments{"SecondDrive", {"--drive", ".", "--drive", "."}, "--drive"},
+        BadArguments{"SecondColours", {"--colours", "pc", "--colours", "terminal"}, "--colours"},
         BadArguments{"SecondConf", {"--conf", "a.conf", "--conf", "b.conf"}, "--conf"},
         BadArguments{"ConfAndAName", {"--explain", "A.BAT", "--conf", "a.conf"}, "A.BAT"},
         BadArguments{"ExplainAndPreview", {"--explain", "--preview"}, "--preview"},
