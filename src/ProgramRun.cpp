@@ -7,7 +7,6 @@
 #include "console/HostFileRewrite.hpp"
 #include "console/files/TextFiles.hpp"
 
-
 namespace cli {
 
 using console::FinalScreen;
