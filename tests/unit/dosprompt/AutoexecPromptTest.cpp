@@ -155,6 +155,19 @@ TEST_F(AutoexecPromptTest, NoPromptLineIsAProblemThatNamesTheCallsNotFollowed) {
               "where DOSBox-X starts");
 }
 
+TEST_F(AutoexecPromptTest, AnAnsiDriverTurnedOffIsSaid) {
+    configure("[dos]\nansi.sys = true\n[autoexec]\nprompt $e[32m$p$g\n[DOS]\nANSI.SYS= \"Off\"\n");
+    const auto found = load();
+    ASSERT_TRUE(std::holds_alternative<dosprompt::AutoexecPrompt>(found));
+    EXPECT_EQ(std::get<dosprompt::AutoexecPrompt>(found).notes,
+              std::vector<std::string>{"[dos] of \"/home/me/dosbox-x.conf\" sets ansi.sys=Off: "
+                                       "DOSBox-X carries out none of the prompt's $e sequences."});
+    configure("[dos]\nansi.sys=false\nansi.sys=1\n[autoexec]\nprompt $p$g\n");
+    const auto on = load();
+    ASSERT_TRUE(std::holds_alternative<dosprompt::AutoexecPrompt>(on));
+    EXPECT_TRUE(std::get<dosprompt::AutoexecPrompt>(on).notes.empty());
+}
+
 TEST_F(AutoexecPromptTest, MissingAndBinaryFilesAreProblems) {
     const auto missing = load();
     ASSERT_TRUE(std::holds_alternative<dosprompt::PromptFileProblem>(missing));
