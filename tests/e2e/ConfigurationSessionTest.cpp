@@ -100,15 +100,19 @@ TEST(ConfigurationSessionTest, AFullSectionEndsWithTheReportAndTheDesignOnStanda
     const ScreenSnapshot shown = session.screen();
     const std::regex report("Disk full at address [0-9A-F]{4}:[0-9A-F]{4}");
     int reportRow = 0;
+    int noticeRow = 0;
     for (int row = 1; row <= shown.rows; ++row) {
         if (std::regex_match(shown.trimmed(row), report)) {
             reportRow = row;
         }
+        if (shown.trimmed(row) == "prompt-designer: not saved: PROMPT $p$g") {
+            noticeRow = row;
+        }
     }
     ASSERT_GT(reportRow, 0) << describeScreen(shown);
-    ASSERT_LE(reportRow + 2, shown.rows) << describeScreen(shown);
-    EXPECT_EQ(shown.trimmed(reportRow + 2), "prompt-designer: not saved: PROMPT $p$g")
-        << describeScreen(shown);
+    EXPECT_EQ(shown.trimmed(reportRow - 1), otherKeyLine) << describeScreen(shown);
+    // The design, for the shell, below the last screen.
+    EXPECT_GT(noticeRow, reportRow) << describeScreen(shown);
     EXPECT_EQ(fileBytes(configuration), before);
 }
 
