@@ -3,17 +3,21 @@
 // would overflow DOSBox-X's Z:\AUTOEXEC.BAT ends with the fatal report and the design on
 // standard error, the file as it was.
 #include "FileBytes.hpp"
+#include "HeldLock.hpp"
 #include "ProgramScreens.hpp"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <regex>
 #include <string>
+#include <thread>
 
 namespace {
 
 using e2e::describeScreen;
+using e2e::HeldLock;
 using e2e::Key;
 using e2e::ScreenSnapshot;
 using e2e::SessionOptions;
@@ -38,16 +42,22 @@ SessionOptions withConfiguration(const std::filesystem::path &relativePath) {
     return options;
 }
 
-void chooseTAndSave(TerminalSession &session) {
+// The letter's entry, echoed as the description, and then Print >; then X.
+void chooseAndSave(TerminalSession &session, const std::string &letter,
+                   const std::string &description) {
     e2e::startAndWaitForStartScreen(session);
-    session.typeText("T");
-    ASSERT_TRUE(session.waitForText(15, 1, "Print path+")) << describeScreen(session.screen());
+    session.typeText(letter);
+    ASSERT_TRUE(session.waitForText(15, 1, description + "+")) << describeScreen(session.screen());
     session.typeText("o");
-    ASSERT_TRUE(session.waitForText(15, 1, "Print path+Print >+"))
+    ASSERT_TRUE(session.waitForText(15, 1, description + "+Print >+"))
         << describeScreen(session.screen());
     session.typeText("X");
     ASSERT_TRUE(session.waitForText(24, 1, otherKeyLine)) << describeScreen(session.screen());
     session.settle();
+}
+
+void chooseTAndSave(TerminalSession &session) {
+    chooseAndSave(session, "T", "Print path");
 }
 
 TEST(ConfigurationSessionTest, AnyOtherKeyAddsTheLineToAutoexecAndTellsTheShellWhere) {
@@ -114,6 +124,40 @@ TEST(ConfigurationSessionTest, AFullSectionEndsWithTheReportAndTheDesignOnStanda
     // The design, for the shell, below the last screen.
     EXPECT_GT(noticeRow, reportRow) << describeScreen(shown);
     EXPECT_EQ(fileBytes(configuration), before);
+}
+
+// Two designers saving into one configuration at once, while a third keeps it locked: both
+// wait, and once it is free each adds its line after the other's, the second to go reading the
+// file the first one put in place. No line is lost.
+TEST(ConfigurationSessionTest, TwoDesignersAtOnceBothAddTheirLines) {
+    TerminalSession first(withConfiguration("config/dosbox-x.conf"));
+    const std::string before = "[autoexec]\nmount c ~/dos\nc:\n";
+    const auto configuration = configurationIn(first, before);
+    SessionOptions options;
+    options.arguments = {"--conf", configuration.string()};
+    TerminalSession second(options);
+    ASSERT_NO_FATAL_FAILURE(chooseTAndSave(first));
+    ASSERT_NO_FATAL_FAILURE(chooseAndSave(second, "N", "Print default drive"));
+
+    HeldLock other(configuration);
+    first.pressKey(Key::enter);
+    second.pressKey(Key::enter);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_EQ(fileBytes(configuration), before);
+    other.release();
+
+    const std::string pathFirst = before + "PROMPT $p$g\nPROMPT $n$g\n";
+    const std::string driveFirst = before + "PROMPT $n$g\nPROMPT $p$g\n";
+    ASSERT_TRUE(first.waitForText(16, 35, "[autoexec] of dosbox-x.conf"))
+        << describeScreen(first.screen());
+    ASSERT_TRUE(second.waitForText(16, 35, "[autoexec] of dosbox-x.conf"))
+        << describeScreen(second.screen());
+    const std::string saved = fileBytes(configuration);
+    EXPECT_TRUE(saved == pathFirst || saved == driveFirst) << saved;
+    first.typeText("q");
+    second.typeText("q");
+    EXPECT_EQ(first.waitForExit(), 0);
+    EXPECT_EQ(second.waitForExit(), 0);
 }
 
 } // namespace
