@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
             "mount c /x\nc:\ncd games\ncall a.bat\ncall \\b.bat\n",
             {"not followed: the section changes the folder of drive C:", "call /x C: \\B.BAT"}},
         StepsCase{"FolderChangedOnADriveNotMounted",
-                  "cd d:\\games\nc:\ncall a.bat\n",
+                  "cd c:\\games\nc:\ncall a.bat\n",
                   {"not followed: the section mounts no folder as drive C:"}},
         StepsCase{"NothingAfterExit", "prompt $g\nexit\nprompt $n\n", {"prompt $g"}},
         StepsCase{"CommentsAndOtherSectionsAreNotRun",
