@@ -124,6 +124,14 @@ loadAutoexecPrompt(console::FileSystem &fileSystem, const std::string &configura
     if (from) {
         found.notes.insert(found.notes.begin(), std::move(*from));
     }
+    // DOSBox-X's console carries out escape sequences only while its ANSI driver is on
+    // (CON's ansi.installed in src/dos/dev_con.h, from [dos] ansi.sys, true by default).
+    const auto ansi = settingValue(configLines(std::get<std::string>(bytes)), "dos", "ansi.sys");
+    if (ansi && isOffValue(*ansi)) {
+        found.notes.push_back("[dos] of " + shownHostPath(configurationPath) +
+                              " sets ansi.sys=" + withControlsShown(*ansi) +
+                              ": DOSBox-X carries out none of the prompt's $e sequences.");
+    }
     return found;
 }
 

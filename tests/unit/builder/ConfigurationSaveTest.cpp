@@ -142,6 +142,18 @@ INSTANTIATE_TEST_SUITE_P(
                     "[autoexec]\n" + std::string(dosprompt::autoexecSectionLimit - 2, 'x') + "\n",
                     "Disk full"}));
 
+TEST_F(ConfigurationSaveTest, AFileAnotherDesignerKeepsLockedIsLeftAsItWas) {
+    fileSystem.addFile(configurationPath, bytesOf(configurationText));
+    fileSystem.plan(FakeFileSystem::Operation::lock, {.error = console::fileLockedElsewhere});
+    terminal.type("\r");
+    const auto exit = save("T");
+    EXPECT_EQ(exit.status(), console::exitAfterError);
+    EXPECT_TRUE(trimmedRow(console.screen(), 22).starts_with("Disk Write Protect at address "));
+    EXPECT_EQ(configurationBytes(), configurationText);
+    EXPECT_EQ(fileSystem.filePaths(), std::vector<std::string>{configurationPath});
+    EXPECT_EQ(fileSystem.openHandles(), 0u);
+}
+
 TEST_F(ConfigurationSaveTest, AFullDiskLeavesTheOldFileAndNoTemporaryOne) {
     fileSystem.addFile(configurationPath, bytesOf(configurationText));
     fileSystem.plan(FakeFileSystem::Operation::write, {.error = ENOSPC, .partialBytes = 5});
