@@ -1,5 +1,6 @@
 #include "ExplainAndPreview.hpp"
 
+#include "Host.hpp"
 #include "console/base/Clock.hpp"
 #include "dosprompt/DosClock.hpp"
 #include "dosprompt/Explanation.hpp"
@@ -7,6 +8,7 @@
 #include "dosprompt/PrintableText.hpp"
 #include "dosprompt/PromptPreview.hpp"
 
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -38,7 +40,7 @@ constexpr char hostSeparator = '/';
 
 std::variant<dosprompt::PromptLine, dosprompt::PromptFileProblem>
 promptOnDrive(const std::string &driveRoot, const std::optional<std::string> &name) {
-    console::PosixFileSystem fileSystem;
+    console::HostFileSystem fileSystem;
     const bool hostPath = name && name->find(hostSeparator) != std::string::npos;
     const std::string named = name.value_or(std::string(dosprompt::startupBatchFile));
     auto found = hostPath ? dosprompt::loadHostPromptLine(fileSystem, named)
@@ -55,6 +57,30 @@ promptOnDrive(const std::string &driveRoot, const std::optional<std::string> &na
         }
     }
     return found;
+}
+
+std::variant<dosprompt::AutoexecPrompt, dosprompt::PromptFileProblem>
+promptToShow(const std::string &driveRoot, const std::optional<std::string> &name,
+             const std::optional<std::string> &configurationPath) {
+    if (configurationPath) {
+        console::PosixFileSystem fileSystem;
+        const char *home = std::getenv("HOME");
+        return dosprompt::loadAutoexecPrompt(fileSystem, *configurationPath,
+                                             home != nullptr ? home : "");
+    }
+    auto found = promptOnDrive(driveRoot, name);
+    if (auto *problem = std::get_if<dosprompt::PromptFileProblem>(&found)) {
+        return std::move(*problem);
+    }
+    return dosprompt::AutoexecPrompt{std::get<dosprompt::PromptLine>(std::move(found)), {}};
+}
+
+std::string notesText(const std::vector<std::string> &notes) {
+    std::string text;
+    for (const std::string &note : notes) {
+        text += note + "\n";
+    }
+    return text;
 }
 
 std::string explanation(const dosprompt::PromptLine &prompt) {

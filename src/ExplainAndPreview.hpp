@@ -2,6 +2,7 @@
 
 #include "console/base/Clock.hpp"
 #include "console/screen/Screen.hpp"
+#include "dosprompt/AutoexecPrompt.hpp"
 #include "dosprompt/PromptFile.hpp"
 
 #include <optional>
@@ -20,6 +21,16 @@ driveRoot(const std::optional<std::string> &drive);
 // says what stands there instead, if anything.
 std::variant<dosprompt::PromptLine, dosprompt::PromptFileProblem>
 promptOnDrive(const std::string &driveRoot, const std::optional<std::string> &name);
+
+// The prompt --explain and --preview show: the one in force after the DOSBox-X
+// configuration's [autoexec] has run, with what the reading says of it, where there is one
+// (--conf); else the one promptOnDrive finds, without notes.
+std::variant<dosprompt::AutoexecPrompt, dosprompt::PromptFileProblem>
+promptToShow(const std::string &driveRoot, const std::optional<std::string> &name,
+             const std::optional<std::string> &configurationPath);
+
+// The notes, one line each, as --explain prints them before the explanation.
+std::string notesText(const std::vector<std::string> &notes);
 
 // What --explain prints for the prompt.
 std::string explanation(const dosprompt::PromptLine &prompt);

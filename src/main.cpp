@@ -1,5 +1,6 @@
 #include "CommandLine.hpp"
 #include "ExplainAndPreview.hpp"
+#include "Host.hpp"
 #include "ProgramRun.hpp"
 #include "ShellLine.hpp"
 #include "console/base/ProgramExit.hpp"
@@ -12,14 +13,9 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 #include <variant>
 
 namespace {
-
-bool onTerminal() {
-    return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
-}
 
 void complain(std::string_view message) {
     cli::writeForTheShell(stderr, message);
@@ -56,6 +52,8 @@ int run(std::span<const char *const> arguments) {
     case cli::Request::missingDirectory:
         return refuseArguments("option \"" + dosprompt::withControlsShown(commandLine.offending) +
                                "\" needs a directory");
+    case cli::Request::missingConfiguration:
+        return refuseArguments("option \"--conf\" needs a file");
     case cli::Request::badColours:
         return refuseArguments("option \"--colours\" needs pc or terminal");
     case cli::Request::runDesigner:
@@ -71,23 +69,32 @@ int run(std::span<const char *const> arguments) {
     const std::string &drive = std::get<std::string>(driveRoot);
     // --explain and --preview read their batch file before anything else.
     std::optional<dosprompt::PromptLine> prompt;
+    std::string notes;
     if (commandLine.request != cli::Request::runDesigner) {
-        auto found = explainandpreview::promptOnDrive(drive, commandLine.promptFile);
+        auto found = explainandpreview::promptToShow(drive, commandLine.promptFile,
+                                                     commandLine.configuration);
         if (const auto *problem = std::get_if<dosprompt::PromptFileProblem>(&found)) {
             complain(problem->message);
             return console::exitAfterError;
         }
-        prompt = std::get<dosprompt::PromptLine>(std::move(found));
+        auto &shown = std::get<dosprompt::AutoexecPrompt>(found);
+        prompt = std::move(shown.prompt);
+        notes = explainandpreview::notesText(shown.notes);
     }
     if (commandLine.request == cli::Request::explainPrompt) {
-        return printAndExit(explainandpreview::explanation(*prompt));
+        return printAndExit(notes + explainandpreview::explanation(*prompt));
     }
-    if (!onTerminal()) {
+    if (!console::onTerminal()) {
         complain("needs a terminal: standard input and output must be a terminal");
         return console::exitAfterError;
     }
+    if (prompt) {
+        // Left under the screen, so that they are there once it is gone.
+        std::fputs(notes.c_str(), stderr);
+    }
     cli::ProgramRun programRun(commandLine.colours);
-    return prompt ? programRun.runPreview(*prompt) : programRun.runDesigner(drive);
+    return prompt ? programRun.runPreview(*prompt)
+                  : programRun.runDesigner(drive, commandLine.configuration);
 }
 
 } // namespace
