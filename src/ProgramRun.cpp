@@ -4,8 +4,8 @@
 #include "ShellLine.hpp"
 #include "builder/Designer.hpp"
 #include "builder/EndNotice.hpp"
+#include "console/HostFileRewrite.hpp"
 #include "console/files/TextFiles.hpp"
-
 
 namespace cli {
 
@@ -50,17 +50,21 @@ int ProgramRun::end(ProgramExit exit, const ShellLine &tellTheShell) {
     return exit.status();
 }
 
-int ProgramRun::runDesigner(const std::string &driveRoot) {
-    console::HostFileSystem fileSystem;
+int ProgramRun::runDesigner(const console::DosDrive &drive,
+                            const std::optional<std::string> &configuration) {
     console::prepareForFileWrites();
-    console::TextFiles files(*console_, *console_, fileSystem, driveRoot);
+    console::TextFiles files(*console_, *console_, drive);
     console_->setFileCloser([&files] { files.closeOrUndo(); });
     registerUndo([this](ProgramExit &end) { end = console_->closeFiles(end); });
-    builder::Designer designer(*console_, files);
+    std::optional<console::HostFileRewrite> configurationFile;
+    if (configuration) {
+        configurationFile.emplace(*console_, *console_, drive.fileSystem(), *configuration);
+    }
+    builder::Designer designer(*console_, files, configurationFile ? &*configurationFile : nullptr);
     const ProgramExit exit = console_->runUntilEnd([&] { designer.run(); });
     return end(exit, [&] {
         if (const auto notice =
-                builder::endNotice(designer.state().prompt, files.savedHostPath())) {
+                builder::endNotice(designer.state().prompt, designer.savedHostPath())) {
             writeForTheShell(notice->stream == builder::NoticeStream::standardOutput ? stdout
                                                                                      : stderr,
                              notice->text);

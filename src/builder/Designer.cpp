@@ -28,7 +28,16 @@ int keyCode(const console::KeyText &key) {
 
 } // namespace
 
-Designer::Designer(console::Console &console, console::TextFiles &files) : state_(console, files) {}
+Designer::Designer(console::Console &console, console::TextFiles &files,
+                   console::HostFileRewrite *configuration)
+    : state_(console, files, configuration) {}
+
+const std::optional<std::string> &Designer::savedHostPath() const {
+    if (state_.configuration != nullptr && state_.configuration->savedHostPath()) {
+        return state_.configuration->savedHostPath();
+    }
+    return state_.files.savedHostPath();
+}
 
 void Designer::run() {
     startUp();

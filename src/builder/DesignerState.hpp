@@ -4,6 +4,7 @@
 #include "builder/EchoStrip.hpp"
 #include "builder/PromptParts.hpp"
 #include "console/Console.hpp"
+#include "console/HostFileRewrite.hpp"
 #include "console/files/TextFiles.hpp"
 
 #include <string>
@@ -18,11 +19,15 @@ struct ChosenColours {
 
 // Everything the program holds for the whole run.
 struct DesignerState {
-    DesignerState(console::Console &console, console::TextFiles &files)
-        : console(console), files(files) {}
+    DesignerState(console::Console &console, console::TextFiles &files,
+                  console::HostFileRewrite *configuration)
+        : console(console), files(files), configuration(configuration) {}
 
     console::Console &console;
     console::TextFiles &files;
+    // The DOSBox-X configuration whose [autoexec] takes the line instead of \AUTOEXEC.BAT;
+    // none without one.
+    console::HostFileRewrite *configuration;
     CodeCatalogue catalogue;
     PromptParts prompt;
     EchoStrip strip;

@@ -5,9 +5,11 @@
 #include "console/terminal/WindowSizeRequest.hpp"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <poll.h>
 #include <stdexcept>
 #include <string_view>
@@ -24,6 +26,16 @@ constexpr std::chrono::milliseconds wayOutWait{200};
 // Cancels a sequence that output given up may have cut short.
 constexpr std::string_view cancelSequence = "\x18";
 
+// Whether the program could open one more file: the terminal database is read from files.
+bool fileDescriptorFree() {
+    const int probe = fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0);
+    if (probe < 0) {
+        return errno != EMFILE;
+    }
+    close(probe);
+    return true;
+}
+
 // The description of the type in TERM. Refuses, before anything reaches the terminal, a type
 // the terminal database does not know and one that cannot place the cursor: the screen could
 // not be drawn on it.
@@ -33,6 +45,10 @@ TerminalDescription usableDescription() {
     unsetenv("LINES");
     unsetenv("COLUMNS");
     std::optional<TerminalDescription> description = loadTerminalDescription(STDOUT_FILENO);
+    if (!description && !fileDescriptorFree()) {
+        throw std::runtime_error("cannot read the terminal type \"" + terminalType() +
+                                 "\": no file descriptor was free");
+    }
     if (!description) {
         throw std::runtime_error("cannot use the terminal type \"" + terminalType() + "\"");
     }
