@@ -10,12 +10,10 @@ cmake_minimum_required(VERSION 3.25)
 # From the bottom up. base: the basic types (time, case, error codes); screen; keyboard; files;
 # Console: the console's front, the files directly in console/; editor: the line editor over the
 # Console; dosprompt: the reading of PROMPT lines; builder: the dialogue; terminal: the POSIX
-# backend, which only the driver sees; driver: the program's own files directly in the folder.
-set(include_layers base screen keyboard files Console editor dosprompt builder terminal driver)
-
-# Upward includes that are being taken out; each is "including file -> included file".
-set(upward_includes_being_removed
-    "dosprompt/Explanation.hpp -> builder/CodeCatalogue.hpp")
+# backend, which only the driver sees; windows: the Windows backend, which draws with the
+# terminal's frame writer; driver: the program's own files directly in the folder.
+set(include_layers base screen keyboard files Console editor dosprompt builder terminal windows
+    driver)
 
 if(NOT SOURCE_DIR)
     message(FATAL_ERROR "IncludeLayers.cmake: SOURCE_DIR is not set")
@@ -25,7 +23,7 @@ get_filename_component(SOURCE_DIR ${SOURCE_DIR} ABSOLUTE)
 # The layer's place in include_layers of a file given by its path below SOURCE_DIR, or -1 for a
 # file in no layer.
 function(layer_of path result)
-    if(path MATCHES "^console/(base|screen|keyboard|files|editor|terminal)/")
+    if(path MATCHES "^console/(base|screen|keyboard|files|editor|terminal|windows)/")
         set(layer ${CMAKE_MATCH_1})
     elseif(path MATCHES "^console/[^/]+$")
         set(layer Console)
@@ -60,8 +58,7 @@ foreach(source IN LISTS sources)
             set(included ${source_folder}/${included})
         endif()
         layer_of(${included} included_layer)
-        if(included_layer GREATER source_layer
-           AND NOT "${source} -> ${included}" IN_LIST upward_includes_being_removed)
+        if(included_layer GREATER source_layer)
             list(GET include_layers ${source_layer} source_name)
             list(GET include_layers ${included_layer} included_name)
             string(APPEND refused

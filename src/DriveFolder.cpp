@@ -1,5 +1,7 @@
 #include "DriveFolder.hpp"
 
+#include "CommandLine.hpp"
+#include "console/base/ProgramExit.hpp"
 #include "dosprompt/PrintableText.hpp"
 
 #include <cerrno>
@@ -13,7 +15,7 @@ constexpr const char *currentDirectory = ".";
 
 } // namespace
 
-std::variant<console::DosDrive, std::string>
+std::variant<console::DosDrive, DriveProblem>
 openDriveFolder(console::FileSystem &fileSystem, const std::optional<std::string> &drive) {
     auto opened = console::DosDrive::open(fileSystem, drive.value_or(currentDirectory));
     if (opened.ok()) {
@@ -23,11 +25,14 @@ openDriveFolder(console::FileSystem &fileSystem, const std::optional<std::string
                                     : std::string("the current directory: ");
     switch (opened.error()) {
     case ENOENT:
-        return shown + "no such directory";
+        return DriveProblem{shown + "no such directory", exitUsageError};
     case ENOTDIR:
-        return shown + "not a directory";
+        return DriveProblem{shown + "not a directory", exitUsageError};
+    case EMFILE:
+    case ENFILE:
+        return DriveProblem{shown + "no file descriptor was free", console::exitAfterError};
     default:
-        return shown + std::strerror(opened.error());
+        return DriveProblem{shown + std::strerror(opened.error()), exitUsageError};
     }
 }
 

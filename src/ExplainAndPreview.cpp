@@ -1,5 +1,6 @@
 #include "ExplainAndPreview.hpp"
 
+#include "Host.hpp"
 #include "console/base/Clock.hpp"
 #include "dosprompt/DosClock.hpp"
 #include "dosprompt/Explanation.hpp"
@@ -35,6 +36,29 @@ promptOnDrive(const console::DosDrive &drive, const std::optional<std::string> &
         }
     }
     return found;
+}
+
+std::variant<dosprompt::AutoexecPrompt, dosprompt::PromptFileProblem>
+promptToShow(const console::DosDrive &drive, const std::optional<std::string> &name,
+             const std::optional<std::string> &configurationPath) {
+    if (configurationPath) {
+        const char *home = std::getenv("HOME");
+        return dosprompt::loadAutoexecPrompt(drive.fileSystem(), *configurationPath,
+                                             home != nullptr ? home : "");
+    }
+    auto found = promptOnDrive(drive, name);
+    if (auto *problem = std::get_if<dosprompt::PromptFileProblem>(&found)) {
+        return std::move(*problem);
+    }
+    return dosprompt::AutoexecPrompt{std::get<dosprompt::PromptLine>(std::move(found)), {}};
+}
+
+std::string notesText(const std::vector<std::string> &notes) {
+    std::string text;
+    for (const std::string &note : notes) {
+        text += note + "\n";
+    }
+    return text;
 }
 
 std::string explanation(const dosprompt::PromptLine &prompt) {

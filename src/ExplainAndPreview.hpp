@@ -3,11 +3,13 @@
 #include "console/base/Clock.hpp"
 #include "console/files/DosDrive.hpp"
 #include "console/screen/Screen.hpp"
+#include "dosprompt/AutoexecPrompt.hpp"
 #include "dosprompt/PromptFile.hpp"
 
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace explainandpreview {
 
@@ -16,6 +18,16 @@ namespace explainandpreview {
 // says what stands there instead, if anything.
 std::variant<dosprompt::PromptLine, dosprompt::PromptFileProblem>
 promptOnDrive(const console::DosDrive &drive, const std::optional<std::string> &name);
+
+// The prompt --explain and --preview show: the one in force after the DOSBox-X
+// configuration's [autoexec] has run, with what the reading says of it, where there is one
+// (--conf); else the one promptOnDrive finds, without notes.
+std::variant<dosprompt::AutoexecPrompt, dosprompt::PromptFileProblem>
+promptToShow(const console::DosDrive &drive, const std::optional<std::string> &name,
+             const std::optional<std::string> &configurationPath);
+
+// The notes, one line each, as --explain prints them before the explanation.
+std::string notesText(const std::vector<std::string> &notes);
 
 // What --explain prints for the prompt.
 std::string explanation(const dosprompt::PromptLine &prompt);

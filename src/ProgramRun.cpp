@@ -4,9 +4,8 @@
 #include "ShellLine.hpp"
 #include "builder/Designer.hpp"
 #include "builder/EndNotice.hpp"
+#include "console/HostFileRewrite.hpp"
 #include "console/files/TextFiles.hpp"
-
-#include <csignal>
 
 namespace cli {
 
@@ -51,18 +50,21 @@ int ProgramRun::end(ProgramExit exit, const ShellLine &tellTheShell) {
     return exit.status();
 }
 
-int ProgramRun::runDesigner(const console::DosDrive &drive) {
-    // A write past the file-size limit (ulimit -f) then fails, and is reported as a full disk,
-    // instead of killing the program in the middle of a record.
-    std::signal(SIGXFSZ, SIG_IGN);
+int ProgramRun::runDesigner(const console::DosDrive &drive,
+                            const std::optional<std::string> &configuration) {
+    console::prepareForFileWrites();
     console::TextFiles files(*console_, *console_, drive);
     console_->setFileCloser([&files] { files.closeOrUndo(); });
     registerUndo([this](ProgramExit &end) { end = console_->closeFiles(end); });
-    builder::Designer designer(*console_, files);
+    std::optional<console::HostFileRewrite> configurationFile;
+    if (configuration) {
+        configurationFile.emplace(*console_, *console_, drive.fileSystem(), *configuration);
+    }
+    builder::Designer designer(*console_, files, configurationFile ? &*configurationFile : nullptr);
     const ProgramExit exit = console_->runUntilEnd([&] { designer.run(); });
     return end(exit, [&] {
         if (const auto notice =
-                builder::endNotice(designer.state().prompt, files.savedHostPath())) {
+                builder::endNotice(designer.state().prompt, designer.savedHostPath())) {
             writeForTheShell(notice->stream == builder::NoticeStream::standardOutput ? stdout
                                                                                      : stderr,
                              notice->text);
@@ -73,9 +75,9 @@ int ProgramRun::runDesigner(const console::DosDrive &drive) {
 int ProgramRun::runPreview(const dosprompt::PromptLine &prompt) {
     std::optional<ProgramExit> signalled;
     try {
-        console_->display(explainandpreview::previewScreen(prompt, clock_));
+        console_->replaceScreen(explainandpreview::previewScreen(prompt, clock_));
         console_->letKeysActUnseen();
-        console_->waitAnyKey();
+        console_->waitForKeyOrBreak();
     } catch (const ProgramExit &exit) {
         signalled = exit;
     }

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "Host.hpp"
 #include "console/Console.hpp"
 #include "console/base/Clock.hpp"
 #include "console/base/ProgramExit.hpp"
 #include "console/files/DosDrive.hpp"
 #include "console/terminal/ColourChoice.hpp"
-#include "console/terminal/TerminfoTerminal.hpp"
 #include "dosprompt/PromptFile.hpp"
 
 #include <functional>
@@ -30,7 +30,9 @@ public:
     ProgramRun &operator=(const ProgramRun &) = delete;
 
     // Each gives the status to exit with.
-    int runDesigner(const console::DosDrive &drive);
+    // With a configuration, a save may go into its [autoexec] instead of \AUTOEXEC.BAT.
+    int runDesigner(const console::DosDrive &drive,
+                    const std::optional<std::string> &configuration);
     // Any key ends the preview, the break key too, with status 0, and the shell gets its
     // screen back.
     int runPreview(const dosprompt::PromptLine &prompt);
@@ -48,7 +50,7 @@ private:
 
     console::SystemClock clock_;
     std::vector<Undo> undoSteps_;
-    std::optional<console::TerminfoTerminal> terminal_;
+    std::optional<console::HostTerminal> terminal_;
     std::optional<console::Console> console_;
 };
 

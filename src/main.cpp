@@ -1,6 +1,7 @@
 #include "CommandLine.hpp"
 #include "DriveFolder.hpp"
 #include "ExplainAndPreview.hpp"
+#include "Host.hpp"
 #include "ProgramRun.hpp"
 #include "ShellLine.hpp"
 #include "console/base/ProgramExit.hpp"
@@ -13,14 +14,9 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 #include <variant>
 
 namespace {
-
-bool onTerminal() {
-    return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
-}
 
 void complain(std::string_view message) {
     cli::writeForTheShell(stderr, message);
@@ -57,6 +53,8 @@ int run(std::span<const char *const> arguments) {
     case cli::Request::missingDirectory:
         return refuseArguments("option \"" + dosprompt::withControlsShown(commandLine.offending) +
                                "\" needs a directory");
+    case cli::Request::missingConfiguration:
+        return refuseArguments("option \"--conf\" needs a file");
     case cli::Request::badColours:
         return refuseArguments("option \"--colours\" needs pc or terminal");
     case cli::Request::runDesigner:
@@ -64,32 +62,41 @@ int run(std::span<const char *const> arguments) {
     case cli::Request::previewPrompt:
         break;
     }
-    console::PosixFileSystem fileSystem;
+    console::HostFileSystem fileSystem;
     auto opened = cli::openDriveFolder(fileSystem, commandLine.drive);
-    if (const auto *problem = std::get_if<std::string>(&opened)) {
-        complain(*problem);
-        return cli::exitUsageError;
+    if (const auto *problem = std::get_if<cli::DriveProblem>(&opened)) {
+        complain(problem->message);
+        return problem->status;
     }
     const console::DosDrive &drive = std::get<console::DosDrive>(opened);
     // --explain and --preview read their batch file before anything else.
     std::optional<dosprompt::PromptLine> prompt;
+    std::string notes;
     if (commandLine.request != cli::Request::runDesigner) {
-        auto found = explainandpreview::promptOnDrive(drive, commandLine.promptFile);
+        auto found = explainandpreview::promptToShow(drive, commandLine.promptFile,
+                                                     commandLine.configuration);
         if (const auto *problem = std::get_if<dosprompt::PromptFileProblem>(&found)) {
             complain(problem->message);
             return console::exitAfterError;
         }
-        prompt = std::get<dosprompt::PromptLine>(std::move(found));
+        auto &shown = std::get<dosprompt::AutoexecPrompt>(found);
+        prompt = std::move(shown.prompt);
+        notes = explainandpreview::notesText(shown.notes);
     }
     if (commandLine.request == cli::Request::explainPrompt) {
-        return printAndExit(explainandpreview::explanation(*prompt));
+        return printAndExit(notes + explainandpreview::explanation(*prompt));
     }
-    if (!onTerminal()) {
+    if (!console::onTerminal()) {
         complain("needs a terminal: standard input and output must be a terminal");
         return console::exitAfterError;
     }
+    if (prompt) {
+        // Left under the screen, so that they are there once it is gone.
+        std::fputs(notes.c_str(), stderr);
+    }
     cli::ProgramRun programRun(commandLine.colours);
-    return prompt ? programRun.runPreview(*prompt) : programRun.runDesigner(drive);
+    return prompt ? programRun.runPreview(*prompt)
+                  : programRun.runDesigner(drive, commandLine.configuration);
 }
 
 } // namespace

@@ -4,8 +4,8 @@ namespace builder {
 
 struct DesignerState;
 
-// Echoes menu entry k (1 to 22) on the strip and stores its part, "$" and the entry's code;
+// Echoes the menu entry (1 to 22) on the strip and stores its part, "$" and the entry's code;
 // entry 22 hands over to the colour chooser, which stores the colour part itself.
-void addEntry(DesignerState &state, int k);
+void addEntry(DesignerState &state, int menuEntry);
 
 } // namespace builder

@@ -8,7 +8,9 @@ namespace builder {
 // The program driver: start-up, then the main loop until an action ends the program.
 class Designer {
 public:
-    Designer(console::Console &console, console::TextFiles &files);
+    // With a configuration, the save's "any other key" adds the line to its [autoexec].
+    Designer(console::Console &console, console::TextFiles &files,
+             console::HostFileRewrite *configuration = nullptr);
 
     // Runs start-up and the main loop; leaves only by a console::ProgramExit.
     [[noreturn]] void run();
@@ -19,6 +21,8 @@ public:
     void handleKey(const console::KeyText &key);
 
     const DesignerState &state() const { return state_; }
+    // Where on the host the saved line went; none before a save.
+    const std::optional<std::string> &savedHostPath() const;
 
 private:
     DesignerState state_;

@@ -2,33 +2,36 @@
 
 #include "builder/CodeCatalogue.hpp"
 #include "builder/EchoStrip.hpp"
-#include "builder/FixedTexts.hpp"
 #include "builder/PromptParts.hpp"
 #include "console/Console.hpp"
+#include "console/HostFileRewrite.hpp"
 #include "console/files/TextFiles.hpp"
 
 #include <string>
 
 namespace builder {
 
-// The colours picked so far in one run of the colour chooser; 0 while not chosen.
-struct ColourChoice {
+// The colours chosen so far in one run of the colour chooser; 0 while not chosen.
+struct ChosenColours {
     int foregroundCode = 0;
     int backgroundCode = 0;
 };
 
 // Everything the program holds for the whole run.
 struct DesignerState {
-    DesignerState(console::Console &console, console::TextFiles &files)
-        : console(console), files(files) {}
+    DesignerState(console::Console &console, console::TextFiles &files,
+                  console::HostFileRewrite *configuration)
+        : console(console), files(files), configuration(configuration) {}
 
     console::Console &console;
     console::TextFiles &files;
+    // The DOSBox-X configuration whose [autoexec] takes the line instead of \AUTOEXEC.BAT;
+    // none without one.
+    console::HostFileRewrite *configuration;
     CodeCatalogue catalogue;
-    FixedTexts texts;
     PromptParts prompt;
     EchoStrip strip;
-    ColourChoice colourChoice;
+    ChosenColours chosenColours;
     std::string fileName;
 };
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "console/base/ProgramExit.hpp"
 #include "console/Terminal.hpp"
 #include "console/Tone.hpp"
 #include "console/base/Clock.hpp"
 #include "console/base/ErrorReport.hpp"
+#include "console/base/ProgramExit.hpp"
 #include "console/files/FileFaults.hpp"
 #include "console/keyboard/KeyQueue.hpp"
 #include "console/screen/Screen.hpp"
@@ -50,28 +50,28 @@ public:
     void printTextInRow(std::string_view text);
     void setCursorShape(CursorShape shape);
     void showCursor(bool visible);
-    // Puts up a whole screen drawn elsewhere, in place of the one the console holds.
-    void display(const Screen &screen);
+    // Puts a whole screen drawn elsewhere in place of the one the console holds, and shows it.
+    void replaceScreen(const Screen &screen);
 
     // The next key as text, or empty text when none is waiting; never waits. The break key
     // is never given: fetching it ends the program with "*Break*".
-    KeyText pollKey();
-    // Waits for a key the PC has, as waitPcKey does; gives its first character only (code 0
+    KeyText keyIfAny();
+    // Waits for a key the PC has, as waitForPcKey does; gives its first character only (code 0
     // for an extended key).
-    KeyText waitKeyCode();
+    KeyText waitForPcKeyCharacter();
     // Waits for the next key and gives its whole text.
-    KeyText waitWholeKey();
+    KeyText waitForKey();
     // Waits for a key the PC keyboard has and gives its whole text, for where any key does:
     // what the PC has no key for (a mouse click or a report the terminal sends by itself, an
     // unknown sequence) is no key press there, refused with a beep as at the menu.
-    KeyText waitPcKey();
+    KeyText waitForPcKey();
     // From now on keys act also while the user cannot see the screen, for a screen where any
     // key does the same whatever it shows.
     void letKeysActUnseen() { keysActUnseen_ = true; }
     // Waits for any key the PC has, the break key among them: for where the program has
     // nothing left that a break could stop.
-    void waitAnyKey();
-    // For loops that poll: sleeps until a key arrives or a queued tone is due.
+    void waitForKeyOrBreak();
+    // For loops over keyIfAny: sleeps until a key arrives or a queued tone is due.
     void idle();
     // For a wait on something other than a key: ends the program at once if the break key was
     // pressed or an ending signal came meanwhile.
@@ -101,7 +101,7 @@ public:
     void settleFinalScreen(FinalScreen finalScreen);
 
     // Shows the screen on the terminal if it changed since it was last shown.
-    void present();
+    void showScreen();
 
 private:
     void startTones(std::span<const Tone> tones);

@@ -234,8 +234,24 @@ INSTANTIATE_TEST_SUITE_P(RarerSignals, EndingSignalTest,
                                            SignalCase{"PowerFailure", SIGPWR},
                                            SignalCase{"FirstRealTime", SIGRTMIN},
                                            SignalCase{"RealTimePlus5", SIGRTMIN + 5},
-                                           SignalCase{"LastRealTime", SIGRTMAX}),
+                                           SignalCase{"LastRealTime", SIGRTMAX},
+                                           // Kept by the C library for its threads.
+                                           SignalCase{"LibrarysFirstRealTime", __SIGRTMIN},
+                                           SignalCase{"LibrarysSecondRealTime", __SIGRTMIN + 1}),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// Two ending signals that wait while the program is stopped: the first decides the status.
+TEST(EndingSignalTest, OfTwoWhileStoppedTheFirstDecides) {
+    TerminalSession session(afterAShellCommand());
+    const ScreenSnapshot before = session.screen();
+    startTypingALine(session);
+    session.stopProgram();
+    session.sendSignal(SIGHUP);
+    session.sendSignal(SIGTERM);
+    session.continueProgram();
+    EXPECT_EQ(session.waitForExit(), 128 + SIGHUP);
+    expectTerminalAsBefore(session, before);
+}
 
 class CrashTest : public ::testing::TestWithParam<SignalCase> {};
 

@@ -47,4 +47,26 @@ inline void startAndWaitForStartScreen(TerminalSession &session) {
     session.settle();
 }
 
+inline constexpr std::string_view textPrompt = "Enter text: ";
+
+// The text entry asks for the text, with the cursor after its prompt, in the screen that
+// stands at row top and column left of the window.
+inline bool textEntryShown(const ScreenSnapshot &shown, int top = 1, int left = 1) {
+    const int promptLength = static_cast<int>(textPrompt.size());
+    const int textColumn = left + promptLength;
+    return shown.text(top, left, promptLength) == textPrompt &&
+           shown.text(top, textColumn, 80 - promptLength).find_first_not_of(' ') ==
+               std::string::npos &&
+           shown.cursorVisible && shown.cursorRow == top && shown.cursorColumn == textColumn;
+}
+
+// At the menu: opens the text entry ('W') and waits until it asks for the text.
+inline void openTextEntry(TerminalSession &session, int top = 1, int left = 1) {
+    session.typeText("w");
+    if (!session.waitFor(
+            [&](const ScreenSnapshot &shown) { return textEntryShown(shown, top, left); })) {
+        throw std::runtime_error("no text entry:\n" + describeScreen(session.screen()));
+    }
+}
+
 } // namespace e2e

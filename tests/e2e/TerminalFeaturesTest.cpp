@@ -43,10 +43,7 @@ TEST(TerminalFeaturesTest, ElsewhereTheBellIsPlain) {
 TEST(TerminalFeaturesTest, LineEntryShowsALowBarCursorAndABlockInInsertMode) {
     TerminalSession session;
     e2e::startAndWaitForStartScreen(session);
-    session.typeText("w");
-    ASSERT_TRUE(session.waitFor([](const ScreenSnapshot &shown) {
-        return shown.trimmed(1) == "Enter text:" && shown.cursorVisible;
-    })) << e2e::describeScreen(session.screen());
+    e2e::openTextEntry(session);
     session.settle();
     ScreenSnapshot shown = session.screen();
     EXPECT_EQ(shown.cursorRow, 1);

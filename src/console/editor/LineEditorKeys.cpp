@@ -14,22 +14,20 @@ struct ExtendedKey {
     unsigned char editorCode;
 };
 
-constexpr Modifiers ctrl{.ctrl = true};
-
 constexpr std::array<ExtendedKey, 13> extendedKeys{{
-    {NamedKey::insert, {}, editorKey::insert},
-    {NamedKey::del, {}, editorKey::del},
-    {NamedKey::end, {}, editorKey::end},
-    {NamedKey::end, ctrl, editorKey::ctrlEnd},
-    {NamedKey::right, {}, editorKey::right},
-    {NamedKey::left, {}, editorKey::left},
-    {NamedKey::home, {}, editorKey::home},
-    {NamedKey::home, ctrl, editorKey::ctrlHome},
-    {NamedKey::up, {}, editorKey::up},
-    {NamedKey::down, {}, editorKey::down},
-    {NamedKey::left, ctrl, editorKey::ctrlLeft},
-    {NamedKey::right, ctrl, editorKey::ctrlRight},
-    {NamedKey::pageDown, ctrl, editorKey::ctrlPgDnCharacter},
+    {NamedKey::insert, noModifier, editorKey::insert},
+    {NamedKey::del, noModifier, editorKey::del},
+    {NamedKey::end, noModifier, editorKey::end},
+    {NamedKey::end, ctrlModifier, editorKey::ctrlEnd},
+    {NamedKey::right, noModifier, editorKey::right},
+    {NamedKey::left, noModifier, editorKey::left},
+    {NamedKey::home, noModifier, editorKey::home},
+    {NamedKey::home, ctrlModifier, editorKey::ctrlHome},
+    {NamedKey::up, noModifier, editorKey::up},
+    {NamedKey::down, noModifier, editorKey::down},
+    {NamedKey::left, ctrlModifier, editorKey::ctrlLeft},
+    {NamedKey::right, ctrlModifier, editorKey::ctrlRight},
+    {NamedKey::pageDown, ctrlModifier, editorKey::ctrlPgDnCharacter},
 }};
 
 } // namespace

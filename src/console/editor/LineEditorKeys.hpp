@@ -6,11 +6,13 @@
 
 namespace console {
 
-// The line editor's own key codes. Each is also what Ctrl with a letter or symbol key gives,
-// and acts the same.
+// The line editor's own codes for its keys. Each is also what Ctrl with a letter or symbol key
+// gives, and acts the same.
 namespace editorKey {
 inline constexpr unsigned char ctrlLeft = 2;
-inline constexpr unsigned char breakKey = ctrlCCode;
+// Never the break key, which ends the program when the console fetches it: code 3 typed as a
+// character (the code page's heart glyph), refused like every other key that edits nothing.
+inline constexpr unsigned char ctrlC = ctrlCCode;
 inline constexpr unsigned char ctrlEnd = 5;
 inline constexpr unsigned char ctrlRight = 6;
 inline constexpr unsigned char backspace = backspaceCode;

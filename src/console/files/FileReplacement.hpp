@@ -54,6 +54,8 @@ public:
     // handle().
     std::optional<ReplacementFault> begin();
     FileSystem::Handle handle() const { return newFile_.handle; }
+    // The old file, open and locked, from begin until the new file has its name.
+    std::optional<FileSystem::Handle> oldFile() const { return old_; }
     const HostFile &where() const { return where_; }
     // Flushes the new file and gives it the name; a name taken meanwhile is replaced, unless
     // replaceTaken is false (the fault is then the name's, with EEXIST). The new file stays

@@ -37,10 +37,6 @@ constexpr CodeLocation closeFlushLocation{textFileSegment, 0x03B6};
 constexpr CodeLocation closeReplaceLocation{textFileSegment, 0x03C9};
 constexpr CodeLocation closeLocation{textFileSegment, 0x03E2};
 
-bool pastDeadline(LockDeadline deadline) {
-    return std::chrono::steady_clock::now() >= deadline;
-}
-
 } // namespace
 
 TextFiles::TextFiles(FaultSink &faults, BreakCheck &breakCheck, const DosDrive &drive)

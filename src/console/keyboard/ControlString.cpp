@@ -12,8 +12,8 @@ namespace {
 constexpr unsigned char cancel = 0x18;
 constexpr unsigned char substitute = 0x1A;
 // A command string holds these format effectors besides printable characters.
-constexpr unsigned char firstFormatEffector = 0x08;
-constexpr unsigned char lastFormatEffector = 0x0D;
+constexpr unsigned char firstFormatEffector = backspaceCode;
+constexpr unsigned char lastFormatEffector = carriageReturnCode;
 constexpr unsigned char eightBitStringTerminator = 0x9C;
 // The lead byte of U+009C in UTF-8.
 constexpr unsigned char utf8C1Lead = 0xC2;

@@ -1,5 +1,6 @@
 #include "console/terminal/FrameWriter.hpp"
 
+#include "console/base/AsciiCodes.hpp"
 #include "console/screen/Cp437.hpp"
 #include "console/terminal/SequenceParameters.hpp"
 
@@ -11,7 +12,6 @@ namespace console {
 namespace {
 
 constexpr int colourCount = 16;
-constexpr char32_t firstNonAscii = 0x80;
 // The cursor address of nearly every terminal (ESC [ row ; column H, both from 1), written
 // here without going through the description's little interpreter.
 constexpr std::string_view ansiCursorAddress = "\x1b[%i%p1%d;%p2%dH";
@@ -97,7 +97,7 @@ void FrameWriter::put(std::string &out, int line, int column, const CellLook &lo
     }
     moveTo(out, line, column);
     looks_.change(out, look);
-    if (glyph < firstNonAscii) {
+    if (glyph < firstBeyondAscii) {
         out += static_cast<char>(glyph);
     } else {
         appendGlyph(out, glyph, characterSet_);

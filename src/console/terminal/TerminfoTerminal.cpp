@@ -5,9 +5,11 @@
 #include "console/terminal/WindowSizeRequest.hpp"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <poll.h>
 #include <stdexcept>
 #include <string_view>
@@ -24,9 +26,15 @@ constexpr std::chrono::milliseconds wayOutWait{200};
 // Cancels a sequence that output given up may have cut short.
 constexpr std::string_view cancelSequence = "\x18";
 
-// While it shows, the break key is the one key that acts.
-constexpr std::string_view tooSmallNotice =
-    "Please enlarge the window to 80 by 25 or press Ctrl-C to quit";
+// Whether the program could open one more file: the terminal database is read from files.
+bool fileDescriptorFree() {
+    const int probe = fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0);
+    if (probe < 0) {
+        return errno != EMFILE;
+    }
+    close(probe);
+    return true;
+}
 
 // The description of the type in TERM. Refuses, before anything reaches the terminal, a type
 // the terminal database does not know and one that cannot place the cursor: the screen could
@@ -37,6 +45,10 @@ TerminalDescription usableDescription() {
     unsetenv("LINES");
     unsetenv("COLUMNS");
     std::optional<TerminalDescription> description = loadTerminalDescription(STDOUT_FILENO);
+    if (!description && !fileDescriptorFree()) {
+        throw std::runtime_error("cannot read the terminal type \"" + terminalType() +
+                                 "\": no file descriptor was free");
+    }
     if (!description) {
         throw std::runtime_error("cannot use the terminal type \"" + terminalType() + "\"");
     }
@@ -201,7 +213,7 @@ void TerminfoTerminal::stopHere() {
     signals_.stopHere();
     takeWindowSize();
     enterProgramScreen();
-    redraw();
+    showWantedScreen();
 }
 
 // Once the program must end, a terminal that takes no output gets none: what is left to write
@@ -240,10 +252,10 @@ bool TerminfoTerminal::writeOnTheWayOut(const std::string &bytes) {
 
 void TerminfoTerminal::show(const Screen &screen) {
     wanted_ = screen;
-    redraw();
+    showWantedScreen();
 }
 
-void TerminfoTerminal::redraw() {
+void TerminfoTerminal::showWantedScreen() {
     if (!active_ || !wanted_) {
         return;
     }
@@ -279,7 +291,7 @@ void TerminfoTerminal::resizeToWindow() {
     // sizes never seen here: the next frame clears it and draws every cell again.
     frames_.forget();
     drawnLayout_.reset();
-    redraw();
+    showWantedScreen();
 }
 
 void TerminfoTerminal::noteSignals() {
@@ -292,8 +304,8 @@ void TerminfoTerminal::noteSignals() {
 }
 
 // Whether the signals changed the window or its contents. Signals that come while it acts,
-// noted while a redraw waits for the terminal, are acted on too before it returns: the pipe no
-// longer holds them to wake a wait.
+// noted while showing the screen waits for the terminal, are acted on too before it returns: the
+// pipe no longer holds them to wake a wait.
 bool TerminfoTerminal::actOnSignals() {
     bool changed = false;
     for (;;) {

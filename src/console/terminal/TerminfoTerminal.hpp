@@ -29,8 +29,8 @@ public:
     TerminfoTerminal &operator=(const TerminfoTerminal &) = delete;
 
     void show(const Screen &screen) override;
-    // Also acts on the signals that arrived: a resize redraws; once a signal that ends the
-    // program came, or the terminal went away, no key is taken.
+    // Also acts on the signals that arrived: a resize shows the screen anew; once a signal that
+    // ends the program came, or the terminal went away, no key is taken.
     void takeKeys(KeyQueue &queue) override;
     std::optional<int> endingSignal() const override { return ending_; }
     // Also returns at once when a signal changed what the user sees (a resize, a stop and
@@ -52,7 +52,7 @@ private:
     // Whether the signals changed the window or its contents.
     bool actOnSignals();
     void resizeToWindow();
-    void redraw();
+    void showWantedScreen();
     void takeWindowSize();
     void enterProgramScreen();
     void leaveProgramScreen();

@@ -77,9 +77,11 @@ INSTANTIATE_TEST_SUITE_P(
                          {"$e[4;3m", "Underline (a blue foreground on a colour screen), "
                                      "Attribute 3 (ANSI.SYS ignores it)"}}},
         ExplanationCase{"CursorAndErase",
-                        "$e[5;70H$e[1;1f$e[30;1H$e[3A$e[12C$e[0J$e[2K",
+                        "$e[5;70H$e[1;1f$e[25;1H$e[26;1H$e[30;1H$e[3A$e[12C$e[0J$e[2K",
                         {{"$e[5;70H", "Move cursor to row 5, column 70"},
                          {"$e[1;1f", "Home cursor"},
+                         {"$e[25;1H", "Move cursor to row 25, column 1"},
+                         {"$e[26;1H", "Nothing: ANSI.SYS ignores a move to row 26"},
                          {"$e[30;1H", "Nothing: ANSI.SYS ignores a move to row 30"},
                          {"$e[3A", "Move cursor up 3 rows"},
                          {"$e[12C", "Move cursor right 12 columns"},
@@ -208,6 +210,22 @@ TEST(LongLineTest, PastWhatDosKeepsTheLengthAndWhereItIsCut) {
               "Too long for DOS: the line has 129 characters. DOS 6.22 keeps the first 127 of a "
               "batch-file line and cuts this one after character 127, between \"$g$g$g$g$g$_\" "
               "and \"$g\". DOSBox-X keeps 4094 characters: all of it.\n");
+}
+
+// DOSBox-X keeps a line of 4094 characters whole and cuts one of 4095.
+TEST(LongLineTest, WhatDosBoxXKeepsEndsAtItsLimit) {
+    struct LimitCase {
+        std::uint64_t length;
+        std::string dosBoxX;
+    };
+    for (const LimitCase &c :
+         {LimitCase{4094, "DOSBox-X keeps 4094 characters: all of it.\n"},
+          LimitCase{4095, "DOSBox-X keeps 4094 characters and cuts it there.\n"}}) {
+        dosprompt::PromptLine prompt = lineOfParts(2000);
+        prompt.length = c.length;
+        const std::string after = afterTheParts(prompt);
+        EXPECT_TRUE(after.ends_with(c.dosBoxX)) << c.length << " characters: " << after;
+    }
 }
 
 TEST(LongLineTest, PastWhatDosBoxXKeepsBothCuts) {

@@ -59,6 +59,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "$p$g"},
         LineCase{"EchoOffMark", "@PROMPT $t$g\r\n", "@PROMPT $t$g", "$t$g"},
         LineCase{"EqualsAfterTheWord", "Prompt=$q$g\r\n", "Prompt=$q$g", "$q$g"},
+        LineCase{"SemicolonAfterTheWord", "PROMPT;$p$g\r\n", "PROMPT;$p$g", "$p$g"},
+        LineCase{"CommaAfterTheWord", "PROMPT,$p$g\r\n", "PROMPT,$p$g", "$p$g"},
         LineCase{"DelimitersSkippedTrailingBlanksKept", "PROMPT  = $p$g  \r\n", "PROMPT  = $p$g  ",
                  "$p$g  "},
         LineCase{"LineFeedOnlyAndNoLastLineEnd", "echo off\nPROMPT $g", "PROMPT $g", "$g"},
@@ -86,7 +88,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "50% done$g"},
         LineCase{"VariablesAndALonePercentLeftOut", "PROMPT 50% done %PATH% x\r\n",
                  "PROMPT 50% done %PATH% x", "50PATH x"},
-        LineCase{"ParameterLeftOut", "PROMPT %1$p%9$g\r\n", "PROMPT %1$p%9$g", "$p$g"}),
+        LineCase{"ParameterLeftOut", "PROMPT %1$p%9$g\r\n", "PROMPT %1$p%9$g", "$p$g"},
+        LineCase{"ParameterZeroLeftOut", "PROMPT %0$p$g\r\n", "PROMPT %0$p$g", "$p$g"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(PromptLineLengthTest, ALineLongerThanAnyDosKeepsIsHeldOnlyInPartButCountedWhole) {
