@@ -15,6 +15,9 @@ HostResult<FileSystem::Handle> WindowsFileSystem::openDrive(const std::string &)
 HostResult<std::string> WindowsFileSystem::canonicalPath(const std::string &) {
     return notYet;
 }
+HostResult<std::string> WindowsFileSystem::folderPath(Handle) {
+    return notYet;
+}
 HostResult<FileSystem::Handle> WindowsFileSystem::openFolder(Handle, const std::string &) {
     return notYet;
 }
@@ -27,25 +30,29 @@ EntryKind WindowsFileSystem::entryKind(Handle, const std::string &) {
 HostResult<FileSystem::Handle> WindowsFileSystem::createFile(Handle, const std::string &) {
     return notYet;
 }
-HostResult<CreatedFile> WindowsFileSystem::createTemporaryFile(Handle) {
+HostResult<NewFile> WindowsFileSystem::createNewFile(Handle) {
     return notYet;
 }
+HostStatus WindowsFileSystem::linkNewFile(Handle, NewFile &, const std::string &) {
+    return notYet;
+}
+HostStatus WindowsFileSystem::replaceWithNewFile(Handle, NewFile &, const std::string &) {
+    return notYet;
+}
+void WindowsFileSystem::discardNewFile(Handle, const NewFile &) {}
 HostResult<FileSystem::Handle> WindowsFileSystem::openFile(Handle, const std::string &) {
     return notYet;
 }
 HostResult<FileSystem::Handle> WindowsFileSystem::openForReading(Handle, const std::string &) {
     return notYet;
 }
-HostStatus WindowsFileSystem::renameOver(Handle, const std::string &, const std::string &) {
-    return notYet;
-}
-HostStatus WindowsFileSystem::removeFile(Handle, const std::string &) {
-    return notYet;
-}
 HostStatus WindowsFileSystem::copyPermissions(Handle, Handle) {
     return notYet;
 }
-HostStatus WindowsFileSystem::lockFile(Handle, const std::function<void()> &) {
+LockDeadline WindowsFileSystem::lockDeadlineFromNow() {
+    return std::chrono::steady_clock::now() + lockWait_;
+}
+HostStatus WindowsFileSystem::lockFile(Handle, LockDeadline, const std::function<void()> &) {
     return notYet;
 }
 bool WindowsFileSystem::stillNamed(Handle, const std::string &, Handle) {

@@ -17,19 +17,23 @@ public:
 
     HostResult<Handle> openDrive(const std::string &root) override;
     HostResult<std::string> canonicalPath(const std::string &path) override;
+    HostResult<std::string> folderPath(Handle folder) override;
     HostResult<Handle> openFolder(Handle folder, const std::string &name) override;
     HostResult<std::vector<std::string>> listFolder(Handle folder) override;
     EntryKind entryKind(Handle folder, const std::string &name) override;
 
     HostResult<Handle> createFile(Handle folder, const std::string &name) override;
-    HostResult<CreatedFile> createTemporaryFile(Handle folder) override;
+    HostResult<NewFile> createNewFile(Handle folder) override;
+    HostStatus linkNewFile(Handle folder, NewFile &file, const std::string &name) override;
+    HostStatus replaceWithNewFile(Handle folder, NewFile &file, const std::string &name) override;
+    void discardNewFile(Handle folder, const NewFile &file) override;
     HostResult<Handle> openFile(Handle folder, const std::string &name) override;
     HostResult<Handle> openForReading(Handle folder, const std::string &name) override;
-    HostStatus renameOver(Handle folder, const std::string &from, const std::string &to) override;
-    HostStatus removeFile(Handle folder, const std::string &name) override;
     HostStatus copyPermissions(Handle from, Handle to) override;
 
-    HostStatus lockFile(Handle handle, const std::function<void()> &whileWaiting = {}) override;
+    LockDeadline lockDeadlineFromNow() override;
+    HostStatus lockFile(Handle handle, LockDeadline deadline,
+                        const std::function<void()> &whileWaiting = {}) override;
     bool stillNamed(Handle folder, const std::string &name, Handle handle) override;
     HostResult<std::uint64_t> fileLength(Handle handle) override;
     HostResult<std::size_t> readAt(Handle handle, std::uint64_t offset,
