@@ -1,4 +1,5 @@
 #include "CommandLine.hpp"
+#include "DriveFolder.hpp"
 #include "ExplainAndPreview.hpp"
 #include "Host.hpp"
 #include "ProgramRun.hpp"
@@ -61,12 +62,13 @@ int run(std::span<const char *const> arguments) {
     case cli::Request::previewPrompt:
         break;
     }
-    const auto driveRoot = explainandpreview::driveRoot(commandLine.drive);
-    if (const auto *problem = std::get_if<dosprompt::PromptFileProblem>(&driveRoot)) {
+    console::HostFileSystem fileSystem;
+    auto opened = cli::openDriveFolder(fileSystem, commandLine.drive);
+    if (const auto *problem = std::get_if<cli::DriveProblem>(&opened)) {
         complain(problem->message);
-        return cli::exitUsageError;
+        return problem->status;
     }
-    const std::string &drive = std::get<std::string>(driveRoot);
+    const console::DosDrive &drive = std::get<console::DosDrive>(opened);
     // --explain and --preview read their batch file before anything else.
     std::optional<dosprompt::PromptLine> prompt;
     std::string notes;

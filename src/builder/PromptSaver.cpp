@@ -54,18 +54,20 @@ void runPromptSaver(DesignerState &state) {
     }
     askWhereToSave(state);
     const console::KeyText answer = console.waitForPcKeyCharacter();
-    if (answer == "P" || answer == "p") {
-        state.fileName = askFileName(console);
-        files.openOutput(state.fileName);
-    } else if (state.configuration != nullptr) {
+    const bool newFile = answer == "P" || answer == "p";
+    if (!newFile && state.configuration != nullptr) {
         addToAutoexec(*state.configuration, promptLine(state.prompt));
-        runClosingScreen(state);
     } else {
-        files.openAppend(autoexecName);
-        files.writeText("   ", true);
+        if (newFile) {
+            state.fileName = askFileName(console);
+            files.openOutput(state.fileName);
+        } else {
+            files.openAppend(autoexecName);
+            files.writeText("   ", true);
+        }
+        files.writeText(promptLine(state.prompt), false);
+        files.closeAll();
     }
-    files.writeText(promptLine(state.prompt), false);
-    files.closeAll();
     runClosingScreen(state);
 }
 

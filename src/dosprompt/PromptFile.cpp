@@ -1,6 +1,5 @@
 #include "dosprompt/PromptFile.hpp"
 
-#include "console/files/DosNames.hpp"
 #include "dosprompt/PrintableText.hpp"
 
 #include <cstdint>
@@ -84,10 +83,9 @@ std::variant<PromptLine, PromptFileProblem> promptOfFile(console::FileSystem &fi
 
 } // namespace
 
-std::variant<PromptLine, PromptFileProblem> loadPromptLine(console::FileSystem &fileSystem,
-                                                           const std::string &driveRoot,
+std::variant<PromptLine, PromptFileProblem> loadPromptLine(const console::DosDrive &drive,
                                                            std::string_view dosName) {
-    const console::DosDrive drive(fileSystem, driveRoot);
+    console::FileSystem &fileSystem = drive.fileSystem();
     const auto found = drive.hostFile(dosName);
     if (const auto *error = std::get_if<console::ErrorCode>(&found)) {
         return nameProblem(*error, dosName);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "console/files/DosDrive.hpp"
 #include "console/files/FileSystem.hpp"
 #include "dosprompt/PromptLine.hpp"
 
@@ -25,8 +26,7 @@ std::string shownHostPath(std::string_view hostPath);
 
 // The prompt in force after the named batch file on the drive has run; the name follows the
 // designer's DOS name rules. Only reads.
-std::variant<PromptLine, PromptFileProblem> loadPromptLine(console::FileSystem &fileSystem,
-                                                           const std::string &driveRoot,
+std::variant<PromptLine, PromptFileProblem> loadPromptLine(const console::DosDrive &drive,
                                                            std::string_view dosName);
 
 // The prompt in force after the batch file at a host path has run. Only reads.

@@ -1,4 +1,5 @@
 #include "FileBytes.hpp"
+#include "HeldLock.hpp"
 #include "ProgramScreens.hpp"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,8 @@
 #include <unistd.h>
 
 namespace {
+
+using e2e::HeldLock;
 
 using e2e::describeScreen;
 using e2e::Key;
@@ -117,37 +120,6 @@ INSTANTIATE_TEST_SUITE_P(
                                    Beforehand::autoexec},
                       UnusableName{"Fifo", "TEST.BAT", Beforehand::fifo, "Too many files"}),
     [](const auto &info) { return std::string(info.param.name); });
-
-// Another designer's lock on a file: held from here until this ends.
-class HeldLock {
-public:
-    explicit HeldLock(const std::filesystem::path &path)
-        : descriptor_(::open(path.c_str(), O_RDWR | O_CLOEXEC)) {
-        if (descriptor_ < 0 || ::flock(descriptor_, LOCK_EX) != 0) {
-            throw std::runtime_error("cannot lock " + path.string());
-        }
-    }
-    ~HeldLock() { release(); }
-    HeldLock(const HeldLock &) = delete;
-    HeldLock &operator=(const HeldLock &) = delete;
-
-    // Replaces the file's bytes while the lock is held, as the other designer's append does.
-    void rewrite(std::string_view bytes) {
-        if (::ftruncate(descriptor_, 0) != 0 || ::pwrite(descriptor_, bytes.data(), bytes.size(),
-                                                         0) != static_cast<ssize_t>(bytes.size())) {
-            throw std::runtime_error("cannot rewrite the locked file");
-        }
-    }
-    void release() {
-        if (descriptor_ >= 0) {
-            ::close(descriptor_);
-            descriptor_ = -1;
-        }
-    }
-
-private:
-    int descriptor_;
-};
 
 // Starts a session, chooses T and saves by appending to AUTOEXEC.BAT.
 void appendPathPrompt(TerminalSession &session) {
