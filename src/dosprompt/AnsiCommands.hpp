@@ -60,13 +60,9 @@ inline constexpr int wrapMode = 7;
 inline constexpr int firstTextMode = 2;
 inline constexpr int lastTextMode = 3;
 
-// The attribute byte of a text screen: foreground in bits 0 to 3 (bit 3 the bright half),
-// background in bits 4 to 6, blink in bit 7.
+// The attribute byte the driver starts with, light grey on black (the byte's bits as
+// console/screen/ColourBits.hpp has them).
 inline constexpr std::uint8_t normalAttribute = 0x07;
-inline constexpr std::uint8_t foregroundBits = 0x0f;
-inline constexpr std::uint8_t backgroundBits = 0x07;
-inline constexpr int backgroundShift = 4;
-inline constexpr std::uint8_t blinkBit = 0x80;
 
 enum class AttributeKind {
     reset,

@@ -38,13 +38,20 @@ inline std::optional<int> lastCursorShapeSet(std::string_view bytes) {
     return std::nullopt;
 }
 
-// Starts the program and waits until its start screen is shown and nothing more is coming.
-inline void startAndWaitForStartScreen(TerminalSession &session) {
-    session.startProgram();
-    if (!session.waitFor([](const ScreenSnapshot &shown) { return startScreenShown(shown); })) {
+// Waits until the start screen is shown at row top and column left of the window, and nothing
+// more is coming.
+inline void waitForStartScreen(TerminalSession &session, int top = 1, int left = 1) {
+    if (!session.waitFor(
+            [&](const ScreenSnapshot &shown) { return startScreenShown(shown, top, left); })) {
         throw std::runtime_error("no start screen:\n" + describeScreen(session.screen()));
     }
     session.settle();
+}
+
+// Starts the program and waits until its start screen is shown and nothing more is coming.
+inline void startAndWaitForStartScreen(TerminalSession &session) {
+    session.startProgram();
+    waitForStartScreen(session);
 }
 
 inline constexpr std::string_view textPrompt = "Enter text: ";

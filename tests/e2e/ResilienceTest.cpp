@@ -294,10 +294,7 @@ TEST(SmallWindowKeysTest, KeysTypedUnseenNeverActLater) {
     EXPECT_TRUE(session.running());
 
     session.resize(25, 80);
-    ASSERT_TRUE(session.waitFor([](const ScreenSnapshot &shown) {
-        return e2e::startScreenShown(shown);
-    })) << e2e::describeScreen(session.screen());
-    session.settle();
+    e2e::waitForStartScreen(session);
     EXPECT_EQ(session.screen().trimmed(15), "") << "the echo strip shows a key typed unseen";
     EXPECT_TRUE(session.running());
     EXPECT_TRUE(std::filesystem::is_empty(session.directory()));
@@ -370,16 +367,11 @@ void growAsAsked(TerminalSession &session) {
         throw std::runtime_error("the window was not asked to grow once to 80 by 25");
     }
     session.resize(25, 80);
-    waitOrFail(
-        session, [](const ScreenSnapshot &shown) { return e2e::startScreenShown(shown); },
-        "start screen in the grown window");
+    e2e::waitForStartScreen(session);
 }
 
 void quitWithNothingChosen(TerminalSession &session, int top = 1, int left = 1) {
-    waitOrFail(
-        session,
-        [&](const ScreenSnapshot &shown) { return e2e::startScreenShown(shown, top, left); },
-        "start screen before quitting");
+    e2e::waitForStartScreen(session, top, left);
     session.typeText("x");
     ASSERT_EQ(session.waitForExit(), 0);
 }
@@ -494,10 +486,7 @@ TEST(ResizeTest, LargeWindowMadeSmallerButLargeEnoughShowsTheScreenCentredAnew) 
     large.columns = 100;
     TerminalSession session(large);
     session.startProgram();
-    waitOrFail(
-        session, [](const ScreenSnapshot &shown) { return e2e::startScreenShown(shown, 8, 11); },
-        "start screen");
-    session.settle();
+    e2e::waitForStartScreen(session, 8, 11);
     e2e::openTextEntry(session, 8, 11);
     session.typeText("resized");
     ASSERT_TRUE(session.waitForText(8, 11, "Enter text: resized"));
@@ -514,9 +503,7 @@ TEST(ResizeTest, LargeWindowMadeSmallerButLargeEnoughShowsTheScreenCentredAnew) 
     sameSize.columns = 84;
     TerminalSession unresized(sameSize);
     unresized.startProgram();
-    waitOrFail(
-        unresized, [](const ScreenSnapshot &shown) { return e2e::startScreenShown(shown, 2, 3); },
-        "start screen");
+    e2e::waitForStartScreen(unresized, 2, 3);
     e2e::openTextEntry(unresized, 2, 3);
     unresized.typeText("resized!");
     ASSERT_TRUE(unresized.waitForText(2, 3, "Enter text: resized!"));

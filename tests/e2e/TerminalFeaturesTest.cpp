@@ -14,10 +14,7 @@ TEST(TerminalFeaturesTest, OnTheLinuxConsoleEachBeepSetsPitchAndLengthFirst) {
     SessionOptions options;
     options.term = "linux";
     TerminalSession session(options);
-    session.startProgram();
-    ASSERT_TRUE(
-        session.waitFor([](const ScreenSnapshot &shown) { return e2e::startScreenShown(shown); }));
-    session.settle();
+    e2e::startAndWaitForStartScreen(session);
     session.typeText("Y");
     ASSERT_TRUE(session.waitForBells(1));
     // 800 Hz for four ticks of 1/18.2 s.
