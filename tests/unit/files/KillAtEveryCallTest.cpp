@@ -71,6 +71,13 @@ std::optional<bool> killedAt(const fs::path &drive, const std::string &kind,
         ::dup2(quiet, STDOUT_FILENO);
         ::dup2(quiet, STDERR_FILENO);
         ::setenv(driveVariable, drive.c_str(), 1);
+        // The leak check of a sanitized build cannot run under a tracer, and would fail the
+        // save that finished.
+        const char *sanitizer = std::getenv("ASAN_OPTIONS");
+        const std::string noLeakCheck =
+            (sanitizer != nullptr ? std::string(sanitizer) + ":" : std::string()) +
+            "detect_leaks=0";
+        ::setenv("ASAN_OPTIONS", noLeakCheck.c_str(), 1);
         ::setenv(kindVariable, kind.c_str(), 1);
         const std::string inject = "inject=" + call + ":signal=KILL:when=" + std::to_string(nth);
         const std::string trace = "trace=" + call;
@@ -88,7 +95,7 @@ std::optional<bool> killedAt(const fs::path &drive, const std::string &kind,
         return true;
     }
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? std::optional<bool>(false)
-                                                          : std::nullopt;
+                                                         : std::nullopt;
 }
 
 std::vector<std::string> entries(const fs::path &directory) {
