@@ -29,10 +29,10 @@ int refuseArguments(std::string_view message) {
     return cli::exitUsageError;
 }
 
-// Help, the version and an explanation go to standard output; a failure to write them is an
-// error like any other, not a silent success.
+// Help, the version and an explanation go to standard output, as every line for the shell
+// goes; a failure to write them is an error like any other, not a silent success.
 int printAndExit(const std::string &text) {
-    std::fputs(text.c_str(), stdout);
+    std::fputs(cli::textForTheShell(text).c_str(), stdout);
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
         complain("cannot write to standard output");
         return console::exitAfterError;

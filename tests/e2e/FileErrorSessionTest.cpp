@@ -172,6 +172,31 @@ TEST(FileLockSessionTest, AFileLockedTooLongIsWriteProtected) {
     EXPECT_EQ(fileBytes(autoexec), oldAutoexec);
 }
 
+// An AUTOEXEC.BAT whose text ends at a 1A before the append point (the designer's own earlier
+// save, then a line added with >>): MS-DOS would never read an appended line, so the save is
+// refused as a file that may not be written, the file keeps every byte, and the design is left
+// for the shell as for any end without a save.
+TEST(FileRefusalSessionTest, AnAppendAfterAnEarlierEndOfFileIsRefused) {
+    TerminalSession session;
+    const std::filesystem::path autoexec = session.directory() / "AUTOEXEC.BAT";
+    const std::string old = testing_support::savedPrompt("   \r\nPROMPT $g") + "ECHO ADDED\r\n";
+    std::ofstream(autoexec, std::ios::binary) << old;
+    appendPathPrompt(session);
+
+    EXPECT_EQ(session.waitForExit(), 1);
+    const ScreenSnapshot shown = session.screen();
+    const std::regex report("Disk Write Protect at address [0-9A-F]{4}:[0-9A-F]{4}");
+    int reports = 0;
+    bool notSaved = false;
+    for (int row = 1; row <= shown.rows; ++row) {
+        reports += std::regex_match(shown.trimmed(row), report) ? 1 : 0;
+        notSaved = notSaved || shown.trimmed(row) == "prompt-designer: not saved: PROMPT $p";
+    }
+    EXPECT_EQ(reports, 1) << describeScreen(shown);
+    EXPECT_TRUE(notSaved) << describeScreen(shown);
+    EXPECT_EQ(fileBytes(autoexec), old);
+}
+
 // A file-size limit (ulimit -f) of this process while the program starts; the program keeps it.
 class FileSizeLimit {
 public:

@@ -4,6 +4,7 @@
 #include "console/files/AppendPoint.hpp"
 #include "console/files/FileLock.hpp"
 #include "console/files/HostFaults.hpp"
+#include "console/files/RecordRestore.hpp"
 
 #include <algorithm>
 #include <cerrno>
@@ -15,7 +16,6 @@
 namespace console {
 
 namespace {
-
 
 // One location per operation that can fail, so that a report tells them apart.
 constexpr std::uint16_t textFileSegment = 0x1B04;
@@ -321,19 +321,7 @@ bool TextFiles::install() {
 // it held there (a file-size limit stops a write in mid-record). The file gets back its length
 // and those bytes: it keeps whole records only and loses no byte it had.
 void TextFiles::putBack(std::uint64_t offset) {
-    restoreTail(file_->lengthOnDisk, offset, file_->recordOnDisk);
-}
-
-// Cuts the file back to length and writes the bytes that record held below that length at
-// offset again. A failure here leaves nothing better to do: the fault is being reported.
-void TextFiles::restoreTail(std::uint64_t length, std::uint64_t offset, const Record &record) {
-    (void)fileSystem_.truncate(file_->handle, length);
-    if (length > offset) {
-        const auto held =
-            static_cast<std::size_t>(std::min<std::uint64_t>(length - offset, recordSize));
-        (void)fileSystem_.writeAt(file_->handle, offset,
-                                  std::span<const std::uint8_t>(record).first(held));
-    }
+    restoreTail(fileSystem_, file_->handle, file_->lengthOnDisk, offset, file_->recordOnDisk);
 }
 
 // An append that cannot be finished would leave a cut PROMPT line over the old end-of-file
@@ -344,7 +332,8 @@ void TextFiles::restoreTail(std::uint64_t length, std::uint64_t offset, const Re
 // file that never had the name: it is given up, and the undo removes no file by its name.
 void TextFiles::undoAppend() {
     const AppendOrigin origin = *file_->appendOrigin;
-    restoreTail(origin.length, recordOffset(origin.lastRecordIndex), origin.lastRecord);
+    restoreTail(fileSystem_, file_->handle, origin.length, recordOffset(origin.lastRecordIndex),
+                origin.lastRecord);
     (void)fileSystem_.sync(file_->handle);
     release();
 }
