@@ -77,7 +77,7 @@ int ProgramRun::runPreview(const dosprompt::PromptLine &prompt) {
     try {
         console_->replaceScreen(explainandpreview::previewScreen(prompt, clock_));
         console_->letKeysActUnseen();
-        console_->waitForKeyOrBreak();
+        console_->waitKeyOrBreak();
     } catch (const ProgramExit &exit) {
         signalled = exit;
     }

@@ -7,10 +7,10 @@
 
 namespace builder {
 
-void addEntry(DesignerState &state, int menuEntry) {
-    const auto entry = static_cast<std::size_t>(menuEntry);
+void addEntry(DesignerState &state, int keyCode) {
+    const auto entry = static_cast<std::size_t>(keyCode);
     echoOnStrip(state, state.catalogue.descriptions[entry]);
-    if (menuEntry == colourEntry) {
+    if (keyCode == colourEntry) {
         runColourChooser(state);
         return;
     }

@@ -4,8 +4,8 @@ namespace builder {
 
 struct DesignerState;
 
-// Echoes the menu entry (1 to 22) on the strip and stores its part, "$" and the entry's code;
+// Echoes menu entry keyCode (1 to 22) on the strip and stores its part, "$" and the entry's code;
 // entry 22 hands over to the colour chooser, which stores the colour part itself.
-void addEntry(DesignerState &state, int menuEntry);
+void addEntry(DesignerState &state, int keyCode);
 
 } // namespace builder
