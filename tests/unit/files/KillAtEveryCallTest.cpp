@@ -79,12 +79,6 @@ std::optional<bool> killedAt(const fs::path &drive, const std::string &kind,
             "detect_leaks=0";
         ::setenv("ASAN_OPTIONS", noLeakCheck.c_str(), 1);
         ::setenv(kindVariable, kind.c_str(), 1);
-        // LeakSanitizer cannot check a process that strace traces: under the sanitizers the
-        // save's own end would fail.
-        const char *sanitizerOptions = std::getenv("ASAN_OPTIONS");
-        const std::string noLeakCheck =
-            std::string(sanitizerOptions != nullptr ? sanitizerOptions : "") + ":detect_leaks=0";
-        ::setenv("ASAN_OPTIONS", noLeakCheck.c_str(), 1);
         const std::string inject = "inject=" + call + ":signal=KILL:when=" + std::to_string(nth);
         const std::string trace = "trace=" + call;
         ::execlp("strace", "strace", "-f", "-qq", "-o", "/dev/null", "-e", trace.c_str(), "-e",
