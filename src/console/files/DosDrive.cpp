@@ -6,8 +6,13 @@
 
 namespace console {
 
+// The host's separator is the one its path has: a backslash in a path without a slash (on
+// Windows, C:\dos), else a slash.
 std::string joinedHostPath(const std::string &directory, const std::string &name) {
-    return directory.ends_with('/') ? directory + name : directory + "/" + name;
+    const bool backslashes =
+        directory.find('/') == std::string::npos && directory.find('\\') != std::string::npos;
+    const char separator = backslashes ? '\\' : '/';
+    return directory.ends_with(separator) ? directory + name : directory + separator + name;
 }
 
 std::variant<std::optional<std::string>, ErrorCode>

@@ -234,6 +234,9 @@ TEST(WineSessionTest, ANewFileIsSavedByteForByte) {
     EXPECT_EQ(session.waitForExit(), 0);
     EXPECT_FALSE(session.screen().alternateScreen);
     EXPECT_EQ(entryNames(session.directory()), std::vector<std::string>{"TEST.BAT"});
+    // The shell is told where the file went as Windows writes a path.
+    EXPECT_TRUE(session.screen().contains("\\TEST.BAT")) << describeScreen(session.screen());
+    EXPECT_FALSE(session.screen().contains("/TEST.BAT")) << describeScreen(session.screen());
     EXPECT_EQ(testing_support::fileBytes(session.directory() / "TEST.BAT"),
               std::string("PROMPT $p$g\x1A") + std::string(116, '\0'));
 }
