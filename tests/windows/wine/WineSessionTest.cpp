@@ -134,11 +134,15 @@ TEST(WineSessionTest, LineEditorTakesItsKeys) {
     };
     session.typeText("abcd");
     ASSERT_TRUE(typedSoFar("abcd", 17)) << describeScreen(session.screen());
+    // The cursor's shape says the mode, as the PC's does: an underline to overwrite, a block
+    // to insert.
+    EXPECT_EQ(session.screen().cursorShape, e2e::CursorShape::underline);
     session.pressKey(Key::left);
     session.pressKey(Key::left);
     session.pressKey(Key::insert);
     session.typeText("XY");
     ASSERT_TRUE(typedSoFar("abXYcd", 17)) << describeScreen(session.screen());
+    EXPECT_EQ(session.screen().cursorShape, e2e::CursorShape::block);
     session.pressKey(Key::del);
     ASSERT_TRUE(typedSoFar("abXYd", 17)) << describeScreen(session.screen());
     session.pressKey(Key::end);
