@@ -40,12 +40,13 @@ constexpr char hostSeparator = '/';
 } // namespace
 
 std::variant<dosprompt::PromptLine, dosprompt::PromptFileProblem>
-promptOnDrive(const std::string &driveRoot, const std::optional<std::string> &name) {
+promptOnDrive(const std::string &driveRoot, const std::optional<std::string> &name,
+              const dosprompt::DosModel &dos) {
     console::PosixFileSystem fileSystem;
     const bool hostPath = name && name->find(hostSeparator) != std::string::npos;
     const std::string named = name.value_or(std::string(dosprompt::startupBatchFile));
-    auto found = hostPath ? dosprompt::loadHostPromptLine(fileSystem, named)
-                          : dosprompt::loadPromptLine(fileSystem, driveRoot, named);
+    auto found = hostPath ? dosprompt::loadHostPromptLine(fileSystem, named, dos)
+                          : dosprompt::loadPromptLine(fileSystem, driveRoot, named, dos);
     // Where no file is found, what stands there instead is named.
     auto *problem = std::get_if<dosprompt::PromptFileProblem>(&found);
     if (problem != nullptr && problem->noSuchFile) {
@@ -60,18 +61,20 @@ promptOnDrive(const std::string &driveRoot, const std::optional<std::string> &na
     return found;
 }
 
-std::string explanation(const dosprompt::PromptLine &prompt) {
-    return dosprompt::explanationText(prompt);
+std::string explanation(const dosprompt::PromptLine &prompt, const dosprompt::DosModel &dos) {
+    return dosprompt::explanationText(prompt, dos);
 }
 
-int runPreview(const dosprompt::PromptLine &prompt, console::ColourChoice colours) {
+int runPreview(const dosprompt::PromptLine &prompt, console::ColourChoice colours,
+               const dosprompt::DosModel &dos) {
     console::SystemClock clock;
     console::TerminfoTerminal terminal(clock, console::settingsFromEnvironment(colours));
     console::Console console(terminal, clock);
     dosprompt::DosMachine machine;
     machine.now = dosprompt::localDosDateTime(clock.wallTime());
     try {
-        console.display(dosprompt::previewScreen(dosprompt::textDosKeeps(prompt), machine));
+        console.display(
+            dosprompt::previewScreen(dosprompt::textDosKeeps(prompt, dos), machine, dos));
         console.letKeysActUnseen();
         console.waitPcKey();
     } catch (const console::ProgramExit &exit) {

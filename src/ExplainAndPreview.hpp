@@ -17,13 +17,17 @@ driveRoot(const std::optional<std::string> &drive);
 // The prompt in force after the named batch file (by default \AUTOEXEC.BAT) has run: a DOS
 // name on the drive, or a host path where the name holds a "/". A name that gives no file
 // says what stands there instead, if anything.
+// The file is read as the DOS reads it.
 std::variant<dosprompt::PromptLine, dosprompt::PromptFileProblem>
-promptOnDrive(const std::string &driveRoot, const std::optional<std::string> &name);
+promptOnDrive(const std::string &driveRoot, const std::optional<std::string> &name,
+              const dosprompt::DosModel &dos);
 
-// What --explain prints for the prompt.
-std::string explanation(const dosprompt::PromptLine &prompt);
+// What --explain prints for the prompt, read as the DOS reads it.
+std::string explanation(const dosprompt::PromptLine &prompt, const dosprompt::DosModel &dos);
 
-// Shows the prompt full-screen on the terminal until a key is pressed; the exit status.
-int runPreview(const dosprompt::PromptLine &prompt, console::ColourChoice colours);
+// Shows the prompt full-screen on the terminal, as the DOS draws it, until a key is pressed;
+// the exit status.
+int runPreview(const dosprompt::PromptLine &prompt, console::ColourChoice colours,
+               const dosprompt::DosModel &dos);
 
 } // namespace explainandpreview

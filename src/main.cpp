@@ -62,7 +62,8 @@ int printAndExit(const std::string &text) {
     return cli::exitHelped;
 }
 
-int runDesigner(const std::string &driveRoot, console::ColourChoice colours) {
+int runDesigner(const std::string &driveRoot, console::ColourChoice colours,
+                const dosprompt::DosModel &dos) {
     console::SystemClock clock;
     console::TerminfoTerminal terminal(clock, console::settingsFromEnvironment(colours));
     console::Console console(terminal, clock);
@@ -71,7 +72,7 @@ int runDesigner(const std::string &driveRoot, console::ColourChoice colours) {
     // instead of killing the program in the middle of a record.
     std::signal(SIGXFSZ, SIG_IGN);
     console::TextFiles files(console, fileSystem, driveRoot);
-    builder::Designer designer(console, files);
+    builder::Designer designer(console, files, dos);
     const console::ProgramExit end = console.runToEnd([&] { designer.run(); });
     if (end.finalScreen() == console::FinalScreen::keep) {
         terminal.restoreLeaving(console.screen());
@@ -97,6 +98,8 @@ int run(std::span<const char *const> arguments) {
                                "\" needs a directory");
     case cli::Request::badColours:
         return refuseArguments("option \"--colours\" needs pc or terminal");
+    case cli::Request::badDos:
+        return refuseArguments("option \"--dos\" needs msdos, dosbox-x or freedos");
     case cli::Request::runDesigner:
     case cli::Request::explainPrompt:
     case cli::Request::previewPrompt:
@@ -111,7 +114,8 @@ int run(std::span<const char *const> arguments) {
     // --explain and --preview read their batch file before anything else.
     std::optional<dosprompt::PromptLine> prompt;
     if (commandLine.request != cli::Request::runDesigner) {
-        auto found = explainandpreview::promptOnDrive(drive, commandLine.promptFile);
+        auto found =
+            explainandpreview::promptOnDrive(drive, commandLine.promptFile, commandLine.dosModel());
         if (const auto *problem = std::get_if<dosprompt::PromptFileProblem>(&found)) {
             complain(problem->message);
             return console::exitAfterError;
@@ -119,16 +123,16 @@ int run(std::span<const char *const> arguments) {
         prompt = std::get<dosprompt::PromptLine>(std::move(found));
     }
     if (commandLine.request == cli::Request::explainPrompt) {
-        return printAndExit(explainandpreview::explanation(*prompt));
+        return printAndExit(explainandpreview::explanation(*prompt, commandLine.dosModel()));
     }
     if (!onTerminal()) {
         complain("needs a terminal: standard input and output must be a terminal");
         return console::exitAfterError;
     }
     if (prompt) {
-        return explainandpreview::runPreview(*prompt, commandLine.colours);
+        return explainandpreview::runPreview(*prompt, commandLine.colours, commandLine.dosModel());
     }
-    return runDesigner(drive, commandLine.colours);
+    return runDesigner(drive, commandLine.colours, commandLine.dosModel());
 }
 
 } // namespace

@@ -3,17 +3,29 @@
 #include "builder/ColourChooser.hpp"
 #include "builder/DesignerState.hpp"
 #include "builder/EchoStrip.hpp"
+#include "dosprompt/DosCodes.hpp"
 
 namespace builder {
 
+bool fitsTheDosLine(const DesignerState &state, std::string_view part) {
+    return state.dos.pastLineLimit != dosprompt::PastLineLimit::fileAbandoned ||
+           promptLine(state.prompt).size() + part.size() <= state.dos.keptLineLength;
+}
+
 void addEntry(DesignerState &state, int k) {
     const auto entry = static_cast<std::size_t>(k);
-    echoOnStrip(state, state.catalogue.descriptions[entry]);
     if (k == colourEntry) {
+        echoOnStrip(state, state.catalogue.descriptions[entry]);
         runColourChooser(state);
         return;
     }
-    state.prompt.store("$" + state.catalogue.metaCodes[entry]);
+    const std::string part = dosprompt::codeMark + state.catalogue.metaCodes[entry];
+    if (!fitsTheDosLine(state, part)) {
+        state.console.beep();
+        return;
+    }
+    echoOnStrip(state, state.catalogue.descriptions[entry]);
+    state.prompt.store(part);
 }
 
 } // namespace builder

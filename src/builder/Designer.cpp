@@ -27,7 +27,9 @@ int keyCode(const console::KeyText &key) {
 
 } // namespace
 
-Designer::Designer(console::Console &console, console::TextFiles &files) : state_(console, files) {}
+Designer::Designer(console::Console &console, console::TextFiles &files,
+                   const dosprompt::DosModel &dos)
+    : state_(console, files, dos) {}
 
 void Designer::run() {
     startUp();

@@ -8,7 +8,9 @@ namespace builder {
 // The program driver: start-up, then the main loop until an action ends the program.
 class Designer {
 public:
-    Designer(console::Console &console, console::TextFiles &files);
+    // The line is designed for the DOS (by default MS-DOS 6.22).
+    Designer(console::Console &console, console::TextFiles &files,
+             const dosprompt::DosModel &dos = dosprompt::msDos);
 
     // Runs start-up and the main loop; leaves only by a console::ProgramExit.
     [[noreturn]] void run();

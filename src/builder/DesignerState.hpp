@@ -6,6 +6,7 @@
 #include "builder/PromptParts.hpp"
 #include "console/Console.hpp"
 #include "console/files/TextFiles.hpp"
+#include "dosprompt/DosModel.hpp"
 
 #include <string>
 
@@ -19,11 +20,14 @@ struct ColourChoice {
 
 // Everything the program holds for the whole run.
 struct DesignerState {
-    DesignerState(console::Console &console, console::TextFiles &files)
-        : console(console), files(files) {}
+    DesignerState(console::Console &console, console::TextFiles &files,
+                  const dosprompt::DosModel &dos = dosprompt::msDos)
+        : console(console), files(files), dos(dos) {}
 
     console::Console &console;
     console::TextFiles &files;
+    // The DOS the line is for.
+    const dosprompt::DosModel &dos;
     CodeCatalogue catalogue;
     FixedTexts texts;
     PromptParts prompt;

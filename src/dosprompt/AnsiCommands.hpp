@@ -1,7 +1,9 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 namespace dosprompt {
@@ -24,7 +26,8 @@ enum class AnsiAction {
     redefineKey,  // key reassignment
     extendedKeys, // extended keys on or off
     cursorReport, // a position report written to the screen: nothing
-    notACommand,  // the driver shows the character
+    nothing,      // known to the driver, with nothing to show
+    notACommand,  // not the driver's: shown, or dropped with the sequence
 };
 
 struct AnsiCommandEntry {
@@ -32,6 +35,7 @@ struct AnsiCommandEntry {
     AnsiAction action;
 };
 
+// MS-DOS 6.22's ANSI.SYS.
 inline constexpr std::array<AnsiCommandEntry, 17> ansiCommands{{
     {'A', AnsiAction::cursorUp},
     {'B', AnsiAction::cursorDown},
@@ -52,7 +56,25 @@ inline constexpr std::array<AnsiCommandEntry, 17> ansiCommands{{
     {'R', AnsiAction::cursorReport},
 }};
 
-AnsiAction ansiActionFor(std::uint8_t command);
+// DOSBox-X's console (src/dos/dev_con.h, device_CON::Write): "h" is known but does nothing,
+// and "l" reassigns a key as "p" does; no "q" and no "R".
+inline constexpr std::array<AnsiCommandEntry, 15> dosBoxXCommands{{
+    {'A', AnsiAction::cursorUp},
+    {'B', AnsiAction::cursorDown},
+    {'C', AnsiAction::cursorRight},
+    {'D', AnsiAction::cursorLeft},
+    {'H', AnsiAction::cursorPosition},
+    {'f', AnsiAction::cursorPosition},
+    {'J', AnsiAction::clearScreen},
+    {'K', AnsiAction::clearLine},
+    {'m', AnsiAction::attributes},
+    {'s', AnsiAction::saveCursor},
+    {'u', AnsiAction::restoreCursor},
+    {'h', AnsiAction::nothing},
+    {'l', AnsiAction::redefineKey},
+    {'n', AnsiAction::reportCursor},
+    {'p', AnsiAction::redefineKey},
+}};
 
 // The screen mode that "h" switches on and "l" off: going on at the next row past column 80.
 inline constexpr int wrapMode = 7;
@@ -117,10 +139,63 @@ inline constexpr std::array<AttributeEntry, 22> ansiAttributes{{
     {47, AttributeKind::background, 0x8f, 0x70, ""},
 }};
 
+// DOSBox-X's console: reverse sets black on light grey outright, dropping bright and blink;
+// neither underline nor concealed.
+inline constexpr std::array<AttributeEntry, 20> dosBoxXAttributes{{
+    ansiAttributes[0],
+    ansiAttributes[1],
+    ansiAttributes[3],
+    {7, AttributeKind::reverse, 0x00, 0x70,
+     "Reverse (black on light grey, not bright, not blinking)"},
+    ansiAttributes[6],
+    ansiAttributes[7],
+    ansiAttributes[8],
+    ansiAttributes[9],
+    ansiAttributes[10],
+    ansiAttributes[11],
+    ansiAttributes[12],
+    ansiAttributes[13],
+    ansiAttributes[14],
+    ansiAttributes[15],
+    ansiAttributes[16],
+    ansiAttributes[17],
+    ansiAttributes[18],
+    ansiAttributes[19],
+    ansiAttributes[20],
+    ansiAttributes[21],
+}};
+
+// A console driver: its name in what is said of it, its commands and attributes, how many
+// parameters it keeps, and where it parts from the others.
+struct ConsoleDriver {
+    std::string_view name;
+    std::span<const AnsiCommandEntry> commands;
+    std::span<const AttributeEntry> attributes;
+    std::size_t parameterLimit;
+    bool rowPastScreenIgnored;     // else the move stops at the last row
+    bool otherCommandShown;        // a command character not its own: shown, else dropped
+    bool escapeTakesNextCharacter; // an escape without "[" drops the character after it too
+};
+
+// MS-DOS 6.22's ANSI.SYS.
+inline constexpr ConsoleDriver ansiSys{"ANSI.SYS", ansiCommands, ansiAttributes, 64,
+                                       true,       true,         false};
+// DOSBox-X's console: ten parameters (NUMBER_ANSI_DATA), a row past the screen taken as the
+// last one.
+inline constexpr ConsoleDriver dosBoxXConsole{
+    "DOSBox-X", dosBoxXCommands, dosBoxXAttributes, 10, false, false, true};
+// FreeDOS's NANSI.SYS, which follows ANSI.SYS in everything a prompt uses.
+inline constexpr ConsoleDriver nansiSys{"NANSI.SYS", ansiCommands, ansiAttributes, 64,
+                                        true,        true,         false};
+
+AnsiAction ansiActionFor(std::uint8_t command, const ConsoleDriver &driver = ansiSys);
+
 // The entry of an attribute parameter; nothing for one the driver ignores.
-const AttributeEntry *ansiAttributeFor(std::uint8_t parameter);
+const AttributeEntry *ansiAttributeFor(std::uint8_t parameter,
+                                       const ConsoleDriver &driver = ansiSys);
 
 // The attribute after the parameter: unchanged for one the driver ignores.
-std::uint8_t withAttribute(std::uint8_t attribute, std::uint8_t parameter);
+std::uint8_t withAttribute(std::uint8_t attribute, std::uint8_t parameter,
+                           const ConsoleDriver &driver = ansiSys);
 
 } // namespace dosprompt

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <span>
 #include <string_view>
 
 namespace dosprompt {
@@ -11,7 +12,7 @@ inline constexpr char codeMark = '$';
 inline constexpr std::string_view escapeText = "\x1b";
 inline constexpr char escapeCharacter = escapeText.front();
 
-// The codes the DOS 6.22 command interpreter expands in a PROMPT text, after the "$".
+// The codes a DOS command interpreter expands in a PROMPT text, after the "$".
 enum class DosCode {
     equals,
     dollar,
@@ -26,6 +27,12 @@ enum class DosCode {
     lineBreak,
     escape,
     backspace,
+    ampersand,
+    openParenthesis,
+    closeParenthesis,
+    blank,
+    remoteName,    // the network name of the current drive
+    pushedFolders, // a "+" for each folder PUSHD has kept
 };
 
 // One code: the character after the "$" (DOS takes a letter in either case), what it does in
@@ -38,6 +45,7 @@ struct DosCodeEntry {
     std::string_view fixedOutput;
 };
 
+// The codes of MS-DOS 6.22's command interpreter.
 inline constexpr std::array<DosCodeEntry, 13> dosCodes{{
     {DosCode::equals, 'q', "Print =", "="},
     {DosCode::dollar, '$', "Print $", "$"},
@@ -55,9 +63,61 @@ inline constexpr std::array<DosCodeEntry, 13> dosCodes{{
     {DosCode::backspace, 'h', "Backspace, erasing the previous character", "\b \b"},
 }};
 
-// The code a character after the "$" stands for, in either case; nothing for a character
-// DOS does not know there (it then shows nothing at all).
-const DosCodeEntry *dosCodeFor(char character);
+// DOSBox-X's shell (src/shell/shell_misc.cpp, DOS_Shell::ShowPrompt): $A $C $F $S besides,
+// $M and $+ known but showing nothing, and $H a backspace that erases nothing.
+inline constexpr std::array<DosCodeEntry, 19> dosBoxXCodes{{
+    dosCodes[0],
+    dosCodes[1],
+    dosCodes[2],
+    dosCodes[3],
+    dosCodes[4],
+    dosCodes[5],
+    dosCodes[6],
+    dosCodes[7],
+    dosCodes[8],
+    dosCodes[9],
+    dosCodes[10],
+    dosCodes[11],
+    {DosCode::backspace, 'h', "Backspace, over the previous character without erasing it", "\b"},
+    {DosCode::ampersand, 'a', "Print &", "&"},
+    {DosCode::openParenthesis, 'c', "Print (", "("},
+    {DosCode::closeParenthesis, 'f', "Print )", ")"},
+    {DosCode::blank, 's', "Print a blank", " "},
+    {DosCode::remoteName, 'm', "Nothing: DOSBox-X shows no network name", ""},
+    {DosCode::pushedFolders, '+', "Nothing: DOSBox-X keeps no PUSHD folders", ""},
+}};
+
+// FreeDOS's shell (FreeCOM, lib/prprompt.c, displayPrompt): $A $C $F $S and $+ besides, and $H
+// a backspace that erases nothing.
+inline constexpr std::array<DosCodeEntry, 18> freeDosCodes{{
+    dosCodes[0],
+    dosCodes[1],
+    dosCodes[2],
+    dosCodes[3],
+    dosCodes[4],
+    dosCodes[5],
+    dosCodes[6],
+    dosCodes[7],
+    dosCodes[8],
+    dosCodes[9],
+    dosCodes[10],
+    dosCodes[11],
+    {DosCode::backspace, 'h', "Backspace, over the previous character without erasing it", "\b"},
+    {DosCode::ampersand, 'a', "Print &", "&"},
+    {DosCode::openParenthesis, 'c', "Print (", "("},
+    {DosCode::closeParenthesis, 'f', "Print )", ")"},
+    {DosCode::blank, 's', "Print a blank", " "},
+    {DosCode::pushedFolders, '+', "Print a + for each folder PUSHD keeps", ""},
+}};
+
+// A code none of the DOSes knows, which shows nothing: put between "/" and "?" it keeps them
+// from being PROMPT's help switch, and before or after a blank it keeps the blank from being
+// skipped or trimmed at the line's ends.
+inline constexpr std::string_view noDosCode = "$z";
+
+// The code a character after the "$" stands for among the codes, in either case; nothing for
+// a character that DOS does not know there (it then shows nothing at all).
+const DosCodeEntry *dosCodeFor(char character, std::span<const DosCodeEntry> codes = dosCodes);
 
 // The character after the "$" that gives the code.
 char letterOf(DosCode code);

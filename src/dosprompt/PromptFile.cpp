@@ -66,11 +66,10 @@ console::HostStatus readPromptLine(console::FileSystem &fileSystem,
 }
 
 // The prompt in force after the file has run; the file as the messages name it.
-std::variant<PromptLine, PromptFileProblem> promptOfFile(console::FileSystem &fileSystem,
-                                                         console::FileSystem::Handle folder,
-                                                         const std::string &name,
-                                                         const std::string &shown) {
-    PromptLineFinder finder;
+std::variant<PromptLine, PromptFileProblem>
+promptOfFile(console::FileSystem &fileSystem, console::FileSystem::Handle folder,
+             const std::string &name, const std::string &shown, const DosModel &dos) {
+    PromptLineFinder finder(dos);
     if (const console::HostStatus read = readPromptLine(fileSystem, folder, name, finder);
         !read.ok()) {
         return PromptFileProblem{"cannot read " + shown + ": " + std::strerror(read.error())};
@@ -86,7 +85,8 @@ std::variant<PromptLine, PromptFileProblem> promptOfFile(console::FileSystem &fi
 
 std::variant<PromptLine, PromptFileProblem> loadPromptLine(console::FileSystem &fileSystem,
                                                            const std::string &driveRoot,
-                                                           std::string_view dosName) {
+                                                           std::string_view dosName,
+                                                           const DosModel &dos) {
     const console::DosDrive drive(fileSystem, driveRoot);
     const auto found = drive.hostFile(dosName);
     if (const auto *error = std::get_if<console::ErrorCode>(&found)) {
@@ -96,11 +96,12 @@ std::variant<PromptLine, PromptFileProblem> loadPromptLine(console::FileSystem &
     if (!file.exists) {
         return nameProblem(console::ErrorCode::tooManyFiles, dosName);
     }
-    return promptOfFile(fileSystem, file.folder.handle(), file.name, shownName(dosName));
+    return promptOfFile(fileSystem, file.folder.handle(), file.name, shownName(dosName), dos);
 }
 
 std::variant<PromptLine, PromptFileProblem> loadHostPromptLine(console::FileSystem &fileSystem,
-                                                               const std::string &hostPath) {
+                                                               const std::string &hostPath,
+                                                               const DosModel &dos) {
     const std::string shown = shownHostPath(hostPath);
     const PromptFileProblem noSuchFile{shown + ": no such file", true};
     const auto path = fileSystem.canonicalPath(hostPath);
@@ -117,7 +118,7 @@ std::variant<PromptLine, PromptFileProblem> loadHostPromptLine(console::FileSyst
     if (fileSystem.entryKind(folder.handle(), name) != console::EntryKind::regularFile) {
         return noSuchFile;
     }
-    return promptOfFile(fileSystem, folder.handle(), name, shown);
+    return promptOfFile(fileSystem, folder.handle(), name, shown, dos);
 }
 
 } // namespace dosprompt

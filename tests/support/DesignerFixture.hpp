@@ -9,9 +9,12 @@
 
 namespace testing_support {
 
-// The designer after start-up, on a scripted keyboard.
+// The designer after start-up, on a scripted keyboard, designing for the DOS.
 struct DesignerFixture : ConsoleFixture {
-    DesignerFixture() { designer.startUp(); }
+    explicit DesignerFixture(const dosprompt::DosModel &dos = dosprompt::msDos)
+        : designer{console, files, dos} {
+        designer.startUp();
+    }
 
     // Each character of the text as one key, handled as the main loop handles it.
     void press(std::string_view keys) {
@@ -27,7 +30,7 @@ struct DesignerFixture : ConsoleFixture {
 
     FakeFileSystem fileSystem;
     console::TextFiles files{console, fileSystem, "/"};
-    builder::Designer designer{console, files};
+    builder::Designer designer;
 };
 
 } // namespace testing_support
