@@ -49,7 +49,7 @@ const TimePoint start{std::chrono::seconds(1000)};
 // and a keypad key that must stay the keypad's.
 std::vector<TerminalKeyString> describedKeys() {
     return {
-        {"\x1b[2$", NamedKey::insert, Modifiers{true, false, false, false}},
+        {"\x1b[2$", NamedKey::insert, console::shiftModifier},
         {"\x1b[8~", NamedKey::end, Modifiers{}},
         {"\x1b[[A", NamedKey::f1, Modifiers{}},
         {"\x1bOw", NamedKey::home, Modifiers{}},

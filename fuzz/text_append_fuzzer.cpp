@@ -188,7 +188,8 @@ struct Outcome {
 void append(console::Console &console, console::FileSystem &fileSystem, const std::string &root,
             const AppendCase &appendCase, const std::function<bool()> &handlesClosed,
             Outcome &outcome) {
-    console::TextFiles files(console, fileSystem, root);
+    console::TextFiles files(console, console, fileSystem, root);
+    console.setFileCloser([&files] { files.closeOrUndo(); });
     try {
         files.openAppend(appendCase.dosName);
         for (const Text &text : appendCase.texts) {

@@ -8,6 +8,7 @@ constexpr std::string_view helpOption = "--help";
 constexpr std::string_view shortHelpOption = "-h";
 constexpr std::string_view versionOption = "--version";
 constexpr std::string_view driveOption = "--drive";
+constexpr std::string_view configurationOption = "--conf";
 constexpr std::string_view explainOption = "--explain";
 constexpr std::string_view previewOption = "--preview";
 constexpr std::string_view coloursOption = "--colours";
@@ -18,7 +19,8 @@ constexpr std::string_view optionPrefix = "--";
 
 constexpr std::string_view usage =
     R"(Usage: prompt-designer [--drive DIR] [--explain [NAME] | --preview [NAME]]
-                       [--colours pc|terminal] [--dos msdos|dosbox-x|freedos]
+                       [--colours pc|terminal] [--conf FILE]
+                       [--dos msdos|dosbox-x|freedos]
        prompt-designer -h | --help | --version
 
 Designs a DOS PROMPT line one key at a time, full-screen in 80x25 colour text
@@ -29,7 +31,8 @@ Keys:
   A to U      add the menu entry's PROMPT code (either case)
   V           colours: A to H foreground, K to R background, then any key
   W           type a line of your own text (at most 68 characters are kept)
-  X           save: P for a new file, any other key appends to \AUTOEXEC.BAT;
+  X           save: P for a new file, any other key appends to \AUTOEXEC.BAT
+              (with --conf, adds the line to FILE's [autoexec] instead);
               with nothing chosen, X quits at once
   Ctrl-C      the break key (so is Ctrl-Alt-C, or Esc, then Ctrl-C): ends the
               program with *Break* wherever a key is awaited, saving nothing;
@@ -47,12 +50,25 @@ Files:
   file's host path on standard output; an end without saving, once parts were
   chosen, prints "prompt-designer: not saved: PROMPT ..." on standard error.
 
+DOSBox-X (--conf FILE, a DOSBox-X configuration such as
+~/.config/dosbox-x/dosbox-x.conf; dosbox-x -printconf prints where it is):
+  DOSBox-X runs its configuration's [autoexec] section at start, not an
+  AUTOEXEC.BAT. Any other key at the save adds the PROMPT line there: after
+  its last PROMPT line, else after its last command (before a last exit); a
+  file without the section gets one at its end. FILE is replaced whole as a
+  saved file is, every other byte kept; a FILE that is missing or no text, or
+  a section that would pass DOSBox-X's 4096-byte AUTOEXEC.BAT, is left as it
+  was with a fatal error report. --explain and --preview read the prompt in
+  force after the section has run, following a CALL of a batch file on a
+  drive the section mounts.
+
 Seeing a prompt before DOS does (NAME is a DOS name, default \AUTOEXEC.BAT,
 or, with a / in it, a path on this machine):
   --explain [NAME]  print the PROMPT line in force after NAME has run, then
                     each of its parts and what it does
   --preview [NAME]  show that prompt full-screen as the DOS draws it, then
-                    after two presses of Enter; any key ends it
+                    after two presses of Enter; any key ends it, Ctrl-C too,
+                    with status 0
 
 Exit status:
   0      normal end
@@ -61,7 +77,8 @@ Exit status:
          --explain and --preview also a missing file, a bad name or a file
          without a PROMPT line
   2      an unknown argument, an option given twice, --explain with --preview,
-         or a --drive DIR that is not a directory
+         --conf without FILE, --conf with a NAME, or a --drive DIR that is not
+         a directory
   130    the break key (Ctrl-C)
   128+n  ended by signal n (SIGHUP 129, SIGINT 130, SIGTERM 143); a terminal
          that goes away ends the program as a hang-up does, with 129
@@ -75,6 +92,7 @@ Colours:
 
 Options:
   --drive DIR  use the directory DIR as drive C:
+  --conf FILE  save into the [autoexec] of the DOSBox-X configuration FILE
   --colours pc|terminal
                draw in the PC's own colours, or in the terminal's palette
   --dos msdos|dosbox-x|freedos
@@ -127,6 +145,11 @@ CommandLine parseCommandLine(std::span<const char *const> arguments) {
                 return refused(Request::missingDirectory, argument);
             }
             commandLine.drive = arguments[++at];
+        } else if (argument == configurationOption && !commandLine.configuration) {
+            if (!valueFollows) {
+                return refused(Request::missingConfiguration, argument);
+            }
+            commandLine.configuration = arguments[++at];
         } else if (argument == coloursOption &&
                    commandLine.colours == console::ColourChoice::automatic) {
             const std::string_view value = valueFollows ? arguments[at + 1] : "";
@@ -152,6 +175,10 @@ CommandLine parseCommandLine(std::span<const char *const> arguments) {
         } else {
             return refused(Request::unknownArgument, argument);
         }
+    }
+    // --explain and --preview read the configuration, or the batch file NAME, not both.
+    if (commandLine.configuration && commandLine.promptFile) {
+        return refused(Request::unknownArgument, *commandLine.promptFile);
     }
     return commandLine;
 }

@@ -26,6 +26,7 @@ enum class Request {
     previewPrompt,
     unknownArgument,
     missingDirectory,
+    missingConfiguration,
     badColours,
     badDos,
 };
@@ -37,6 +38,9 @@ struct CommandLine {
     std::optional<std::string> drive;
     // The batch file that --explain and --preview read, when one is named.
     std::optional<std::string> promptFile;
+    // The DOSBox-X configuration on the host (--conf): the save's "any other key" adds the
+    // line to its [autoexec], and --explain and --preview read the prompt from there.
+    std::optional<std::string> configuration;
     // Which colours the screens are drawn in (--colours pc or terminal).
     console::ColourChoice colours = console::ColourChoice::automatic;
     // The DOS the line is for (--dos); none when not given, which is MS-DOS.
@@ -46,8 +50,8 @@ struct CommandLine {
 };
 
 // The arguments after the program's name: -h, --help or --version alone; or --drive DIR,
-// --colours pc|terminal, --dos msdos|dosbox-x|freedos, and --explain or --preview with an optional
-// NAME, in any order.
+// --conf FILE, --colours pc|terminal, --dos msdos|dosbox-x|freedos, and --explain or --preview
+// with an optional NAME (none with --conf), in any order.
 CommandLine parseCommandLine(std::span<const char *const> arguments);
 
 // The short help of --help: what the program does, its keys, where its files go, the break

@@ -1,15 +1,14 @@
 #include "ExplainAndPreview.hpp"
 
-#include "console/Clock.hpp"
-#include "console/Console.hpp"
-#include "console/ProgramExit.hpp"
-#include "console/terminal/TerminfoTerminal.hpp"
+#include "Host.hpp"
+#include "console/base/Clock.hpp"
 #include "dosprompt/DosClock.hpp"
 #include "dosprompt/Explanation.hpp"
 #include "dosprompt/HostEntry.hpp"
 #include "dosprompt/PrintableText.hpp"
 #include "dosprompt/PromptPreview.hpp"
 
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -42,7 +41,7 @@ constexpr char hostSeparator = '/';
 std::variant<dosprompt::PromptLine, dosprompt::PromptFileProblem>
 promptOnDrive(const std::string &driveRoot, const std::optional<std::string> &name,
               const dosprompt::DosModel &dos) {
-    console::PosixFileSystem fileSystem;
+    console::HostFileSystem fileSystem;
     const bool hostPath = name && name->find(hostSeparator) != std::string::npos;
     const std::string named = name.value_or(std::string(dosprompt::startupBatchFile));
     auto found = hostPath ? dosprompt::loadHostPromptLine(fileSystem, named, dos)
@@ -61,29 +60,39 @@ promptOnDrive(const std::string &driveRoot, const std::optional<std::string> &na
     return found;
 }
 
+std::variant<dosprompt::AutoexecPrompt, dosprompt::PromptFileProblem>
+promptToShow(const std::string &driveRoot, const std::optional<std::string> &name,
+             const std::optional<std::string> &configurationPath, const dosprompt::DosModel &dos) {
+    if (configurationPath) {
+        console::PosixFileSystem fileSystem;
+        const char *home = std::getenv("HOME");
+        return dosprompt::loadAutoexecPrompt(fileSystem, *configurationPath,
+                                             home != nullptr ? home : "");
+    }
+    auto found = promptOnDrive(driveRoot, name, dos);
+    if (auto *problem = std::get_if<dosprompt::PromptFileProblem>(&found)) {
+        return std::move(*problem);
+    }
+    return dosprompt::AutoexecPrompt{std::get<dosprompt::PromptLine>(std::move(found)), {}};
+}
+
+std::string notesText(const std::vector<std::string> &notes) {
+    std::string text;
+    for (const std::string &note : notes) {
+        text += note + "\n";
+    }
+    return text;
+}
+
 std::string explanation(const dosprompt::PromptLine &prompt, const dosprompt::DosModel &dos) {
     return dosprompt::explanationText(prompt, dos);
 }
 
-int runPreview(const dosprompt::PromptLine &prompt, console::ColourChoice colours,
-               const dosprompt::DosModel &dos) {
-    console::SystemClock clock;
-    console::TerminfoTerminal terminal(clock, console::settingsFromEnvironment(colours));
-    console::Console console(terminal, clock);
+console::Screen previewScreen(const dosprompt::PromptLine &prompt, const console::Clock &clock,
+                              const dosprompt::DosModel &dos) {
     dosprompt::DosMachine machine;
     machine.now = dosprompt::localDosDateTime(clock.wallTime());
-    try {
-        console.display(
-            dosprompt::previewScreen(dosprompt::textDosKeeps(prompt, dos), machine, dos));
-        console.letKeysActUnseen();
-        console.waitPcKey();
-    } catch (const console::ProgramExit &exit) {
-        const console::ProgramExit ending = console.completeEnding(exit);
-        terminal.restore();
-        return ending.status();
-    }
-    terminal.restore();
-    return console::exitNormal;
+    return dosprompt::previewScreen(dosprompt::textDosKeeps(prompt, dos), machine, dos);
 }
 
 } // namespace explainandpreview

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "console/terminal/ColourChoice.hpp"
+#include "console/base/Clock.hpp"
+#include "console/screen/Screen.hpp"
+#include "dosprompt/AutoexecPrompt.hpp"
 #include "dosprompt/PromptFile.hpp"
 
 #include <optional>
@@ -22,12 +24,21 @@ std::variant<dosprompt::PromptLine, dosprompt::PromptFileProblem>
 promptOnDrive(const std::string &driveRoot, const std::optional<std::string> &name,
               const dosprompt::DosModel &dos);
 
+// The prompt --explain and --preview show: the one in force after the DOSBox-X
+// configuration's [autoexec] has run, with what the reading says of it, where there is one
+// (--conf); else the one promptOnDrive finds, read as the DOS reads it, without notes.
+std::variant<dosprompt::AutoexecPrompt, dosprompt::PromptFileProblem>
+promptToShow(const std::string &driveRoot, const std::optional<std::string> &name,
+             const std::optional<std::string> &configurationPath, const dosprompt::DosModel &dos);
+
+// The notes, one line each, as --explain prints them before the explanation.
+std::string notesText(const std::vector<std::string> &notes);
+
 // What --explain prints for the prompt, read as the DOS reads it.
 std::string explanation(const dosprompt::PromptLine &prompt, const dosprompt::DosModel &dos);
 
-// Shows the prompt full-screen on the terminal, as the DOS draws it, until a key is pressed;
-// the exit status.
-int runPreview(const dosprompt::PromptLine &prompt, console::ColourChoice colours,
-               const dosprompt::DosModel &dos);
+// What --preview shows for the prompt, as the DOS draws it, its clock codes read from the clock.
+console::Screen previewScreen(const dosprompt::PromptLine &prompt, const console::Clock &clock,
+                              const dosprompt::DosModel &dos);
 
 } // namespace explainandpreview

@@ -35,7 +35,7 @@ std::vector<std::string> menuArguments(const std::string &path) {
     builder::loadCatalogue(catalogue);
     std::vector<std::string> arguments = {path,
                                           "--menu",
-                                          builder::instructionText,
+                                          std::string(builder::instructionText),
                                           std::to_string(console::screenRows),
                                           std::to_string(console::screenColumns),
                                           "0"};

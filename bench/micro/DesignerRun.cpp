@@ -13,7 +13,8 @@ void runDesigner(console::Terminal &terminal) {
     console::SystemClock clock;
     console::Console console(terminal, clock);
     console::PosixFileSystem fileSystem;
-    console::TextFiles files(console, fileSystem, std::filesystem::temp_directory_path().string());
+    console::TextFiles files(console, console, fileSystem,
+                             std::filesystem::temp_directory_path().string());
     builder::Designer designer(console, files);
     try {
         designer.run();

@@ -12,9 +12,9 @@ bool fitsTheDosLine(const DesignerState &state, std::string_view part) {
            promptLine(state.prompt).size() + part.size() <= state.dos.keptLineLength;
 }
 
-void addEntry(DesignerState &state, int k) {
-    const auto entry = static_cast<std::size_t>(k);
-    if (k == colourEntry) {
+void addEntry(DesignerState &state, int menuEntry) {
+    const auto entry = static_cast<std::size_t>(menuEntry);
+    if (menuEntry == colourEntry) {
         echoOnStrip(state, state.catalogue.descriptions[entry]);
         runColourChooser(state);
         return;

@@ -1,6 +1,8 @@
 #include "builder/ClosingScreen.hpp"
 
+#include "builder/ConfigurationSave.hpp"
 #include "builder/DesignerState.hpp"
+#include "builder/FixedTexts.hpp"
 
 namespace builder {
 
@@ -19,6 +21,15 @@ constexpr int fileNameRow = 16;
 constexpr int fileNameColumn = 35;
 constexpr int creditRow = 25;
 
+// DOSBox-X has no CONFIG.SYS to load ANSI.SYS: its own driver carries out the escape
+// sequences while [dos] ansi.sys is true, as it is by default.
+constexpr const char *configSysReminder = " Your CONFIG.SYS file must include DEVICE=ANSI.SYS  ***";
+constexpr const char *dosboxXReminder = " Your [dos] section must keep ansi.sys=true  ***";
+
+bool savedToConfiguration(const DesignerState &state) {
+    return state.configuration != nullptr && state.configuration->savedHostPath().has_value();
+}
+
 } // namespace
 
 std::string creditLine() {
@@ -33,7 +44,7 @@ void runClosingScreen(DesignerState &state) {
     using namespace console;
 
     console.locate(1, 1);
-    console.printLine(state.texts.blankLine);
+    console.printLine(blankLineText);
     console.setColour(yellow, black, black);
     console.clearScreen();
 
@@ -42,7 +53,7 @@ void runClosingScreen(DesignerState &state) {
     console.printLine("*** Important ***");
     console.setColour(lightRed, black, black);
     console.locate(warningRow, configSysColumn);
-    console.printText(" Your CONFIG.SYS file must include DEVICE=ANSI.SYS  ***");
+    console.printText(savedToConfiguration(state) ? dosboxXReminder : configSysReminder);
 
     console.locate(returnRow, pressAnyKeyColumn);
     console.setColour(yellow, black, black);
@@ -58,14 +69,15 @@ void runClosingScreen(DesignerState &state) {
 
     console.setColour(lightGreen, black, black);
     console.locate(fileNameRow, fileNameColumn);
-    console.printLine(state.fileName);
+    console.printLine(savedToConfiguration(state) ? autoexecTarget(state.configuration->hostPath())
+                                                  : state.fileName);
 
     console.setColour(lightCyan, black, black);
     console.locate(creditRow, 1);
     console.printText(creditLine());
 
     // The file is saved by now: the break key is any key here.
-    console.waitAnyKey();
+    console.waitForKeyOrBreak();
     console.clearScreen();
     console.endProgram();
 }

@@ -1,7 +1,11 @@
 #include "builder/ColourChooser.hpp"
 
 #include "builder/DesignerState.hpp"
+#include "builder/FixedTexts.hpp"
 #include "builder/MenuPanel.hpp"
+#include "dosprompt/DosCodes.hpp"
+
+#include <string>
 
 namespace builder {
 
@@ -29,24 +33,24 @@ const std::string &colourName(const DesignerState &state, int index) {
 void drawChooser(DesignerState &state) {
     console::Console &console = state.console;
     console.locate(1, 1);
-    console.printLine(state.texts.blankLine);
+    console.printLine(blankLineText);
     console.locate(1, titleColumn);
     console.printLine("Enter a foreground & background color ");
     for (int row = firstMenuRow; row <= lastMenuRow; ++row) {
         console.locate(row, 1);
-        console.printText(state.texts.blankLine);
+        console.printText(blankLineText);
     }
     for (int i = 1; i <= colourCount; ++i) {
         const int row = firstMenuRow + i - 1;
         console.locate(row, foregroundColumn);
         console.printText(std::string(1, static_cast<char>('A' + i - 1)));
-        console.printText(state.texts.separator);
+        console.printText(separatorText);
         console.printText(colourName(state, i));
         console.printLine(" foreground");
 
         console.locate(row, backgroundColumn);
         console.printText(std::string(1, static_cast<char>('K' + i - 1)));
-        console.printText(state.texts.separator);
+        console.printText(separatorText);
         console.printText(colourName(state, i));
         console.printLine(" background");
     }
@@ -56,26 +60,29 @@ int colourCode(const console::KeyText &key) {
     return (static_cast<unsigned char>(key.front()) & colourKeyMask) - colourKeyOffset;
 }
 
-} // namespace
-
-std::string bareNumber(int n) {
-    return std::to_string(n);
+// The part that sets the chosen colours: $E and the ANSI command that selects them.
+std::string colourPart(const ChosenColours &chosen) {
+    const std::string escape{dosprompt::codeMark, dosprompt::letterOf(dosprompt::DosCode::escape)};
+    return escape + "[" + std::to_string(chosen.foregroundCode) + ";" +
+           std::to_string(chosen.backgroundCode) + "m";
 }
+
+} // namespace
 
 void runColourChooser(DesignerState &state) {
     console::Console &console = state.console;
-    ColourChoice &choice = state.colourChoice;
+    ChosenColours &chosen = state.chosenColours;
     drawChooser(state);
 
-    while (choice.foregroundCode == 0 || choice.backgroundCode == 0) {
-        const int code = colourCode(console.waitWholeKey());
+    while (chosen.foregroundCode == 0 || chosen.backgroundCode == 0) {
+        const int code = colourCode(console.waitForKey());
         if (code >= firstBackgroundCode && code <= lastBackgroundCode) {
-            choice.backgroundCode = code;
+            chosen.backgroundCode = code;
             console.locate(choiceRow, backgroundColumn);
             console.printText(" Background = ");
             console.printLine(colourName(state, code - firstBackgroundCode + 1));
         } else if (code >= firstForegroundCode && code <= lastForegroundCode) {
-            choice.foregroundCode = code;
+            chosen.foregroundCode = code;
             console.locate(choiceRow, foregroundColumn);
             console.printText(" Foreground = ");
             console.printLine(colourName(state, code - firstForegroundCode + 1));
@@ -85,11 +92,12 @@ void runColourChooser(DesignerState &state) {
     }
 
     console.locate(acknowledgeRow, acknowledgeColumn);
-    console.printLine("(Hit any key)");
-    std::string part =
-        "$e[" + bareNumber(choice.foregroundCode) + ";" + bareNumber(choice.backgroundCode) + "m";
-    console.waitPcKey();
-    choice = ColourChoice{};
+    // The cursor stays on the row, so that a break writes "*Break*" on the row below it, as
+    // below the line being typed, not into the echo strip.
+    console.printText("(Hit any key)");
+    std::string part = colourPart(chosen);
+    console.waitForPcKey();
+    chosen = ChosenColours{};
     state.prompt.store(std::move(part));
     drawMenuPanel(state);
 }

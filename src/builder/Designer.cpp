@@ -1,4 +1,5 @@
 #include "builder/Designer.hpp"
+#include "builder/FixedTexts.hpp"
 
 #include "builder/AddEntry.hpp"
 #include "builder/MenuPanel.hpp"
@@ -28,8 +29,15 @@ int keyCode(const console::KeyText &key) {
 } // namespace
 
 Designer::Designer(console::Console &console, console::TextFiles &files,
-                   const dosprompt::DosModel &dos)
-    : state_(console, files, dos) {}
+                   console::HostFileRewrite *configuration, const dosprompt::DosModel &dos)
+    : state_(console, files, configuration, dos) {}
+
+const std::optional<std::string> &Designer::savedHostPath() const {
+    if (state_.configuration != nullptr && state_.configuration->savedHostPath()) {
+        return state_.configuration->savedHostPath();
+    }
+    return state_.files.savedHostPath();
+}
 
 void Designer::run() {
     startUp();
@@ -47,18 +55,13 @@ void Designer::startUp() {
     console.hideCursor();
     console.setColour(workingForeground, workingBackground, workingBorder);
 
-    state_.texts.separator = " -- ";
-    state_.texts.quoteMark = "\"";
-    state_.texts.blankLine = std::string(console::screenColumns, ' ');
-    state_.texts.instructionLine = instructionText;
-
     loadCatalogue(state_.catalogue);
     drawMenuPanel(state_);
 }
 
 void Designer::mainLoop() {
     for (;;) {
-        handleKey(state_.console.waitWholeKey());
+        handleKey(state_.console.waitForKey());
     }
 }
 

@@ -8,8 +8,10 @@ namespace builder {
 // The program driver: start-up, then the main loop until an action ends the program.
 class Designer {
 public:
-    // The line is designed for the DOS (by default MS-DOS 6.22).
+    // With a configuration, the save's "any other key" adds the line to its [autoexec]. The
+    // line is designed for the DOS (by default MS-DOS 6.22).
     Designer(console::Console &console, console::TextFiles &files,
+             console::HostFileRewrite *configuration = nullptr,
              const dosprompt::DosModel &dos = dosprompt::msDos);
 
     // Runs start-up and the main loop; leaves only by a console::ProgramExit.
@@ -21,6 +23,8 @@ public:
     void handleKey(const console::KeyText &key);
 
     const DesignerState &state() const { return state_; }
+    // Where on the host the saved line went; none before a save.
+    const std::optional<std::string> &savedHostPath() const;
 
 private:
     DesignerState state_;

@@ -1,6 +1,7 @@
 #include "builder/EchoStrip.hpp"
 
 #include "builder/DesignerState.hpp"
+#include "builder/FixedTexts.hpp"
 
 #include <string>
 
@@ -14,7 +15,7 @@ void clearEchoStrip(DesignerState &state) {
     console::Console &console = state.console;
     for (int row = echoStripFirstRow; row < echoStripLastRow; ++row) {
         console.locate(row, 1);
-        console.printText(state.texts.blankLine);
+        console.printText(blankLineText);
     }
     console.locate(echoStripLastRow, 1);
     console.printText(std::string(console::screenColumns - 1, ' '));

@@ -1,20 +1,26 @@
 #pragma once
 
-#include <string>
+#include "console/screen/Screen.hpp"
+
+#include <array>
+#include <string_view>
 
 namespace builder {
 
-// The texts that the screens share, set once at start-up.
-struct FixedTexts {
-    std::string blankLine;
-    std::string separator;
-    std::string quoteMark;
-    std::string instructionLine;
-};
-
-inline constexpr const char *instructionText =
+// The texts that the screens share.
+inline constexpr std::string_view separatorText = " -- ";
+inline constexpr std::string_view quoteMarkText = "\"";
+inline constexpr std::string_view instructionText =
     "Enter a letter, or hit 'W' for text, or hit 'X' to save & quit";
-inline constexpr const char *titleBannerText =
+inline constexpr std::string_view titleBannerText =
     " KTV                            MARBLEHOLLOWS                              1985 ";
+
+// A row of blanks as wide as the screen.
+inline constexpr auto blankRow = [] {
+    std::array<char, console::screenColumns> row{};
+    row.fill(' ');
+    return row;
+}();
+inline constexpr std::string_view blankLineText{blankRow.data(), blankRow.size()};
 
 } // namespace builder

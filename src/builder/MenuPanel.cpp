@@ -1,6 +1,7 @@
 #include "builder/MenuPanel.hpp"
 
 #include "builder/DesignerState.hpp"
+#include "builder/FixedTexts.hpp"
 
 namespace builder {
 
@@ -18,7 +19,7 @@ void drawEntry(DesignerState &state, int row, int column, int entry) {
     console::Console &console = state.console;
     console.locate(row, column);
     console.printText(letter(entry));
-    console.printText(state.texts.separator);
+    console.printText(separatorText);
     console.printLine(state.catalogue.descriptions[static_cast<std::size_t>(entry)]);
 }
 
@@ -34,18 +35,18 @@ void drawMenuPanel(DesignerState &state) {
     console::Console &console = state.console;
     for (int row = firstMenuRow; row <= lastMenuRow; ++row) {
         console.locate(row, 1);
-        console.printText(state.texts.blankLine);
+        console.printText(blankLineText);
     }
     console.locate(1, instructionColumn);
-    console.printLine(state.texts.instructionLine);
+    console.printLine(instructionText);
     for (int row = firstMenuRow; row <= lastMenuRow; ++row) {
         drawEntries(state, row);
     }
 }
 
-void redrawMenuRow(DesignerState &state, int row) {
+void drawMenuRow(DesignerState &state, int row) {
     state.console.locate(row, 1);
-    state.console.printText(state.texts.blankLine);
+    state.console.printText(blankLineText);
     drawEntries(state, row);
 }
 

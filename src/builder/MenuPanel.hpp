@@ -13,6 +13,6 @@ inline constexpr int instructionColumn = 9;
 void drawMenuPanel(DesignerState &state);
 
 // Clears one row of the panel (3 to 13) and writes its two entries again.
-void redrawMenuRow(DesignerState &state, int row);
+void drawMenuRow(DesignerState &state, int row);
 
 } // namespace builder

@@ -1,6 +1,7 @@
 #include "builder/PromptSaver.hpp"
 
 #include "builder/ClosingScreen.hpp"
+#include "builder/ConfigurationSave.hpp"
 #include "builder/DesignerState.hpp"
 #include "console/editor/LineEditor.hpp"
 #include "console/files/TextFiles.hpp"
@@ -13,11 +14,21 @@ constexpr int questionRow = 24;
 constexpr int nameRow = 25;
 constexpr const char *autoexecName = "\\AUTOEXEC.BAT";
 
-void askWhereToSave(console::Console &console) {
+// What "any other key" does: append to \AUTOEXEC.BAT, or add to the configuration's
+// [autoexec].
+std::string otherKeyTarget(const DesignerState &state) {
+    if (state.configuration != nullptr) {
+        return autoexecTarget(state.configuration->hostPath());
+    }
+    return "your AUTOEXEC.BAT file";
+}
+
+void askWhereToSave(const DesignerState &state) {
+    console::Console &console = state.console;
     console.locate(questionRow, 1);
     console.printText(std::string("Hit 'P' for a new PROMPT file or") + std::string(47, ' '));
     console.printText(" ");
-    console.printText("any other key to add this to your AUTOEXEC.BAT file");
+    console.printText("any other key to add this to " + otherKeyTarget(state));
 }
 
 std::string askFileName(console::Console &console) {
@@ -41,11 +52,14 @@ void runPromptSaver(DesignerState &state) {
     if (state.prompt.empty()) {
         console.endProgram();
     }
-    askWhereToSave(console);
-    const console::KeyText answer = console.waitKeyCode();
+    askWhereToSave(state);
+    const console::KeyText answer = console.waitForPcKeyCharacter();
     if (answer == "P" || answer == "p") {
         state.fileName = askFileName(console);
         files.openOutput(state.fileName);
+    } else if (state.configuration != nullptr) {
+        addToAutoexec(*state.configuration, promptLine(state.prompt));
+        runClosingScreen(state);
     } else {
         files.openAppend(autoexecName);
         files.writeText("   ", true);

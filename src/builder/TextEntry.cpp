@@ -3,6 +3,7 @@
 #include "builder/AddEntry.hpp"
 #include "builder/DesignerState.hpp"
 #include "builder/EchoStrip.hpp"
+#include "builder/FixedTexts.hpp"
 #include "builder/MenuPanel.hpp"
 #include "builder/TypedText.hpp"
 #include "console/editor/LineEditor.hpp"
@@ -18,27 +19,25 @@ constexpr std::size_t maxTextLength = 68;
 
 void runTextEntry(DesignerState &state) {
     console::Console &console = state.console;
-    const std::string &blankLine = state.texts.blankLine;
-
     console.locate(1, 1);
-    console.printLine(blankLine);
+    console.printLine(blankLineText);
     console.locate(1, 1);
     auto [text, echoRows] =
         console::readLineAndEchoRows(console, "Enter text: ", {.endLineAfter = true});
     if (text.size() > maxTextLength) {
         text.resize(maxTextLength);
         console.locate(2, 1);
-        console.printLine(blankLine);
+        console.printLine(blankLineText);
     }
     console.locate(1, 1);
-    console.printLine(blankLine);
+    console.printLine(blankLineText);
     console.locate(1, instructionColumn);
-    console.printLine(state.texts.instructionLine);
+    console.printLine(instructionText);
 
     // A long line's echo runs on over the first menu rows; put back the rows it reached.
     for (const int row : echoRows) {
         if (row >= firstMenuRow && row <= lastMenuRow) {
-            redrawMenuRow(state, row);
+            drawMenuRow(state, row);
         }
     }
 
@@ -47,7 +46,7 @@ void runTextEntry(DesignerState &state) {
         state.console.beep();
         return;
     }
-    echoOnStrip(state, state.texts.quoteMark + text + state.texts.quoteMark);
+    echoOnStrip(state, std::string(quoteMarkText) + text + std::string(quoteMarkText));
     state.prompt.store(std::move(part));
 }
 

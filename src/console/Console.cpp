@@ -1,6 +1,7 @@
 #include "console/Console.hpp"
 
 #include "console/keyboard/PcKeys.hpp"
+#include "console/screen/ColourBits.hpp"
 
 #include <stdexcept>
 #include <utility>
@@ -17,9 +18,7 @@ constexpr CodeLocation setColourLocation{0x1A2F, 0x0C41};
 constexpr CodeLocation locateLocation{0x1A2F, 0x0D07};
 
 constexpr int maxForeground = 31;
-constexpr int blinkingForegrounds = 16;
 constexpr int maxBackground = 15;
-constexpr int cellBackgroundMask = 7;
 constexpr int maxBorder = 15;
 constexpr int maxVisibility = 255;
 
@@ -47,7 +46,7 @@ void Console::setColour(int foreground, int background, int border) {
     Colours colours;
     colours.blink = foreground >= blinkingForegrounds;
     colours.foreground = static_cast<std::uint8_t>(foreground % blinkingForegrounds);
-    colours.background = static_cast<std::uint8_t>(background & cellBackgroundMask);
+    colours.background = static_cast<std::uint8_t>(background & basicColourMask);
     colours.border = static_cast<std::uint8_t>(border);
     screen_.setColours(colours);
 }
@@ -112,18 +111,23 @@ void Console::showCursor(bool visible) {
     screen_.setCursorVisible(visible);
 }
 
-void Console::display(const Screen &screen) {
+void Console::replaceScreen(const Screen &screen) {
     screen_ = screen;
     // The new screen's change count says nothing about what the terminal shows.
     shownVersion_ = ~screen_.version();
-    present();
+    showScreen();
 }
 
 void Console::takeKeys() {
     terminal_.takeKeys(keys_);
-    if (const std::optional<int> signal = keys_.ending()) {
-        end(exitAfterSignalBase + *signal, FinalScreen::handBack);
+    if (const std::optional<int> signal = terminal_.endingSignal()) {
+        endBySignal(*signal);
     }
+}
+
+// A signal ends the program before any further key, the shell getting its screen back.
+void Console::endBySignal(int signalNumber) {
+    end(exitAfterSignalBase + signalNumber, FinalScreen::handBack);
 }
 
 // The terminal is read again only once every key taken from it before has been fetched: a
@@ -137,14 +141,14 @@ void Console::takeKeysWhenNoneWait() {
 
 // While the user cannot see the screen no key acts, then or later: the break key still ends
 // the program, every other key is refused.
-KeyText Console::pollKey() {
+KeyText Console::keyIfAny() {
     takeKeysWhenNoneWait();
     playDueTones();
     if (keysAreUnseen()) {
         refuseUnseenKeys();
     }
     if (keys_.empty()) {
-        present();
+        showScreen();
         return {};
     }
     // The break key ends the program wherever it is fetched, also where any key would do.
@@ -170,9 +174,9 @@ void Console::refuseUnseenKeys() {
     beep();
 }
 
-KeyText Console::waitWholeKey() {
+KeyText Console::waitForKey() {
     for (;;) {
-        KeyText key = pollKey();
+        KeyText key = keyIfAny();
         if (!key.empty()) {
             return key;
         }
@@ -180,13 +184,13 @@ KeyText Console::waitWholeKey() {
     }
 }
 
-KeyText Console::waitKeyCode() {
-    return waitPcKey().substr(0, 1);
+KeyText Console::waitForPcKeyCharacter() {
+    return waitForPcKey().substr(0, 1);
 }
 
-KeyText Console::waitPcKey() {
+KeyText Console::waitForPcKey() {
     for (;;) {
-        KeyText key = waitWholeKey();
+        KeyText key = waitForKey();
         if (isKeyThePcHas(key)) {
             return key;
         }
@@ -194,7 +198,7 @@ KeyText Console::waitPcKey() {
     }
 }
 
-void Console::waitAnyKey() {
+void Console::waitForKeyOrBreak() {
     for (;;) {
         takeKeysWhenNoneWait();
         playDueTones();
@@ -229,7 +233,7 @@ void Console::endIfAsked() {
 }
 
 void Console::idle() {
-    present();
+    showScreen();
     terminal_.waitForInput(tones_.nextStart());
     takeKeys();
     playDueTones();
@@ -258,29 +262,23 @@ void Console::refusalTone() {
     startTones(refusalTones);
 }
 
-void Console::present() {
+void Console::showScreen() {
     if (screen_.version() != shownVersion_) {
         terminal_.show(screen_);
         shownVersion_ = screen_.version();
     }
 }
 
-ProgramExit Console::runToEnd(const std::function<void()> &program) {
+ProgramExit Console::runUntilEnd(const std::function<void()> &program) {
     try {
         program();
     } catch (const ProgramExit &exit) {
-        return completeEnding(exit);
+        return exit;
     }
     throw std::logic_error("the program returned without ending");
 }
 
-ProgramExit Console::completeEnding(const ProgramExit &end) {
-    const ProgramExit ending = closeFilesOnce(end);
-    leaveScreen(ending.finalScreen());
-    return ending;
-}
-
-ProgramExit Console::closeFilesOnce(const ProgramExit &end) {
+ProgramExit Console::closeFiles(const ProgramExit &end) {
     auto closeFiles = std::exchange(closeFiles_, nullptr);
     if (!closeFiles) {
         return end;
@@ -293,7 +291,7 @@ ProgramExit Console::closeFilesOnce(const ProgramExit &end) {
     return end;
 }
 
-void Console::leaveScreen(FinalScreen finalScreen) {
+void Console::settleFinalScreen(FinalScreen finalScreen) {
     if (finalScreen == FinalScreen::handBack && modeChanged_) {
         screen_.setColours(Colours{});
         screen_.clear();
@@ -301,7 +299,14 @@ void Console::leaveScreen(FinalScreen finalScreen) {
     tones_.stop(clock_.now());
     screen_.setCursorShape(CursorShape::lowBar);
     screen_.setCursorVisible(true);
-    present();
+    showScreen();
+}
+
+void Console::clearScreenUnseen() {
+    if (!terminal_.screenShown()) {
+        screen_.setColours(Colours{});
+        screen_.clear();
+    }
 }
 
 void Console::end(int status, FinalScreen finalScreen) {
@@ -314,6 +319,7 @@ void Console::endProgram() {
 }
 
 void Console::reportError(ErrorCode code, CodeLocation location) {
+    clearScreenUnseen();
     screen_.lineStep();
     writeCharacters(std::string(errorMessage(code)) + " at address " + formatLocation(location));
     screen_.lineStep();
@@ -321,6 +327,7 @@ void Console::reportError(ErrorCode code, CodeLocation location) {
 }
 
 void Console::breakProgram() {
+    clearScreenUnseen();
     screen_.lineStep();
     writeCharacters("*Break*");
     end(exitAfterBreak, FinalScreen::keep);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "console/Clock.hpp"
 #include "console/Tone.hpp"
+#include "console/base/Clock.hpp"
 #include "console/keyboard/KeyQueue.hpp"
 #include "console/screen/Screen.hpp"
 
@@ -17,9 +17,11 @@ public:
 
     // Shows the screen as it stands now, cursor included.
     virtual void show(const Screen &screen) = 0;
-    // Moves every key already typed into the queue, without waiting. A signal that ends the
-    // program, or a terminal that went away, goes into the queue as its ending.
+    // Moves every key already typed into the queue, without waiting.
     virtual void takeKeys(KeyQueue &queue) = 0;
+    // The signal that asks the program to end, once one came: the first of them counts. A
+    // terminal that went away is a hang-up (SIGHUP), also when no signal came with it.
+    virtual std::optional<int> endingSignal() const { return std::nullopt; }
     // Sleeps until input arrives or the deadline passes (no deadline: until input); returns at
     // once when the program must end.
     virtual void waitForInput(std::optional<TimePoint> deadline) = 0;

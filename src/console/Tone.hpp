@@ -1,6 +1,6 @@
 #pragma once
 
-#include "console/Clock.hpp"
+#include "console/base/Clock.hpp"
 
 #include <array>
 #include <chrono>

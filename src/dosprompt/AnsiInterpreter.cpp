@@ -8,17 +8,16 @@ namespace dosprompt {
 
 namespace {
 
+using console::backspaceCode;
 using console::bellCode;
 using console::carriageReturnCode;
+using console::deleteCode;
+using console::firstPrintable;
 using console::lineFeedCode;
 using console::screenColumns;
 using console::screenRows;
 using console::tabCode;
 using console::tabWidth;
-
-constexpr std::uint8_t backspaceCode = 8;
-constexpr std::uint8_t firstCountedCode = 0x20;
-constexpr std::uint8_t deleteCode = 0x7f;
 
 int parameter(const AnsiSequence &sequence, std::size_t index) {
     return index < sequence.parameters.size() ? sequence.parameters[index] : 0;
@@ -75,7 +74,7 @@ void AnsiInterpreter::countColumn(std::uint8_t code) {
         kernelColumn_ = 0;
     } else if (code == backspaceCode) {
         kernelColumn_ = std::max(kernelColumn_ - 1, 0);
-    } else if (code >= firstCountedCode && code != deleteCode) {
+    } else if (code >= firstPrintable && code != deleteCode) {
         ++kernelColumn_;
     }
 }

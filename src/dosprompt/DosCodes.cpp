@@ -1,6 +1,6 @@
 #include "dosprompt/DosCodes.hpp"
 
-#include "console/AsciiCase.hpp"
+#include "console/base/AsciiCase.hpp"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "dosprompt/MenuCodes.hpp"
 
-#include "console/AsciiCase.hpp"
+#include "console/base/AsciiCase.hpp"
 
 #include <algorithm>
 

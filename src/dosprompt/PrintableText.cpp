@@ -1,5 +1,6 @@
 #include "dosprompt/PrintableText.hpp"
 
+#include "console/base/AsciiCodes.hpp"
 #include "console/screen/Cp437.hpp"
 
 #include <algorithm>
@@ -8,13 +9,11 @@ namespace dosprompt {
 
 namespace {
 
-constexpr unsigned char firstPrintable = 0x20;
-constexpr unsigned char deleteCode = 0x7f;
 // ^@ to ^_ and ^? name the control characters by the letter 64 places away.
 constexpr unsigned char caretOffset = 0x40;
 
 bool isControlCharacter(unsigned char code) {
-    return code < firstPrintable || code == deleteCode;
+    return code < console::firstPrintable || code == console::deleteCode;
 }
 
 void appendCaretForm(std::string &shown, unsigned char code) {
@@ -24,19 +23,18 @@ void appendCaretForm(std::string &shown, unsigned char code) {
 
 // The C1 control characters, 128 to 159: as bytes of their own, or as U+0080 to U+009F in
 // UTF-8 (C2 80 to C2 9F), a terminal may act on them as on an escape sequence.
-constexpr unsigned char firstNonAscii = 0x80;
 constexpr unsigned char lastC1Control = 0x9f;
 constexpr unsigned char c1Utf8Lead = 0xc2;
 constexpr std::size_t c1Utf8Length = 2;
 
 bool isC1Control(unsigned char code) {
-    return code >= firstNonAscii && code <= lastC1Control;
+    return code >= console::firstBeyondAscii && code <= lastC1Control;
 }
 
 // A C1 control as the control character 128 places lower with a meta mark: 9B as M-^[.
 void appendMetaForm(std::string &shown, unsigned char code) {
     shown += "M-";
-    appendCaretForm(shown, static_cast<unsigned char>(code - firstNonAscii));
+    appendCaretForm(shown, static_cast<unsigned char>(code - console::firstBeyondAscii));
 }
 
 bool isContinuation(unsigned char code) {
@@ -74,7 +72,7 @@ std::string printable(std::string_view text) {
         const auto code = static_cast<unsigned char>(character);
         if (isControlCharacter(code)) {
             appendCaretForm(shown, code);
-        } else if (code > deleteCode) {
+        } else if (code > console::deleteCode) {
             console::appendUtf8(shown, console::cp437Glyph(code));
         } else {
             shown += character;
@@ -92,7 +90,7 @@ std::string withControlsShown(std::string_view text) {
             ++at;
             continue;
         }
-        if (code < firstNonAscii) {
+        if (code < console::firstBeyondAscii) {
             shown += text[at++];
             continue;
         }

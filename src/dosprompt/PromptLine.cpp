@@ -1,6 +1,6 @@
 #include "dosprompt/PromptLine.hpp"
 
-#include "console/AsciiCase.hpp"
+#include "console/base/AsciiCase.hpp"
 #include "console/files/TextRecords.hpp"
 
 #include <algorithm>
@@ -166,7 +166,7 @@ bool PromptLineFinder::take(std::string_view piece) {
         return false;
     }
     const std::size_t endOfFile = dos_.endOfFileByteEndsFile
-                                      ? piece.find(static_cast<char>(console::endOfFileByte))
+                                      ? piece.find(static_cast<char>(console::endOfFileCode))
                                       : std::string_view::npos;
     ended_ = endOfFile != std::string_view::npos;
     piece = piece.substr(0, endOfFile);

@@ -45,8 +45,8 @@ TEST(CommandLineTest, HelpPrintsTheUsageOnStandardOutputAndExitsZero) {
     const std::string &help = run.standardOutput;
     EXPECT_TRUE(help.starts_with("Usage: prompt-designer [--drive DIR] [--explain [NAME] | "
                                  "--preview [NAME]]\n"
-                                 "                       [--colours pc|terminal] [--dos "
-                                 "msdos|dosbox-x|freedos]\n"
+                                 "                       [--colours pc|terminal] [--conf FILE]\n"
+                                 "                       [--dos msdos|dosbox-x|freedos]\n"
                                  "       prompt-designer -h | --help | --version\n"))
         << help;
     // What the program does, its keys, where files go, the break key, the exit statuses.
@@ -124,6 +124,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadArguments{"ShortHelpAfterAnOption", {"--drive", ".", "-h"}, "-h"},
         BadArguments{"SecondDrive", {"--drive", ".", "--drive", "."}, "--drive"},
         BadArguments{"SecondDos", {"--dos", "msdos", "--dos", "freedos"}, "--dos"},
+        BadArguments{"SecondColours", {"--colours", "pc", "--colours", "terminal"}, "--colours"},
+        BadArguments{"SecondConf", {"--conf", "a.conf", "--conf", "b.conf"}, "--conf"},
+        BadArguments{"ConfAndAName", {"--explain", "A.BAT", "--conf", "a.conf"}, "A.BAT"},
         BadArguments{"ExplainAndPreview", {"--explain", "--preview"}, "--preview"},
         BadArguments{"PreviewAndExplain", {"--preview", "A.BAT", "--explain"}, "--explain"},
         BadArguments{"ExplainTwice", {"--explain", "--explain"}, "--explain"},
@@ -150,6 +153,17 @@ TEST(CommandLineTest, ColoursWithoutPcOrTerminalIsAUsageError) {
         EXPECT_EQ(run.standardOutput, "");
         EXPECT_EQ(run.standardError,
                   "prompt-designer: option \"--colours\" needs pc or terminal\n" + usage);
+    }
+}
+
+TEST(CommandLineTest, ConfWithoutAFileIsAUsageError) {
+    const std::string usage = runProgram({"--help"}).standardOutput;
+    for (const std::vector<std::string> &arguments :
+         std::vector<std::vector<std::string>>{{"--conf"}, {"--conf", "--explain"}}) {
+        const ProgramRun run = runProgram(arguments);
+        EXPECT_EQ(run.status, 2) << arguments.size();
+        EXPECT_EQ(run.standardOutput, "");
+        EXPECT_EQ(run.standardError, "prompt-designer: option \"--conf\" needs a file\n" + usage);
     }
 }
 

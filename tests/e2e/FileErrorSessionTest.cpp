@@ -77,7 +77,7 @@ TEST_P(FileErrorSessionTest, ReportStaysReadableAfterTheEndAndNoFileIsCreated) {
 
     // The program's last screen stands on the main screen: the question, the blue row under
     // it, the report, two blank rows and the name line, which was the bottom row. The design
-    // that was not saved is left on the second blank row, where the cursor stood.
+    // that was not saved is said on the line below it, and the shell goes on below that.
     const std::regex report(std::string(GetParam().message) +
                             " at address [0-9A-F]{4}:[0-9A-F]{4}");
     int reportRow = 0;
@@ -87,13 +87,16 @@ TEST_P(FileErrorSessionTest, ReportStaysReadableAfterTheEndAndNoFileIsCreated) {
         }
     }
     ASSERT_GT(reportRow, 2) << describeScreen(shown);
-    ASSERT_LE(reportRow + 3, shown.rows) << describeScreen(shown);
+    ASSERT_LE(reportRow + 5, shown.rows) << describeScreen(shown);
     EXPECT_EQ(shown.trimmed(reportRow - 2), questionSecondLine) << describeScreen(shown);
     EXPECT_EQ(shown.trimmed(reportRow - 1), "") << describeScreen(shown);
     EXPECT_EQ(shown.trimmed(reportRow + 1), "") << describeScreen(shown);
-    EXPECT_EQ(shown.trimmed(reportRow + 2), "prompt-designer: not saved: PROMPT $p")
-        << describeScreen(shown);
+    EXPECT_EQ(shown.trimmed(reportRow + 2), "") << describeScreen(shown);
     EXPECT_EQ(shown.trimmed(reportRow + 3), typedLine) << describeScreen(shown);
+    EXPECT_EQ(shown.trimmed(reportRow + 4), "prompt-designer: not saved: PROMPT $p")
+        << describeScreen(shown);
+    EXPECT_EQ(shown.cursorRow, reportRow + 5);
+    EXPECT_EQ(shown.trimmed(reportRow + 5), "") << describeScreen(shown);
 
     if (GetParam().beforehand == Beforehand::autoexec) {
         EXPECT_EQ(fileBytes(autoexec), oldAutoexec);

@@ -115,3 +115,24 @@ INSTANTIATE_TEST_SUITE_P(Types, UnusableTerminalTypeTest,
                          [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
+
+namespace {
+
+// With no file descriptor free (ulimit -n 3: the standard streams take them all) the terminal
+// database cannot be read: the report says so, not that the type is unknown.
+TEST(FileDescriptorLimitTest, SaysNoFileDescriptorWasFree) {
+    RunOptions options;
+    options.inputFromTerminal = true;
+    options.outputToTerminal = true;
+    options.environment = {{"TERM", "xterm"}};
+    options.timeLimit = timeToEnd;
+    const ProgramRun run =
+        e2e::runCommand({"prlimit", "--nofile=3", PROMPT_DESIGNER_BINARY}, options);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.standardError,
+              "prompt-designer: cannot read the terminal type \"xterm\": no file descriptor was "
+              "free\n");
+    EXPECT_EQ(run.toTerminal, "");
+}
+
+} // namespace

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -71,6 +72,44 @@ void expectPcColoursOf(const ScreenSnapshot &shown, const ScreenSnapshot &inPale
         EXPECT_EQ(shown.cursorRow, inPalette.cursorRow);
         EXPECT_EQ(shown.cursorColumn, inPalette.cursorColumn);
     }
+}
+
+// What differs between two snapshots, as the user would see it: the cells, and the cursor where
+// it shows (where a hidden cursor stands depends on how the output was cut into frames).
+std::string differences(const ScreenSnapshot &shown, const ScreenSnapshot &expected) {
+    std::ostringstream out;
+    if (shown.rows != expected.rows || shown.columns != expected.columns) {
+        out << "size " << shown.rows << "x" << shown.columns << " against " << expected.rows << "x"
+            << expected.columns << "\n";
+        return out.str();
+    }
+    int cellsDiffering = 0;
+    for (int row = 1; row <= shown.rows; ++row) {
+        for (int column = 1; column <= shown.columns; ++column) {
+            if (!(shown.cell(row, column) == expected.cell(row, column)) && ++cellsDiffering <= 5) {
+                out << "cell " << row << "," << column << ": "
+                    << testing::PrintToString(shown.cell(row, column)) << " against "
+                    << testing::PrintToString(expected.cell(row, column)) << "\n";
+            }
+        }
+    }
+    if (cellsDiffering > 5) {
+        out << "and " << cellsDiffering - 5 << " more cells\n";
+    }
+    if (shown.alternateScreen != expected.alternateScreen) {
+        out << "alternate screen " << shown.alternateScreen << " against "
+            << expected.alternateScreen << "\n";
+    }
+    if (shown.cursorVisible != expected.cursorVisible) {
+        out << "cursor visible " << shown.cursorVisible << " against " << expected.cursorVisible
+            << "\n";
+    } else if (shown.cursorVisible && (shown.cursorRow != expected.cursorRow ||
+                                       shown.cursorColumn != expected.cursorColumn ||
+                                       shown.cursorShape != expected.cursorShape)) {
+        out << "cursor at " << shown.cursorRow << "," << shown.cursorColumn << " against "
+            << expected.cursorRow << "," << expected.cursorColumn << "\n";
+    }
+    return out.str();
 }
 
 // Every kind of screen once: the start screen, the colour chooser, a line being typed and the
@@ -202,7 +241,7 @@ TEST(TerminalColoursTest, ChosenTheyAreThePaletteColoursAsBefore) {
         screensOfASession(sessionOn("xterm-256color", {"--colours", "terminal"}, {trueColour}));
     ASSERT_EQ(screens.size(), 4u);
     for (std::size_t at = 0; at < screens.size(); ++at) {
-        EXPECT_EQ(screens[at], paletteScreens()[at]) << "screen " << at + 1;
+        EXPECT_EQ(differences(screens[at], paletteScreens()[at]), "") << "screen " << at + 1;
     }
 }
 

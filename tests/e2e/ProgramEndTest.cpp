@@ -126,6 +126,35 @@ TEST_P(CtrlCTest, EndsTheProgramWithBreak) {
 INSTANTIATE_TEST_SUITE_P(Screens, CtrlCTest, ::testing::ValuesIn(waitingScreens),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// At the colour chooser's "(Hit any key)" the break writes "*Break*" on the row below it, as
+// below the line being typed, and leaves the echo strip as it was.
+TEST(ProgramEndTest, BreakAtTheColourAcknowledgementStaysOutOfTheEchoStrip) {
+    TerminalSession session;
+    e2e::startAndWaitForStartScreen(session);
+    session.typeText("t");
+    ASSERT_TRUE(session.waitForText(15, 1, "Print path+"));
+    for (const char *key : {"v", "a", "k"}) {
+        session.typeText(key);
+        session.settle(std::chrono::milliseconds(100));
+    }
+    ASSERT_TRUE(session.waitForText(13, 32, "(Hit any key)"))
+        << e2e::describeScreen(session.screen());
+    session.typeText("c", modifier::ctrl);
+    EXPECT_EQ(session.waitForExit(), 130);
+    const ScreenSnapshot shown = session.screen();
+    int breakRow = 0;
+    for (int row = 1; row <= shown.rows; ++row) {
+        if (shown.trimmed(row) == "*Break*") {
+            breakRow = row;
+        }
+    }
+    ASSERT_GT(breakRow, 1) << e2e::describeScreen(shown);
+    EXPECT_TRUE(shown.trimmed(breakRow - 1).ends_with("(Hit any key)"))
+        << e2e::describeScreen(shown);
+    EXPECT_EQ(shown.trimmed(breakRow + 1), "Print path+Change colors+")
+        << e2e::describeScreen(shown);
+}
+
 // On the closing screen the file is saved: the break key is any key there, and the program
 // ends as it does for any key.
 TEST(ProgramEndTest, CtrlCOnTheClosingScreenEndsNormally) {
@@ -205,8 +234,24 @@ INSTANTIATE_TEST_SUITE_P(RarerSignals, EndingSignalTest,
                                            SignalCase{"PowerFailure", SIGPWR},
                                            SignalCase{"FirstRealTime", SIGRTMIN},
                                            SignalCase{"RealTimePlus5", SIGRTMIN + 5},
-                                           SignalCase{"LastRealTime", SIGRTMAX}),
+                                           SignalCase{"LastRealTime", SIGRTMAX},
+                                           // Kept by the C library for its threads.
+                                           SignalCase{"LibrarysFirstRealTime", __SIGRTMIN},
+                                           SignalCase{"LibrarysSecondRealTime", __SIGRTMIN + 1}),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// Two ending signals that wait while the program is stopped: the first decides the status.
+TEST(EndingSignalTest, OfTwoWhileStoppedTheFirstDecides) {
+    TerminalSession session(afterAShellCommand());
+    const ScreenSnapshot before = session.screen();
+    startTypingALine(session);
+    session.stopProgram();
+    session.sendSignal(SIGHUP);
+    session.sendSignal(SIGTERM);
+    session.continueProgram();
+    EXPECT_EQ(session.waitForExit(), 128 + SIGHUP);
+    expectTerminalAsBefore(session, before);
+}
 
 class CrashTest : public ::testing::TestWithParam<SignalCase> {};
 

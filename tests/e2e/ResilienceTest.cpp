@@ -247,8 +247,23 @@ TEST_P(SmallWindowBreakTest, EndsTheProgramAtOnceWithBreakAndStatus130) {
 
     session.sendBytes(breaking.breakBytes);
     EXPECT_EQ(session.waitForExit(), 130);
-    EXPECT_TRUE(session.screen().contains("*Break*")) << e2e::describeScreen(session.screen());
-    EXPECT_FALSE(session.screen().alternateScreen);
+    // The user never saw the program's screen: what stays is a clean screen with the break,
+    // then the line for the shell, if any, and nothing of the screen cut to the window.
+    const ScreenSnapshot shown = session.screen();
+    std::vector<std::string> rowsShown;
+    for (int row = 1; row <= shown.rows; ++row) {
+        if (!shown.trimmed(row).empty()) {
+            rowsShown.push_back(shown.trimmed(row));
+        }
+    }
+    ASSERT_FALSE(rowsShown.empty());
+    EXPECT_EQ(rowsShown.front(), "*Break*") << testing::PrintToString(rowsShown);
+    EXPECT_LE(rowsShown.size(), 2u) << testing::PrintToString(rowsShown);
+    if (rowsShown.size() == 2) {
+        EXPECT_TRUE(rowsShown[1].starts_with("prompt-designer: not saved: "))
+            << testing::PrintToString(rowsShown);
+    }
+    EXPECT_FALSE(shown.alternateScreen);
     EXPECT_TRUE(e2e::sameModes(session.modesNow(), session.modesBefore()));
     EXPECT_TRUE(std::filesystem::is_empty(session.directory()));
 }
@@ -376,6 +391,32 @@ TEST(GrowRequestTest, AsksOnceAndGivesTheOldSizeBackAtTheEnd) {
 
     quitWithNothingChosen(session);
     EXPECT_EQ(occurrences(session.output().substr(outputBefore), windowSizeRequest(24, 80)), 1u);
+}
+
+// After a break the last screen stays on the terminal: the window keeps the size the program
+// grew it to, which the old size would cut, and the whole screen stands on it.
+TEST(GrowRequestTest, KeepsTheGrownSizeWhenTheLastScreenStays) {
+    SessionOptions small;
+    small.rows = 24;
+    TerminalSession session(small);
+    session.startProgram();
+    ASSERT_TRUE(session.waitFor(asksToEnlarge)) << e2e::describeScreen(session.screen());
+    ASSERT_TRUE(session.waitUntil(
+        [&] { return occurrences(session.output(), windowSizeRequest(25, 80)) == 1; }));
+    session.resize(25, 80);
+    waitOrFail(
+        session, [](const ScreenSnapshot &shown) { return e2e::startScreenShown(shown); },
+        "start screen in the grown window");
+    session.typeText("c", e2e::modifier::ctrl);
+    ASSERT_EQ(session.waitForExit(), 130);
+    EXPECT_EQ(session.output().find(windowSizeRequest(24, 80)), std::string::npos)
+        << "the old size asked back under the screen left behind";
+    const ScreenSnapshot shown = session.screen();
+    EXPECT_TRUE(shown.contains("*Break*")) << e2e::describeScreen(shown);
+    // The banner, the screen's bottom row, stays; the shell goes on on a new line below.
+    EXPECT_EQ(shown.trimmed(24), e2e::titleBanner.substr(0, 79)) << e2e::describeScreen(shown);
+    EXPECT_EQ(shown.trimmed(25), "");
+    EXPECT_EQ(shown.cursorRow, 25);
 }
 
 // A window made wider, but too low, is asked for the rows only.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <regex>
@@ -51,10 +52,10 @@ struct KeptEnding {
     int status;
     std::function<std::optional<int>(int row)> rowBefore;
     std::function<void(const ScreenSnapshot &after, int top, int left)> checkWrittenRows;
-    int cursorRow; // where the program leaves the cursor, in the window's first column
-    // The row on which a line for the shell follows the screen, from the window's first
-    // column (0: none); the rest of the window is as before.
-    int shellLineRow = 0;
+    // The screen's last row that shows anything once the program has ended.
+    int lastShownRow;
+    // The line for the shell, right below the screen (empty: none).
+    std::string shellLine;
 };
 
 void PrintTo(const KeptEnding &ending, std::ostream *out) {
@@ -77,12 +78,12 @@ const std::vector<KeptEnding> keptEndings{
      [](TerminalSession &session) { session.typeText("c", modifier::ctrl | modifier::alt); }, 130,
      [](int row) { return row == 2 ? std::nullopt : std::optional<int>(row); },
      [](const ScreenSnapshot &after, int top, int left) {
-         EXPECT_EQ(after.text(top + 1, left, 7), "*Break*");
+         EXPECT_EQ(after.text(top + 1, left, 7), "*Break*") << describeScreen(after, top, left);
      },
-     3},
+     25, ""},
     // The report's three line steps from row 25 scroll rows 1 to 24 up by three; the name
     // typed on row 25, with its code page glyph, stays. The design that was not saved is
-    // left on row 24, where the program left the cursor, and the cursor goes on to row 25.
+    // said below the screen.
     {"ReportOfAnUnusableName",
      [](TerminalSession &session, int top, int left) {
          session.typeText("tx");
@@ -108,11 +109,8 @@ const std::vector<KeptEnding> keptEndings{
              std::regex("Bad file number at address [0-9A-F]{4}:[0-9A-F]{4} {44}")))
              << describeScreen(after, top, left);
          EXPECT_EQ(after.text(top + 22, left, 80), std::string(80, ' '));
-         const std::string notice = "prompt-designer: not saved: PROMPT $p";
-         EXPECT_EQ(after.text(top + 23, 1, after.columns),
-                   notice + std::string(after.columns - notice.size(), ' '));
      },
-     25, 24},
+     25, "prompt-designer: not saved: PROMPT $p"},
 };
 
 const std::vector<const char *> terms{"xterm-256color", "xterm", "tmux-256color", "screen-256color",
@@ -123,11 +121,22 @@ const std::vector<Window> windows{{"Exact", 25, 80}, {"Larger", 29, 86}};
 class ScreenLeftBehindTest
     : public ::testing::TestWithParam<std::tuple<KeptEnding, const char *, Window>> {};
 
-// The shell carries on from the program's last screen as it was: every row in its place and
-// colours, the surround of a larger window too, the cursor on the row where the program left it
-// but in the window's first column, in the terminal's own shape; the terminal is on its main
-// screen, in its own modes.
-TEST_P(ScreenLeftBehindTest, EveryRowStaysInItsPlaceAndColoursWithTheCursorAfterTheLast) {
+bool isBlack(const pty::TerminalColour &colour) {
+    using Kind = pty::TerminalColour::Kind;
+    return colour.kind == Kind::standard || (colour.kind == Kind::indexed && colour.index == 0) ||
+           (colour.kind == Kind::rgb && colour.red == 0 && colour.green == 0 && colour.blue == 0);
+}
+
+bool blankInDefaultColours(const SnapshotCell &cell) {
+    return cell.glyph == U' ' && cell.background.kind == pty::TerminalColour::Kind::standard;
+}
+
+// The shell carries on below the program's last screen as it was: every row in its place and
+// colours, the surround of a larger window too, but scrolled up as far as the lines below it
+// need; the line for the shell, if any, and the cursor on the lines right below the screen,
+// cleared in the terminal's own colours, the cursor in the window's first column, in the
+// terminal's own shape; the terminal is on its main screen, in its own modes.
+TEST_P(ScreenLeftBehindTest, EveryRowStaysInItsPlaceAndColoursWithTheShellBelow) {
     const auto &[ending, term, window] = GetParam();
     SessionOptions options;
     options.term = term;
@@ -153,23 +162,46 @@ TEST_P(ScreenLeftBehindTest, EveryRowStaysInItsPlaceAndColoursWithTheCursorAfter
     EXPECT_EQ(e2e::lastCursorShapeSet(session.output()).value_or(terminalsOwnShape),
               terminalsOwnShape);
     EXPECT_TRUE(after.cursorVisible);
-    EXPECT_EQ(after.cursorRow, top + ending.cursorRow - 1);
+
+    // The window line of the screen's last shown row, unscrolled, then the lines below it; a
+    // surround in a colour shows down to the window's bottom line.
+    const bool surroundShown = !isBlack(before.cell(window.rows, 1).background);
+    const int lastScreenLine = surroundShown ? window.rows : top + ending.lastShownRow - 1;
+    const int linesBelow = ending.shellLine.empty() ? 1 : 2;
+    const int scrolled = std::max(0, lastScreenLine + linesBelow - window.rows);
+    const int firstLineBelow = lastScreenLine - scrolled + 1;
+    const int shiftedTop = top - scrolled;
+    EXPECT_EQ(after.cursorRow, firstLineBelow + linesBelow - 1) << describeScreen(after);
     EXPECT_EQ(after.cursorColumn, 1);
 
-    ending.checkWrittenRows(after, top, left);
+    ending.checkWrittenRows(after, shiftedTop, left);
+    if (!ending.shellLine.empty()) {
+        EXPECT_EQ(after.trimmed(firstLineBelow), ending.shellLine) << describeScreen(after);
+    }
     for (int line = 1; line <= window.rows; ++line) {
-        const int row = line - top + 1;
+        const int row = line - shiftedTop + 1;
+        if (line >= firstLineBelow) {
+            const int from = line == firstLineBelow && !ending.shellLine.empty()
+                                 ? static_cast<int>(ending.shellLine.size()) + 1
+                                 : 1;
+            for (int column = from; column <= window.columns; ++column) {
+                ASSERT_TRUE(blankInDefaultColours(after.cell(line, column)))
+                    << "line " << line << ", column " << column << " below the screen:\n"
+                    << describeScreen(after, shiftedTop, left);
+            }
+            continue;
+        }
         const bool inScreen = row >= 1 && row <= 25;
-        const std::optional<int> from = inScreen ? ending.rowBefore(row) : line;
+        const std::optional<int> from = inScreen ? ending.rowBefore(row) : line + scrolled;
         for (int column = 1; column <= window.columns; ++column) {
             const bool surround = column < left || column >= left + 80 || !inScreen;
-            if (row == ending.shellLineRow || (!from && !surround)) {
+            if (!from && !surround) {
                 continue;
             }
-            const int beforeLine = surround ? line : top + *from - 1;
+            const int beforeLine = surround ? line + scrolled : top + *from - 1;
             ASSERT_TRUE(looksTheSame(after.cell(line, column), before.cell(beforeLine, column)))
                 << "line " << line << ", column " << column << "\nafter:\n"
-                << describeScreen(after, top, left) << "\nbefore:\n"
+                << describeScreen(after, shiftedTop, left) << "\nbefore:\n"
                 << describeScreen(before, top, left);
         }
     }

@@ -168,7 +168,8 @@ TEST_F(SetUpScriptsTest, RunNeedsNoneOfTheTestPackages) {
     const std::string log = calls();
     const std::string runInstall = log.substr(0, log.find("\napt-get update"));
     const std::string testInstall = log.substr(runInstall.size());
-    for (const char *package : {"libgtest-dev", "libvterm-dev", "lintian"}) {
+    for (const char *package :
+         {"libgtest-dev", "libvterm-dev", "lintian", "wine64", "g++-mingw-w64-x86-64-posix"}) {
         EXPECT_FALSE(contains(runInstall, package)) << package;
         EXPECT_TRUE(contains(testInstall, package)) << package;
     }

@@ -28,7 +28,9 @@ struct ConsoleFixture {
 // Runs an action that must end the program, carries out the ending as the program does and
 // gives the exit it ended with.
 inline console::ProgramExit exitOf(console::Console &console, const std::function<void()> &action) {
-    return console.runToEnd(action);
+    const console::ProgramExit exit = console.closeFiles(console.runUntilEnd(action));
+    console.settleFinalScreen(exit.finalScreen());
+    return exit;
 }
 
 } // namespace testing_support

@@ -12,7 +12,8 @@ namespace testing_support {
 // The designer after start-up, on a scripted keyboard, designing for the DOS.
 struct DesignerFixture : ConsoleFixture {
     explicit DesignerFixture(const dosprompt::DosModel &dos = dosprompt::msDos)
-        : designer{console, files, dos} {
+        : designer{console, files, nullptr, dos} {
+        console.setFileCloser([this] { files.closeOrUndo(); });
         designer.startUp();
     }
 
@@ -29,7 +30,7 @@ struct DesignerFixture : ConsoleFixture {
     const console::Screen &screen() const { return console.screen(); }
 
     FakeFileSystem fileSystem;
-    console::TextFiles files{console, fileSystem, "/"};
+    console::TextFiles files{console, console, fileSystem, "/"};
     builder::Designer designer;
 };
 

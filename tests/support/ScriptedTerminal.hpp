@@ -60,10 +60,8 @@ public:
         shown_ = screen;
         ++shows_;
     }
+    std::optional<int> endingSignal() const override { return ending_; }
     void takeKeys(console::KeyQueue &queue) override {
-        if (ending_) {
-            queue.pushEnding(*ending_);
-        }
         for (const auto &key : waiting_) {
             if (key.isBreak) {
                 queue.pushBreak();

@@ -99,7 +99,7 @@ void LineDisplay::writeNewCell(unsigned char glyph) {
     }
 }
 
-void LineDisplay::show(std::string_view line, std::size_t cursor) {
+void LineDisplay::draw(std::string_view line, std::size_t cursor) {
     const std::string glyphs = glyphsOf(line);
     const std::size_t inPlace = std::min(glyphs.size(), reachedCells_);
     for (std::size_t cell = 0; cell < inPlace; ++cell) {

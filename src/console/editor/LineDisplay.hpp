@@ -17,10 +17,10 @@ class LineDisplay {
 public:
     explicit LineDisplay(Console &console);
 
-    // Makes the screen show the line, blanking cells it no longer reaches, and puts the cursor
+    // Draws the line on the screen, blanking cells it no longer reaches, and puts the cursor
     // before the character at index cursor. Cells that are new to the line are written by the
     // character rule; cells it reached before are rewritten in place and never scroll again.
-    void show(std::string_view line, std::size_t cursor);
+    void draw(std::string_view line, std::size_t cursor);
 
     // The screen column of the cursor when it stands before the character at index cursor.
     int columnOf(std::string_view line, std::size_t cursor) const;

@@ -32,7 +32,7 @@ public:
             } else {
                 console_.refusalTone();
             }
-            display_.show(line_, cursor_);
+            display_.draw(line_, cursor_);
         }
     }
 
@@ -41,15 +41,13 @@ private:
     KeyText nextKey() {
         console_.setCursorShape(insertMode_ ? CursorShape::block : CursorShape::lowBar);
         console_.showCursor(true);
-        KeyText key = console_.waitWholeKey();
+        KeyText key = console_.waitForKey();
         console_.showCursor(false);
         return key;
     }
 
     void handle(unsigned char code) {
         switch (code) {
-        case editorKey::breakKey:
-            console_.breakProgram();
         case editorKey::escape:
             insertMode_ = false;
             line_.clear();
@@ -93,6 +91,7 @@ private:
         case editorKey::ctrlRight:
         case editorKey::ctrlEnter:
         case editorKey::endOfFile:
+        case editorKey::ctrlC:
             console_.refusalTone();
             break;
         case editorKey::tab:

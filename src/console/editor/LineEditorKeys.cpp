@@ -1,5 +1,7 @@
 #include "console/editor/LineEditorKeys.hpp"
 
+#include "console/keyboard/PcKeys.hpp"
+
 #include <array>
 
 namespace console {
@@ -7,24 +9,25 @@ namespace console {
 namespace {
 
 struct ExtendedKey {
-    unsigned char scanCode;
+    NamedKey key;
+    Modifiers modifiers;
     unsigned char editorCode;
 };
 
 constexpr std::array<ExtendedKey, 13> extendedKeys{{
-    {82, editorKey::insert},
-    {83, editorKey::del},
-    {79, editorKey::end},
-    {117, editorKey::ctrlEnd},
-    {77, editorKey::right},
-    {75, editorKey::left},
-    {71, editorKey::home},
-    {119, editorKey::ctrlHome},
-    {72, editorKey::up},
-    {80, editorKey::down},
-    {115, editorKey::ctrlLeft},
-    {116, editorKey::ctrlRight},
-    {118, editorKey::ctrlPgDnCharacter},
+    {NamedKey::insert, noModifier, editorKey::insert},
+    {NamedKey::del, noModifier, editorKey::del},
+    {NamedKey::end, noModifier, editorKey::end},
+    {NamedKey::end, ctrlModifier, editorKey::ctrlEnd},
+    {NamedKey::right, noModifier, editorKey::right},
+    {NamedKey::left, noModifier, editorKey::left},
+    {NamedKey::home, noModifier, editorKey::home},
+    {NamedKey::home, ctrlModifier, editorKey::ctrlHome},
+    {NamedKey::up, noModifier, editorKey::up},
+    {NamedKey::down, noModifier, editorKey::down},
+    {NamedKey::left, ctrlModifier, editorKey::ctrlLeft},
+    {NamedKey::right, ctrlModifier, editorKey::ctrlRight},
+    {NamedKey::pageDown, ctrlModifier, editorKey::ctrlPgDnCharacter},
 }};
 
 } // namespace
@@ -37,12 +40,8 @@ std::optional<unsigned char> lineEditorCode(const KeyText &key) {
     if (first != 0) {
         return first;
     }
-    if (key.size() < 2) {
-        return std::nullopt;
-    }
-    const auto scanCode = static_cast<unsigned char>(key[1]);
     for (const ExtendedKey &extended : extendedKeys) {
-        if (extended.scanCode == scanCode) {
+        if (pcKey(extended.key, extended.modifiers) == key) {
             return extended.editorCode;
         }
     }

@@ -13,7 +13,7 @@ AppendPoint appendPointOf(std::uint64_t fileLength, const Record &lastRecord) {
         return {};
     }
     const std::uint64_t recordIndex = lastRecordOf(fileLength);
-    const auto end = std::find(lastRecord.begin(), lastRecord.end(), endOfFileByte);
+    const auto end = std::find(lastRecord.begin(), lastRecord.end(), endOfFileCode);
     const std::size_t bufferPos =
         end != lastRecord.end() ? static_cast<std::size_t>(end - lastRecord.begin())
                                 : static_cast<std::size_t>(fileLength - recordOffset(recordIndex));

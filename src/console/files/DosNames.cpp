@@ -1,6 +1,7 @@
 #include "console/files/DosNames.hpp"
 
-#include "console/AsciiCase.hpp"
+#include "console/base/AsciiCase.hpp"
+#include "console/base/AsciiCodes.hpp"
 
 #include <algorithm>
 #include <array>
@@ -18,8 +19,6 @@ constexpr std::size_t extensionFieldLength = 3;
 // A blank is among them: COMMAND.COM ends a name at a blank, so a file whose name holds one
 // (a Tab typed into the name is stored as blanks) could never be run.
 constexpr std::string_view forbiddenCharacters = "\"*+,:;<=>?[]| ";
-constexpr unsigned char firstPrintable = 32;
-constexpr unsigned char firstBeyondAscii = 128;
 // The names DOS keeps for its devices, with or without an extension and in any directory.
 constexpr std::array<std::string_view, 12> deviceNames = {
     "CON", "PRN", "AUX", "NUL", "COM1", "COM2", "COM3", "COM4", "LPT1", "LPT2", "LPT3", "CLOCK$"};

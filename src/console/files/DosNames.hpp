@@ -1,6 +1,6 @@
 #pragma once
 
-#include "console/ErrorReport.hpp"
+#include "console/base/ErrorReport.hpp"
 #include "console/files/FileSystem.hpp"
 
 #include <optional>

@@ -7,6 +7,13 @@ namespace console {
 
 namespace {
 
+// A user's disk quota used up: Windows calls that a full disk and has no code of its own.
+#ifdef EDQUOT
+constexpr HostError quotaExceeded = EDQUOT;
+#else
+constexpr HostError quotaExceeded = ENOSPC;
+#endif
+
 // The faults that mean the same whatever the operation: the disk refuses writing, or is gone.
 std::optional<ErrorCode> deviceFaultCode(HostError error) {
     switch (error) {
@@ -33,7 +40,7 @@ ErrorCode createFaultCode(HostError error) {
 
 ErrorCode diskFaultCode(HostError error) {
     // A file-size limit reached (ulimit -f, with SIGXFSZ ignored) is no room left for this file.
-    if (error == ENOSPC || error == EDQUOT || error == EFBIG) {
+    if (error == ENOSPC || error == quotaExceeded || error == EFBIG) {
         return ErrorCode::diskFull;
     }
     return deviceFaultCode(error).value_or(ErrorCode::diskMediaError);

@@ -1,5 +1,6 @@
 #include "console/files/TextFiles.hpp"
 
+#include "console/base/AsciiCodes.hpp"
 #include "console/files/AppendPoint.hpp"
 #include "console/files/HostFaults.hpp"
 
@@ -13,8 +14,6 @@ namespace console {
 
 namespace {
 
-constexpr std::uint8_t carriageReturn = 0x0D;
-constexpr std::uint8_t lineFeed = 0x0A;
 // How often an append opens its file again when the file was replaced while it waited.
 constexpr int appendAttempts = 3;
 
@@ -39,11 +38,13 @@ constexpr CodeLocation closeLocation{textFileSegment, 0x03E2};
 
 } // namespace
 
-TextFiles::TextFiles(Console &console, FileSystem &fileSystem, std::string driveRoot)
-    : console_(console), fileSystem_(fileSystem), drive_(fileSystem, std::move(driveRoot)) {}
+TextFiles::TextFiles(FaultSink &faults, BreakCheck &breakCheck, FileSystem &fileSystem,
+                     std::string driveRoot)
+    : faults_(faults), breakCheck_(breakCheck), fileSystem_(fileSystem),
+      drive_(fileSystem, std::move(driveRoot)) {}
 
-// The program always ends through the console, which closes the file; this only gives the
-// handle back, and removes a replacement that was never finished.
+// The program's end closes the file through closeOrUndo; this only gives the handle back, and
+// removes a replacement that was never finished.
 TextFiles::~TextFiles() {
     if (file_) {
         release();
@@ -60,7 +61,7 @@ void TextFiles::openOutput(std::string_view name) {
     }
     auto created = fileSystem_.createFile(file.folder.handle(), file.name);
     if (!created.ok()) {
-        console_.reportError(createFaultCode(created.error()), outputCreateLocation);
+        reportFault(faults_, createFaultCode(created.error()), outputCreateLocation);
     }
     OpenFile open;
     open.handle = created.value();
@@ -84,12 +85,12 @@ void TextFiles::openAppend(std::string_view name) {
             }
             // Another designer has just created it: this one appends to it.
             if (created.error() != EEXIST) {
-                console_.reportError(createFaultCode(created.error()), appendCreateLocation);
+                reportFault(faults_, createFaultCode(created.error()), appendCreateLocation);
             }
         }
         auto existing = fileSystem_.openFile(file.folder.handle(), file.name);
         if (!existing.ok()) {
-            console_.reportError(createFaultCode(existing.error()), appendOpenLocation);
+            reportFault(faults_, createFaultCode(existing.error()), appendOpenLocation);
         }
         if (startAppend(std::move(file), existing.value(), true, lastAttempt)) {
             return;
@@ -99,14 +100,14 @@ void TextFiles::openAppend(std::string_view name) {
 
 void TextFiles::writeText(std::string_view text, bool lineEnd) {
     if (!file_) {
-        console_.reportError(ErrorCode::badFileNumber, writeNoFileLocation);
+        reportFault(faults_, ErrorCode::badFileNumber, writeNoFileLocation);
     }
     for (const char character : text) {
         addByte(static_cast<std::uint8_t>(character), writeRecordLocation);
     }
     if (lineEnd) {
-        addByte(carriageReturn, writeRecordLocation);
-        addByte(lineFeed, writeRecordLocation);
+        addByte(carriageReturnCode, writeRecordLocation);
+        addByte(lineFeedCode, writeRecordLocation);
     }
 }
 
@@ -115,7 +116,7 @@ void TextFiles::closeAll() {
         return;
     }
     if (!file_->endMarked) {
-        addByte(endOfFileByte, closeFullRecordLocation);
+        addByte(endOfFileCode, closeFullRecordLocation);
         fillWithZerosFrom(file_->recordBuffer, file_->bufferPos);
         file_->endMarked = true;
     }
@@ -141,7 +142,7 @@ void TextFiles::closeAll() {
     const bool faultless = !faultReported_;
     forget();
     if (const HostStatus closed = fileSystem_.close(handle); !closed.ok()) {
-        console_.reportError(diskFaultCode(closed.error()), closeLocation);
+        reportFault(faults_, diskFaultCode(closed.error()), closeLocation);
     }
     if (faultless) {
         savedHostPath_ = std::move(hostPath);
@@ -151,7 +152,7 @@ void TextFiles::closeAll() {
 HostFile TextFiles::hostFileOf(std::string_view name, CodeLocation location) {
     auto found = drive_.hostFile(name);
     if (const auto *error = std::get_if<ErrorCode>(&found)) {
-        console_.reportError(*error, location);
+        reportFault(faults_, *error, location);
     }
     return std::get<HostFile>(std::move(found));
 }
@@ -164,12 +165,12 @@ HostFile TextFiles::hostFileOf(std::string_view name, CodeLocation location) {
 void TextFiles::createReplacement(HostFile file) {
     const auto old = fileSystem_.openFile(file.folder.handle(), file.name);
     if (!old.ok()) {
-        console_.reportError(createFaultCode(old.error()), outputCreateLocation);
+        reportFault(faults_, createFaultCode(old.error()), outputCreateLocation);
     }
     auto created = fileSystem_.createTemporaryFile(file.folder.handle());
     if (!created.ok()) {
         (void)fileSystem_.close(old.value());
-        console_.reportError(createFaultCode(created.error()), outputCreateLocation);
+        reportFault(faults_, createFaultCode(created.error()), outputCreateLocation);
     }
     (void)fileSystem_.copyPermissions(old.value(), created.value().handle);
     const auto letGo = [&] {
@@ -179,7 +180,7 @@ void TextFiles::createReplacement(HostFile file) {
     };
     if (const HostStatus locked = lockWaiting(old.value(), letGo); !locked.ok()) {
         letGo();
-        console_.reportError(lockFaultCode(locked.error()), outputCreateLocation);
+        reportFault(faults_, lockFaultCode(locked.error()), outputCreateLocation);
     }
     OpenFile open;
     open.handle = created.value().handle;
@@ -200,7 +201,7 @@ bool TextFiles::startAppend(HostFile file, FileSystem::Handle handle, bool exist
     };
     const auto abandon = [&](ErrorCode code, CodeLocation location) {
         letGo();
-        console_.reportError(code, location);
+        reportFault(faults_, code, location);
     };
     const HostStatus locked = lockWaiting(handle, letGo);
     if (!locked.ok()) {
@@ -209,7 +210,7 @@ bool TextFiles::startAppend(HostFile file, FileSystem::Handle handle, bool exist
     if (!fileSystem_.stillNamed(file.folder.handle(), file.name, handle)) {
         (void)fileSystem_.close(handle);
         if (lastAttempt) {
-            console_.reportError(lockFaultCode(fileLockedElsewhere), appendLockLocation);
+            reportFault(faults_, lockFaultCode(fileLockedElsewhere), appendLockLocation);
         }
         return false;
     }
@@ -243,7 +244,7 @@ bool TextFiles::startAppend(HostFile file, FileSystem::Handle handle, bool exist
     open.held.emplace();
     open.held->index = open.recordIndex;
     open.held->appendPos = open.bufferPos;
-    open.held->endAtAppendPoint = open.recordBuffer[open.bufferPos] == endOfFileByte;
+    open.held->endAtAppendPoint = open.recordBuffer[open.bufferPos] == endOfFileCode;
     open.appendOrigin = origin;
     opened(std::move(open), std::move(file));
     return true;
@@ -253,7 +254,7 @@ bool TextFiles::startAppend(HostFile file, FileSystem::Handle handle, bool exist
 // program at once; what was opened for the save is let go first.
 HostStatus TextFiles::lockWaiting(FileSystem::Handle handle, const std::function<void()> &letGo) {
     try {
-        return fileSystem_.lockFile(handle, [this] { console_.endIfAsked(); });
+        return fileSystem_.lockFile(handle, [this] { breakCheck_.endIfAsked(); });
     } catch (const ProgramExit &) {
         letGo();
         throw;
@@ -266,7 +267,6 @@ void TextFiles::opened(OpenFile file, HostFile where) {
     file.name = std::move(where.name);
     file_ = std::move(file);
     faultReported_ = false;
-    console_.setFileCloser([this] { closeAll(); });
 }
 
 void TextFiles::addByte(std::uint8_t byte, CodeLocation location) {
@@ -319,7 +319,7 @@ void TextFiles::markEndAtAppendPoint(CodeLocation location) {
     if (held.endAtAppendPoint || held.endMarked) {
         return;
     }
-    const std::uint8_t end[] = {endOfFileByte};
+    const std::uint8_t end[] = {endOfFileCode};
     if (const HostStatus written =
             fileSystem_.writeAt(file_->handle, recordOffset(held.index) + held.appendPos, end);
         !written.ok()) {
@@ -376,13 +376,11 @@ void TextFiles::release() {
     forget();
 }
 
-// The console's ending calls back only while a file is open.
 void TextFiles::forget() {
     if (file_->replacedFile) {
         (void)fileSystem_.close(*file_->replacedFile);
     }
     file_.reset();
-    console_.setFileCloser(nullptr);
 }
 
 // A failed append is undone and the file closed. Otherwise "Disk full" closes the file before
@@ -397,7 +395,7 @@ void TextFiles::fail(ErrorCode code, CodeLocation location) {
     } else {
         faultReported_ = true;
     }
-    console_.reportError(code, location);
+    reportFault(faults_, code, location);
 }
 
 } // namespace console

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "console/Console.hpp"
+#include "console/base/ProgramExit.hpp"
 #include "console/files/DosNames.hpp"
+#include "console/files/FileFaults.hpp"
 #include "console/files/FileSystem.hpp"
 #include "console/files/TextRecords.hpp"
 
@@ -65,12 +66,13 @@ struct OpenFile {
 };
 
 // DOS text files written in whole 128-byte records: CR LF line ends, one end-of-file byte 1A
-// at closing, zero filler after it. Every failure ends the program through the fatal error
-// report.
+// at closing, zero filler after it. Every failure ends the program through the fault sink; a
+// wait for another designer asks the break check now and then.
 class TextFiles {
 public:
     // driveRoot is the host directory that is drive C:.
-    TextFiles(Console &console, FileSystem &fileSystem, std::string driveRoot);
+    TextFiles(FaultSink &faults, BreakCheck &breakCheck, FileSystem &fileSystem,
+              std::string driveRoot);
     ~TextFiles();
     TextFiles(const TextFiles &) = delete;
     TextFiles &operator=(const TextFiles &) = delete;
@@ -88,6 +90,9 @@ public:
     // Ends the open file with 1A, writes its last record, flushes it to the disk and closes
     // it. Does nothing when no file is open.
     void closeAll();
+    // What the program's end does with the files: the one still open is closed as closeAll
+    // closes it, and what cannot be finished is undone. Does nothing when no file is open.
+    void closeOrUndo() { closeAll(); }
 
     // Where on the host the last file closed without a fault went; none before that.
     const std::optional<std::string> &savedHostPath() const { return savedHostPath_; }
@@ -114,7 +119,8 @@ private:
     void forget();
     [[noreturn]] void fail(ErrorCode code, CodeLocation location);
 
-    Console &console_;
+    FaultSink &faults_;
+    BreakCheck &breakCheck_;
     FileSystem &fileSystem_;
     DosDrive drive_;
     std::optional<OpenFile> file_;

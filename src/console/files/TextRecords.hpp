@@ -1,5 +1,7 @@
 #pragma once
 
+#include "console/base/AsciiCodes.hpp"
+
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -8,10 +10,9 @@
 namespace console {
 
 // A text file is written in whole records of 128 bytes: record r occupies bytes 128 x r to
-// 128 x r + 127 of the file. The text ends with one end-of-file byte; the rest of its record is
-// zero filler.
+// 128 x r + 127 of the file. The text ends with one end-of-file byte (endOfFileCode); the rest of
+// its record is zero filler.
 inline constexpr std::size_t recordSize = 128;
-inline constexpr std::uint8_t endOfFileByte = 0x1A;
 
 using Record = std::array<std::uint8_t, recordSize>;
 

@@ -8,14 +8,12 @@ namespace console {
 
 namespace {
 
-constexpr unsigned char bell = 0x07;
 // Cancel and Substitute abandon a string, as they abandon any sequence.
 constexpr unsigned char cancel = 0x18;
 constexpr unsigned char substitute = 0x1A;
 // A command string holds these format effectors besides printable characters.
-constexpr unsigned char firstFormatEffector = 0x08;
-constexpr unsigned char lastFormatEffector = 0x0D;
-constexpr unsigned char firstPrintable = 0x20;
+constexpr unsigned char firstFormatEffector = backspaceCode;
+constexpr unsigned char lastFormatEffector = carriageReturnCode;
 constexpr unsigned char eightBitStringTerminator = 0x9C;
 // The lead byte of U+009C in UTF-8.
 constexpr unsigned char utf8C1Lead = 0xC2;
@@ -36,7 +34,7 @@ StringStep ControlString::take(unsigned char byte) {
     if (byte == escapeCode) {
         return StringStep::escape;
     }
-    if (byte == bell || byte == cancel || byte == substitute) {
+    if (byte == bellCode || byte == cancel || byte == substitute) {
         return StringStep::ended;
     }
     if (byte == eightBitStringTerminator && (!utf8_ || previous == utf8C1Lead)) {

@@ -91,8 +91,10 @@ std::optional<std::vector<int>> numbers(std::string_view parameters) {
 
 Modifiers modifiersFrom(int parameter) {
     const int bits = parameter > 1 ? parameter - 1 : 0;
-    return Modifiers{(bits & shiftBit) != 0, (bits & altBit) != 0, (bits & ctrlBit) != 0,
-                     (bits & ~knownModifierBits) != 0};
+    return Modifiers{.shift = (bits & shiftBit) != 0,
+                     .alt = (bits & altBit) != 0,
+                     .ctrl = (bits & ctrlBit) != 0,
+                     .other = (bits & ~knownModifierBits) != 0};
 }
 
 // The named key of a final byte as xterm sends it for the cursor keys, F1 to F4 and Shift-Tab.
@@ -237,7 +239,7 @@ std::optional<KeyText> csiKey(const EscapeSequence &sequence) {
                                     withAlt(modifiers, sequence.alt));
     }
     if (const auto arrow = rxvtArrow(finalByte); arrow && values->empty()) {
-        return pcKey(*arrow, Modifiers{true, sequence.alt, false, false});
+        return pcKey(*arrow, Modifiers{.shift = true, .alt = sequence.alt});
     }
     const auto modifiers = modifierOfKey(*values);
     if (!modifiers) {
@@ -281,7 +283,7 @@ std::optional<KeyText> linuxFunctionKey(const EscapeSequence &sequence) {
     }
     const auto key =
         static_cast<NamedKey>(static_cast<int>(NamedKey::f1) + sequence.finalByte - 'A');
-    return pcKey(key, Modifiers{false, sequence.alt, false, false});
+    return pcKey(key, Modifiers{.alt = sequence.alt});
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "console/keyboard/InputCharacterSet.hpp"
 
-#include "console/AsciiCase.hpp"
+#include "console/base/AsciiCase.hpp"
 
 #include <algorithm>
 #include <array>

@@ -17,11 +17,6 @@ struct KeyCapability {
 // forms, and the Alt (3) and Ctrl (5) forms some descriptions add. The keypad's corner keys
 // and Enter (ka1, ka3, kc1, kc3, kent) are left out: the keypad gives its characters whatever
 // the description says of them.
-inline constexpr Modifiers noModifier{};
-inline constexpr Modifiers shiftModifier{true, false, false, false};
-inline constexpr Modifiers altModifier{false, true, false, false};
-inline constexpr Modifiers ctrlModifier{false, false, true, false};
-
 inline constexpr std::array<KeyCapability, 66> keyCapabilities{{
     {"kcuu1", NamedKey::up, noModifier},         {"kcud1", NamedKey::down, noModifier},
     {"kcuf1", NamedKey::right, noModifier},      {"kcub1", NamedKey::left, noModifier},

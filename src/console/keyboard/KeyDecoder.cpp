@@ -8,13 +8,6 @@ namespace console {
 
 namespace {
 
-constexpr unsigned char nulCode = 0;
-constexpr unsigned char lineFeed = 0x0A;
-constexpr unsigned char carriageReturn = 0x0D;
-constexpr unsigned char firstNonAscii = 0x80;
-constexpr unsigned char firstPrintable = 0x20;
-constexpr unsigned char lastPrintable = 0x7E;
-
 // The 8-bit controls that begin escape sequences, as the 7-bit ESC [ and ESC O do.
 constexpr char32_t controlSequenceIntroducer = 0x9B;
 constexpr char32_t singleShiftThree = 0x8F;
@@ -53,6 +46,14 @@ bool isControlCodeGlyph(std::uint8_t code) {
 }
 
 } // namespace
+
+KeyText typedCharacterKey(char32_t character) {
+    const auto code = cp437Code(character);
+    if (!code || isControlCodeGlyph(*code)) {
+        return keyWithoutPcCode();
+    }
+    return ordinaryKey(*code);
+}
 
 KeyDecoder::KeyDecoder(Duration escapeWait, std::vector<TerminalKeyString> terminalKeys,
                        KeyDecoderSettings settings)
@@ -95,8 +96,8 @@ std::optional<TimePoint> KeyDecoder::deadline() const {
 }
 
 void KeyDecoder::take(unsigned char byte) {
-    if (byte == lineFeed && settings_.lineFeedIsEnter) {
-        byte = carriageReturn;
+    if (byte == lineFeedCode && settings_.lineFeedIsEnter) {
+        byte = carriageReturnCode;
     }
     switch (state_) {
     case State::ground:
@@ -141,7 +142,7 @@ void KeyDecoder::takeInGround(unsigned char byte) {
         giveBackspace();
         return;
     }
-    if (byte < firstNonAscii) {
+    if (byte < firstBeyondAscii) {
         give(ordinaryKey(byte));
         return;
     }
@@ -387,12 +388,7 @@ void KeyDecoder::giveCharacter(char32_t character) {
         startControlString(0);
         return;
     }
-    const auto code = cp437Code(character);
-    if (!code || isControlCodeGlyph(*code)) {
-        give(keyWithoutPcCode());
-        return;
-    }
-    give(ordinaryKey(*code));
+    give(typedCharacterKey(character));
 }
 
 void deliver(const std::vector<DecodedKey> &keys, KeyQueue &queue) {

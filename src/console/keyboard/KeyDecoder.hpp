@@ -1,6 +1,6 @@
 #pragma once
 
-#include "console/Clock.hpp"
+#include "console/base/Clock.hpp"
 #include "console/keyboard/ControlString.hpp"
 #include "console/keyboard/EscapeSequence.hpp"
 #include "console/keyboard/InputCharacterSet.hpp"
@@ -23,6 +23,10 @@ struct DecodedKey {
     static DecodedKey breakKey() { return {{}, true}; }
     bool operator==(const DecodedKey &) const = default;
 };
+
+// A character typed as text (never an editing key): its code page character, or the key without
+// a PC code for one the code page lacks or that stands for a control code.
+KeyText typedCharacterKey(char32_t character);
 
 // A key string of the terminal's description: the escape sequence its key sends.
 struct TerminalKeyString {

@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
-#include <optional>
 
 namespace console {
 
@@ -19,15 +18,6 @@ public:
     void push(const KeyText &key);
     // The break key: code 3, then the extended key with scan code 0.
     void pushBreak();
-
-    // The program must end before any further key: a signal asked it to, or the terminal went
-    // away (a hang-up, SIGHUP, also when no signal came). The first one counts.
-    void pushEnding(int signalNumber) {
-        if (!ending_) {
-            ending_ = signalNumber;
-        }
-    }
-    std::optional<int> ending() const { return ending_; }
 
     bool empty() const { return keys_.empty(); }
     // Whether a key of the break key is still waiting.
@@ -46,7 +36,6 @@ private:
 
     std::deque<QueuedKey> keys_;
     std::size_t breakKeys_ = 0;
-    std::optional<int> ending_;
 };
 
 } // namespace console

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "console/base/AsciiCodes.hpp"
+
 #include <cstddef>
 #include <string>
 
@@ -16,10 +18,5 @@ inline KeyText ordinaryKey(unsigned char code) {
 inline KeyText extendedKey(unsigned char scanCode) {
     return KeyText{'\0', static_cast<char>(scanCode)};
 }
-
-inline constexpr unsigned char ctrlCCode = 3;
-inline constexpr unsigned char backspaceCode = 8;
-inline constexpr unsigned char escapeCode = 27;
-inline constexpr unsigned char deleteCode = 127;
 
 } // namespace console

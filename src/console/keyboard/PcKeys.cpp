@@ -1,6 +1,6 @@
 #include "console/keyboard/PcKeys.hpp"
 
-#include "console/AsciiCase.hpp"
+#include "console/base/AsciiCase.hpp"
 
 #include <array>
 #include <string_view>
@@ -15,9 +15,8 @@ constexpr unsigned char scanCodeWithoutKey = 255;
 // No code for this combination.
 constexpr unsigned char none = 0;
 
-constexpr unsigned char tabCode = 9;
-constexpr unsigned char enterCode = 13;
-constexpr unsigned char ctrlEnterCode = 10;
+constexpr unsigned char enterCode = carriageReturnCode;
+constexpr unsigned char ctrlEnterCode = lineFeedCode;
 constexpr unsigned char ctrlBackspaceCode = deleteCode;
 constexpr unsigned char ctrlLetterMask = 0x1F;
 

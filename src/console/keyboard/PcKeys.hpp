@@ -47,6 +47,10 @@ struct Modifiers {
 
     bool operator==(const Modifiers &) const = default;
 };
+inline constexpr Modifiers noModifier{};
+inline constexpr Modifiers shiftModifier{.shift = true};
+inline constexpr Modifiers altModifier{.alt = true};
+inline constexpr Modifiers ctrlModifier{.ctrl = true};
 
 // The extended key with a scan code no PC key has: what a terminal input gives when the PC
 // has no key for it (an unknown escape sequence, a byte that is no character, a character

@@ -1,13 +1,12 @@
 #include "console/screen/Cp437.hpp"
 
+#include "console/base/AsciiCodes.hpp"
+
 #include <array>
 
 namespace console {
 
 namespace {
-
-constexpr std::uint8_t firstAscii = 32;
-constexpr std::uint8_t lastAscii = 126;
 
 // Codes 0 to 31 and 127 to 255; the printable ASCII codes between are their own glyphs.
 constexpr std::array<char32_t, 32> lowGlyphs = {
@@ -157,7 +156,8 @@ constexpr std::array<char32_t, 129> highGlyphs = {
     U'\u00A0',
 };
 
-constexpr std::uint8_t firstHighCode = 127;
+// The high glyphs begin at DEL.
+constexpr std::uint8_t firstHighCode = deleteCode;
 
 } // namespace
 
@@ -165,14 +165,14 @@ char32_t cp437Glyph(std::uint8_t code) {
     if (code < lowGlyphs.size()) {
         return lowGlyphs[code];
     }
-    if (code <= lastAscii) {
+    if (code <= lastPrintable) {
         return code;
     }
     return highGlyphs[code - firstHighCode];
 }
 
 std::optional<std::uint8_t> cp437Code(char32_t glyph) {
-    if (glyph >= firstAscii && glyph <= lastAscii) {
+    if (glyph >= firstPrintable && glyph <= lastPrintable) {
         return static_cast<std::uint8_t>(glyph);
     }
     // Code 0 shares the blank with code 32 and is never the answer.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "console/base/AsciiCodes.hpp"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -65,12 +67,8 @@ struct Cursor {
     bool operator==(const Cursor &) const = default;
 };
 
-// The character that sounds the beep instead of taking a cell.
-inline constexpr std::uint8_t bellCode = 7;
-// The control characters that move the cursor instead of taking a cell.
-inline constexpr std::uint8_t tabCode = 9;
-inline constexpr std::uint8_t lineFeedCode = 10;
-inline constexpr std::uint8_t carriageReturnCode = 13;
+// The bell (bellCode) sounds the beep instead of taking a cell; tabCode, lineFeedCode and
+// carriageReturnCode move the cursor instead.
 // A tab moves to the next column after a multiple of this many.
 inline constexpr int tabWidth = 8;
 

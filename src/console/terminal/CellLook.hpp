@@ -1,5 +1,6 @@
 #pragma once
 
+#include "console/screen/ColourBits.hpp"
 #include "console/screen/Screen.hpp"
 #include "console/terminal/TerminalPalette.hpp"
 
@@ -12,10 +13,6 @@ struct ColourSupport {
     bool pcPalette = false;     // draws in the PC palette's own 24-bit colours
     bool reverse = false;       // without colours, can show a cell in reverse video
 };
-
-// A PC colour number: bit 3 makes it light; without it, one of the 8 basic colours.
-inline constexpr int lightColourBit = 8;
-inline constexpr int basicColourMask = 7;
 
 // How the terminal draws a cell: terminal colour numbers (PC colour numbers where the PC
 // palette is drawn), bold standing in for a light foreground that the terminal cannot show,

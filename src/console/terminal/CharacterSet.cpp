@@ -1,5 +1,6 @@
 #include "console/terminal/CharacterSet.hpp"
 
+#include "console/base/AsciiCodes.hpp"
 #include "console/screen/Cp437.hpp"
 
 #include <cstdlib>
@@ -7,8 +8,6 @@
 namespace console {
 
 namespace {
-
-constexpr char32_t firstNonAscii = 0x80;
 
 std::string_view firstSet(std::string_view lcAll, std::string_view lcCtype, std::string_view lang) {
     for (const std::string_view value : {lcAll, lcCtype, lang}) {
@@ -47,7 +46,7 @@ CharacterSet characterSetOfEnvironment() {
 }
 
 void appendGlyph(std::string &out, char32_t glyph, CharacterSet set) {
-    if (glyph < firstNonAscii) {
+    if (glyph < firstBeyondAscii) {
         out += static_cast<char>(glyph);
         return;
     }

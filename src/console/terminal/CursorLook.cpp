@@ -1,7 +1,6 @@
 #include "console/terminal/CursorLook.hpp"
 
-#define NCURSES_NOMACROS
-#include <curses.h>
+#include "console/terminal/SequenceParameters.hpp"
 
 #include <string_view>
 
@@ -40,9 +39,8 @@ CursorLook::CursorLook(const TerminalDescription &description)
       veryVisible_(description.cursorVeryVisible.empty() ? description.cursorNormal
                                                          : description.cursorVeryVisible),
       shapeSequence_(cursorShapeSequence(description)),
-      shapeReset_(shapeSequence_.empty()
-                      ? description.cursorShapeReset
-                      : std::string(tiparm(shapeSequence_.c_str(), terminalDefaultShape))) {}
+      shapeReset_(shapeSequence_.empty() ? description.cursorShapeReset
+                                         : withParameters(shapeSequence_, terminalDefaultShape)) {}
 
 void CursorLook::setVisibility(std::string &out, Visibility visibility) {
     if (visibility_ == visibility) {
@@ -79,7 +77,7 @@ std::string CursorLook::show(CursorShape shape) {
     if (shapeShown_ != shape) {
         shapeShown_ = shape;
         const int code = shape == CursorShape::block ? blinkingBlockShape : blinkingUnderlineShape;
-        out += tiparm(shapeSequence_.c_str(), code);
+        out += withParameters(shapeSequence_, code);
     }
     return out;
 }

@@ -1,19 +1,17 @@
 #include "console/terminal/FrameWriter.hpp"
 
+#include "console/base/AsciiCodes.hpp"
 #include "console/screen/Cp437.hpp"
+#include "console/terminal/SequenceParameters.hpp"
 
 #include <algorithm>
 #include <charconv>
-
-#define NCURSES_NOMACROS
-#include <curses.h>
 
 namespace console {
 
 namespace {
 
 constexpr int colourCount = 16;
-constexpr char32_t firstNonAscii = 0x80;
 // The cursor address of nearly every terminal (ESC [ row ; column H, both from 1), written
 // here without going through the description's little interpreter.
 constexpr std::string_view ansiCursorAddress = "\x1b[%i%p1%d;%p2%dH";
@@ -86,7 +84,7 @@ void FrameWriter::moveTo(std::string &out, int line, int column) {
         appendNumber(out, column + 1);
         out += 'H';
     } else {
-        out += tiparm(cup_.c_str(), line, column);
+        out += withParameters(cup_, line, column);
     }
     line_ = line;
     column_ = column;
@@ -99,7 +97,7 @@ void FrameWriter::put(std::string &out, int line, int column, const CellLook &lo
     }
     moveTo(out, line, column);
     looks_.change(out, look);
-    if (glyph < firstNonAscii) {
+    if (glyph < firstBeyondAscii) {
         out += static_cast<char>(glyph);
     } else {
         appendGlyph(out, glyph, characterSet_);

@@ -1,9 +1,7 @@
 #include "console/terminal/LookWriter.hpp"
 
 #include "console/terminal/PcPalette.hpp"
-
-#define NCURSES_NOMACROS
-#include <curses.h>
+#include "console/terminal/SequenceParameters.hpp"
 
 namespace console {
 
@@ -64,10 +62,10 @@ void LookWriter::writeColours(std::string &out, const CellLook &look, bool foreg
         return;
     }
     if (foreground) {
-        out += tiparm(setaf_.c_str(), look.foreground);
+        out += withParameters(setaf_, look.foreground);
     }
     if (background) {
-        out += tiparm(setab_.c_str(), look.background);
+        out += withParameters(setab_, look.background);
     }
 }
 

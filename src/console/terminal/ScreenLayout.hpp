@@ -2,6 +2,8 @@
 
 #include "console/screen/Screen.hpp"
 
+#include <string_view>
+
 namespace console {
 
 // Where the 80x25 screen goes in a terminal window: centred when the window is larger, with
@@ -13,6 +15,11 @@ struct ScreenLayout {
 
     bool operator==(const ScreenLayout &) const = default;
 };
+
+// What a window too small for the screen shows instead. While it shows, the break key is the
+// one key that acts.
+inline constexpr std::string_view tooSmallNotice =
+    "Please enlarge the window to 80 by 25 or press Ctrl-C to quit";
 
 inline ScreenLayout layoutInWindow(int windowRows, int windowColumns) {
     if (windowRows < screenRows || windowColumns < screenColumns) {

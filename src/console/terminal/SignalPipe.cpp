@@ -1,8 +1,13 @@
 #include "console/terminal/SignalPipe.hpp"
 
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <fcntl.h>
 #include <stdexcept>
+#include <sys/epoll.h>
+#include <sys/signalfd.h>
+#include <sys/syscall.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -44,6 +49,29 @@ std::vector<int> endingSignals() {
     return numbers;
 }
 
+// The real-time signals below SIGRTMIN (32 and 33 under glibc), which the C library keeps for
+// its threads and will not let a program catch or block. This program starts no thread, so
+// the library never uses them; sent from outside, they would end it at once with the terminal
+// left raw. They are blocked with the system call itself, and taken from a signal file.
+std::uint64_t librarySignalsMask() {
+    std::uint64_t mask = 0;
+    for (int number = __SIGRTMIN; number < SIGRTMIN; ++number) {
+        mask |= std::uint64_t{1} << (number - 1);
+    }
+    return mask;
+}
+
+// The kernel's signal mask, 64 signals; gives the one before.
+std::uint64_t changeKernelMask(int how, std::uint64_t mask) {
+    std::uint64_t before = 0;
+    syscall(SYS_rt_sigprocmask, how, &mask, &before, sizeof mask);
+    return before;
+}
+
+void throwSystemError(const char *what) {
+    throw std::system_error(errno, std::generic_category(), what);
+}
+
 } // namespace
 
 SignalPipe::SignalPipe() {
@@ -56,14 +84,21 @@ SignalPipe::SignalPipe() {
     }
     readEnd_ = ends[0];
     writeEnd_ = ends[1];
+    takeLibrarySignals();
     signalWriteEnd = writeEnd_;
 
-    struct sigaction action {};
-    action.sa_sigaction = noteSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART | SA_SIGINFO;
     std::vector<int> numbers = endingSignals();
     numbers.insert(numbers.end(), {SIGWINCH, SIGTSTP, SIGTTIN, SIGTTOU});
+    struct sigaction action {};
+    action.sa_sigaction = noteSignal;
+    // The others wait while one is noted: the kernel would otherwise start the handler of a
+    // later one on top of the first one's, before it wrote its byte, and of two ending signals
+    // that come together the later would decide the status.
+    sigemptyset(&action.sa_mask);
+    for (const int number : numbers) {
+        sigaddset(&action.sa_mask, number);
+    }
+    action.sa_flags = SA_RESTART | SA_SIGINFO;
     for (const int number : numbers) {
         Caught caught{number, {}};
         if (sigaction(number, &action, &caught.previous) == 0) {
@@ -72,11 +107,51 @@ SignalPipe::SignalPipe() {
     }
 }
 
+// One descriptor to wait on for both: an epoll set is readable while either is.
+void SignalPipe::takeLibrarySignals() {
+    const std::uint64_t mask = librarySignalsMask();
+    sigset_t numbers;
+    sigemptyset(&numbers);
+    std::memcpy(&numbers, &mask, sizeof mask);
+    librarySignalsBlocked_ = mask & ~changeKernelMask(SIG_BLOCK, mask);
+    librarySignals_ = signalfd(-1, &numbers, SFD_NONBLOCK | SFD_CLOEXEC);
+    waitEnd_ = epoll_create1(EPOLL_CLOEXEC);
+    if (librarySignals_ < 0 || waitEnd_ < 0) {
+        const int error = errno;
+        releaseLibrarySignals();
+        close(readEnd_);
+        close(writeEnd_);
+        errno = error;
+        throwSystemError("signal file");
+    }
+    for (const int fd : {readEnd_, librarySignals_}) {
+        epoll_event event{};
+        event.events = EPOLLIN;
+        event.data.fd = fd;
+        epoll_ctl(waitEnd_, EPOLL_CTL_ADD, fd, &event);
+    }
+}
+
+void SignalPipe::releaseLibrarySignals() {
+    if (librarySignals_ >= 0) {
+        // Taken before they are let through again, so that none waiting ends the program now.
+        signalfd_siginfo info;
+        while (read(librarySignals_, &info, sizeof info) == sizeof info) {
+        }
+        close(librarySignals_);
+    }
+    changeKernelMask(SIG_UNBLOCK, librarySignalsBlocked_);
+    if (waitEnd_ >= 0) {
+        close(waitEnd_);
+    }
+}
+
 SignalPipe::~SignalPipe() {
     for (const Caught &caught : caught_) {
         sigaction(caught.number, &caught.previous, nullptr);
     }
     signalWriteEnd = -1;
+    releaseLibrarySignals();
     close(readEnd_);
     close(writeEnd_);
 }
@@ -94,6 +169,12 @@ SignalPipe::Arrived SignalPipe::take() {
             } else if (!arrived.ending) {
                 arrived.ending = numbers[i];
             }
+        }
+    }
+    signalfd_siginfo info;
+    while (read(librarySignals_, &info, sizeof info) == sizeof info) {
+        if (!arrived.ending) {
+            arrived.ending = static_cast<int>(info.ssi_signo);
         }
     }
     return arrived;

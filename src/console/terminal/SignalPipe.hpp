@@ -1,6 +1,7 @@
 #pragma once
 
 #include <csignal>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -12,7 +13,8 @@ namespace console {
 // from outside, the user, timer, limit, I/O, power and real-time signals, a broken pipe), so
 // that the terminal is put back first; and a request to stop (SIGTSTP, and SIGTTIN or SIGTTOU
 // sent by a user), so that it is put back before the program stops and set up again after.
-// Only one may exist at a time.
+// The two real-time signals the C library keeps for itself (32 and 33) end the program in order
+// too, taken from a signal file instead. Only one may exist at a time.
 class SignalPipe {
 public:
     SignalPipe();
@@ -20,8 +22,8 @@ public:
     SignalPipe(const SignalPipe &) = delete;
     SignalPipe &operator=(const SignalPipe &) = delete;
 
-    // The end to wait on; readable while signals are waiting to be taken.
-    int readEnd() const { return readEnd_; }
+    // The descriptor to wait on; readable while signals are waiting to be taken.
+    int readEnd() const { return waitEnd_; }
 
     struct Arrived {
         bool resized = false;
@@ -39,8 +41,14 @@ private:
         struct sigaction previous;
     };
 
+    void takeLibrarySignals();
+    void releaseLibrarySignals();
+
     int readEnd_ = -1;
     int writeEnd_ = -1;
+    int librarySignals_ = -1;
+    int waitEnd_ = -1;
+    std::uint64_t librarySignalsBlocked_ = 0;
     std::vector<Caught> caught_;
 };
 

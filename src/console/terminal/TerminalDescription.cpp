@@ -51,6 +51,7 @@ TerminalDescription loadedDescription() {
     description.type = terminalType();
     description.cursorAddress = stringCapability("cup");
     description.clear = stringCapability("clear");
+    description.clearBelow = stringCapability("ed");
     description.clearsInBackground = flagCapability("bce");
     description.autoMargins = flagCapability("am");
     description.waitsAtMargin = flagCapability("xenl");

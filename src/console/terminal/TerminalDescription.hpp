@@ -18,6 +18,7 @@ struct TerminalDescription {
     // Drawing.
     std::string cursorAddress;   // cup
     std::string clear;           // clear
+    std::string clearBelow;      // ed: from the cursor to the end of the window
     bool clearsInBackground{};   // bce: a clear takes the background colour in force
     bool autoMargins{};          // am: a glyph in the last column moves the cursor on
     bool waitsAtMargin{};        // xenl: ... only when the next glyph comes

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "console/Clock.hpp"
+#include "console/base/Clock.hpp"
 #include "console/keyboard/KeyDecoder.hpp"
 #include "console/terminal/CharacterSet.hpp"
 #include "console/terminal/TerminalDescription.hpp"

@@ -12,7 +12,8 @@ public:
     SavedTerminalModes();
     // The modes the program runs in, from the saved ones: every byte as it is typed, nothing
     // echoed or translated, no signal from a key (Ctrl-C is a key); output as before but for
-    // the line feed's carriage return.
+    // the line feed's carriage return. Where the terminal does not take them all, the saved
+    // modes are put back and a std::system_error says so.
     void enterProgramMode() const;
     // Waits until the output written so far has gone out.
     void restore() const;

@@ -1,21 +1,21 @@
 #include "console/terminal/TerminfoTerminal.hpp"
 
 #include "console/terminal/ScreenLeftBehind.hpp"
+#include "console/terminal/SequenceParameters.hpp"
 #include "console/terminal/WindowSizeRequest.hpp"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <poll.h>
 #include <stdexcept>
 #include <string_view>
 #include <sys/ioctl.h>
 #include <unistd.h>
 #include <utility>
-
-#define NCURSES_NOMACROS
-#include <curses.h>
 
 namespace console {
 
@@ -26,9 +26,15 @@ constexpr std::chrono::milliseconds wayOutWait{200};
 // Cancels a sequence that output given up may have cut short.
 constexpr std::string_view cancelSequence = "\x18";
 
-// While it shows, the break key is the one key that acts.
-constexpr std::string_view tooSmallNotice =
-    "Please enlarge the window to 80 by 25 or press Ctrl-C to quit";
+// Whether the program could open one more file: the terminal database is read from files.
+bool fileDescriptorFree() {
+    const int probe = fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0);
+    if (probe < 0) {
+        return errno != EMFILE;
+    }
+    close(probe);
+    return true;
+}
 
 // The description of the type in TERM. Refuses, before anything reaches the terminal, a type
 // the terminal database does not know and one that cannot place the cursor: the screen could
@@ -39,6 +45,10 @@ TerminalDescription usableDescription() {
     unsetenv("LINES");
     unsetenv("COLUMNS");
     std::optional<TerminalDescription> description = loadTerminalDescription(STDOUT_FILENO);
+    if (!description && !fileDescriptorFree()) {
+        throw std::runtime_error("cannot read the terminal type \"" + terminalType() +
+                                 "\": no file descriptor was free");
+    }
     if (!description) {
         throw std::runtime_error("cannot use the terminal type \"" + terminalType() + "\"");
     }
@@ -51,28 +61,6 @@ TerminalDescription usableDescription() {
 
 bool isLinuxConsole(const TerminalDescription &description) {
     return description.type.starts_with("linux");
-}
-
-bool showsNothing(const Cell &cell) {
-    constexpr std::uint8_t nul = 0;
-    constexpr std::uint8_t blankGlyph = 255;
-    const bool blankCharacter =
-        cell.character == ' ' || cell.character == nul || cell.character == blankGlyph;
-    return blankCharacter && cell.background == black;
-}
-
-// The window line below the screen's last row that shows anything, the bottom line when the
-// last row does; the window's top line when the screen is cleared.
-int lineBelowWhatIsShown(const Screen &screen, const ScreenLayout &layout, int windowRows) {
-    int row = screenRows;
-    while (row >= 1 &&
-           std::all_of(&screen.cell(row, 1), &screen.cell(row, 1) + screenColumns, showsNothing)) {
-        --row;
-    }
-    if (row == 0) {
-        return 0;
-    }
-    return std::min(layout.top + row, windowRows - 1);
 }
 
 int timeoutMs(std::optional<TimePoint> deadline, TimePoint now) {
@@ -110,7 +98,7 @@ std::string TerminfoTerminal::crashRestoreBytes() const {
 }
 
 TerminfoTerminal::~TerminfoTerminal() {
-    restore();
+    handBack(nullptr);
 }
 
 void TerminfoTerminal::takeWindowSize() {
@@ -134,7 +122,7 @@ void TerminfoTerminal::enterProgramScreen() {
     modes_.enterProgramMode();
     std::string bytes = description_.enterScreen;
     if (!description_.scrollRegion.empty()) {
-        bytes += tiparm(description_.scrollRegion.c_str(), 0, windowRows_ - 1);
+        bytes += withParameters(description_.scrollRegion, 0, windowRows_ - 1);
     }
     bytes += description_.keypadOn;
     cursor_.forget();
@@ -155,11 +143,11 @@ void TerminfoTerminal::leaveProgramScreen() {
     std::string bytes = unknown ? description_.plainLook + bell_.restoreAlways()
                                 : frames_.plainLook() + bell_.restore();
     // A terminal without a screen of its own for the program goes on below what it showed.
-    if (drawnLayout_) {
-        const int line = drawnLayout_->fits && wanted_
-                             ? lineBelowWhatIsShown(*wanted_, *drawnLayout_, windowRows_)
-                             : windowRows_ - 1;
-        frames_.moveTo(bytes, line, 0);
+    if (drawnLayout_ && description_.leaveScreen.empty()) {
+        const int line = wanted_
+                             ? lineForTheShell(*wanted_, *drawnLayout_, windowRows_, windowColumns_)
+                             : windowRows_;
+        goToTheShellsLine(frames_, bytes, line, windowRows_, description_.clearBelow);
     }
     // Once output has been dropped, the terminal may not show the cursor as the program last
     // set it: it is put back whatever the program thinks it shows.
@@ -176,27 +164,20 @@ void TerminfoTerminal::leaveProgramScreen() {
     }
 }
 
-void TerminfoTerminal::leaveForGood() {
+void TerminfoTerminal::handBack(const Screen *leftBehind) {
+    if (!active_) {
+        return;
+    }
     active_ = false;
     leaveProgramScreen();
     crashRestore_.reset();
-}
-
-void TerminfoTerminal::restore() {
-    if (!active_) {
+    if (leftBehind == nullptr) {
+        giveSizeBack();
         return;
     }
-    leaveForGood();
-    giveSizeBack();
-}
-
-void TerminfoTerminal::restoreLeaving(const Screen &screen) {
-    if (!active_) {
-        return;
-    }
-    leaveForGood();
-    writeOut(screenLeftBehind(frames_, screen, windowRows_, windowColumns_));
-    giveSizeBack();
+    // The window keeps a size it was grown to: given back, it would cut the screen left on it.
+    writeOut(screenLeftBehind(frames_, *leftBehind, windowRows_, windowColumns_,
+                              description_.clearBelow));
 }
 
 // Once, where the terminal type may do it: the window grown to hold the screen. Where the
@@ -232,7 +213,7 @@ void TerminfoTerminal::stopHere() {
     signals_.stopHere();
     takeWindowSize();
     enterProgramScreen();
-    redraw();
+    showWantedScreen();
 }
 
 // Once the program must end, a terminal that takes no output gets none: what is left to write
@@ -271,10 +252,10 @@ bool TerminfoTerminal::writeOnTheWayOut(const std::string &bytes) {
 
 void TerminfoTerminal::show(const Screen &screen) {
     wanted_ = screen;
-    redraw();
+    showWantedScreen();
 }
 
-void TerminfoTerminal::redraw() {
+void TerminfoTerminal::showWantedScreen() {
     if (!active_ || !wanted_) {
         return;
     }
@@ -310,7 +291,7 @@ void TerminfoTerminal::resizeToWindow() {
     // sizes never seen here: the next frame clears it and draws every cell again.
     frames_.forget();
     drawnLayout_.reset();
-    redraw();
+    showWantedScreen();
 }
 
 void TerminfoTerminal::noteSignals() {
@@ -323,8 +304,8 @@ void TerminfoTerminal::noteSignals() {
 }
 
 // Whether the signals changed the window or its contents. Signals that come while it acts,
-// noted while a redraw waits for the terminal, are acted on too before it returns: the pipe no
-// longer holds them to wake a wait.
+// noted while showing the screen waits for the terminal, are acted on too before it returns: the
+// pipe no longer holds them to wake a wait.
 bool TerminfoTerminal::actOnSignals() {
     bool changed = false;
     for (;;) {
@@ -355,7 +336,6 @@ void TerminfoTerminal::readInput() {
 void TerminfoTerminal::takeKeys(KeyQueue &queue) {
     actOnSignals();
     if (ending_) {
-        queue.pushEnding(*ending_);
         return;
     }
     readInput();

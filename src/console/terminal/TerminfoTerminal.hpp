@@ -29,20 +29,21 @@ public:
     TerminfoTerminal &operator=(const TerminfoTerminal &) = delete;
 
     void show(const Screen &screen) override;
-    // Also acts on the signals that arrived: a resize redraws; a signal that ends the program,
-    // or a terminal that went away, is passed on in the queue instead of any key.
+    // Also acts on the signals that arrived: a resize shows the screen anew; once a signal that
+    // ends the program came, or the terminal went away, no key is taken.
     void takeKeys(KeyQueue &queue) override;
+    std::optional<int> endingSignal() const override { return ending_; }
     // Also returns at once when a signal changed what the user sees (a resize, a stop and
     // continue): keys held until the screen shows may act now.
     void waitForInput(std::optional<TimePoint> deadline) override;
     void sound(const Tone &tone) override;
     bool screenShown() const override;
 
-    // Puts the terminal back as it was found: modes, cursor and its shape, main screen. Safe to
-    // call twice.
-    void restore();
-    // As restore(), and then the screen stays on the terminal as the program showed it last.
-    void restoreLeaving(const Screen &screen);
+    // The terminal given back to the shell, once: modes, cursor and its shape, keypad, the main
+    // screen, and the window's size where the program grew it. With a screen left behind,
+    // that screen then stands on the main screen (and the window keeps its size); the cursor
+    // ends on a cleared line below it in the terminal's own colours, where the shell goes on.
+    void handBack(const Screen *leftBehind);
 
 private:
     void readInput();
@@ -51,11 +52,10 @@ private:
     // Whether the signals changed the window or its contents.
     bool actOnSignals();
     void resizeToWindow();
-    void redraw();
+    void showWantedScreen();
     void takeWindowSize();
     void enterProgramScreen();
     void leaveProgramScreen();
-    void leaveForGood();
     void askToGrow();
     void giveSizeBack();
     void stopHere();

@@ -105,8 +105,8 @@ TEST_F(ColourChooserTest, AcknowledgementTakesAnExtendedKeyAndTheMenuComesBack) 
             << row;
     }
     EXPECT_EQ(textAt(screen(), 15, 1, 15), "Change colors+ ");
-    EXPECT_EQ(state().colourChoice.foregroundCode, 0);
-    EXPECT_EQ(state().colourChoice.backgroundCode, 0);
+    EXPECT_EQ(state().chosenColours.foregroundCode, 0);
+    EXPECT_EQ(state().chosenColours.backgroundCode, 0);
 }
 
 TEST_F(ColourChooserTest, SecondRunStartsWithNothingChosen) {
@@ -118,12 +118,6 @@ TEST_F(ColourChooserTest, SecondRunStartsWithNothingChosen) {
     EXPECT_EQ(trimmedRow(secondRunStart, 12), "");
     EXPECT_EQ(state().prompt.parts[2], "$e[32;41m");
     EXPECT_EQ(textAt(screen(), 15, 15, 14), "Change colors+");
-}
-
-TEST(BareNumberTest, GivesDigitsOnly) {
-    EXPECT_EQ(builder::bareNumber(0), "0");
-    EXPECT_EQ(builder::bareNumber(37), "37");
-    EXPECT_EQ(builder::bareNumber(1985), "1985");
 }
 
 } // namespace

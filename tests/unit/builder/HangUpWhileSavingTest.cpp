@@ -1,3 +1,4 @@
+#include "ConsoleFixture.hpp"
 #include "FakeClock.hpp"
 #include "FakeFileSystem.hpp"
 #include "builder/Designer.hpp"
@@ -21,8 +22,8 @@ using testing_support::inWholeRecords;
 
 constexpr int exitAfterHangUp = console::exitAfterSignalBase + SIGHUP;
 
-// A terminal that hangs up after a number of calls: from then on it reports the hang-up in
-// the key queue as the real one does, shows nothing and never waits. Before that, every key
+// A terminal that hangs up after a number of calls: from then on it reports the hang-up
+// as its ending signal as the real one does, shows nothing and never waits. Before that, every key
 // is typed ahead.
 class HangingUpTerminal final : public console::Terminal {
 public:
@@ -30,9 +31,11 @@ public:
         : keys_(keys.begin(), keys.end()), callsLeft_(callsBeforeHangUp) {}
 
     void show(const console::Screen &) override { call(); }
+    std::optional<int> endingSignal() const override {
+        return hungUp() ? std::optional<int>(SIGHUP) : std::nullopt;
+    }
     void takeKeys(console::KeyQueue &queue) override {
         if (!call()) {
-            queue.pushEnding(SIGHUP);
             return;
         }
         while (!keys_.empty()) {
@@ -70,10 +73,11 @@ Ending runHangingUpAfter(FakeFileSystem &fileSystem, const std::string &keys, in
     FakeClock clock;
     HangingUpTerminal terminal(keys, calls);
     console::Console console(terminal, clock);
-    console::TextFiles files(console, fileSystem, "/");
+    console::TextFiles files(console, console, fileSystem, "/");
+    console.setFileCloser([&files] { files.closeOrUndo(); });
     builder::Designer designer(console, files);
     try {
-        const console::ProgramExit exit = console.runToEnd([&] { designer.run(); });
+        const console::ProgramExit exit = testing_support::exitOf(console, [&] { designer.run(); });
         return {terminal.hungUp(), exit.status()};
     } catch (const std::logic_error &) {
         // The closing screen waits for a key after the script: the saving is over.

@@ -60,7 +60,6 @@ TEST_F(StartUpTest, StateStartsEmpty) {
     EXPECT_EQ(state().prompt.nextPart, 1);
     EXPECT_EQ(state().strip.echoRow, 15);
     EXPECT_EQ(state().strip.echoColumn, 1);
-    EXPECT_EQ(state().texts.blankLine, std::string(80, ' '));
     EXPECT_EQ(state().catalogue.colourNames[4], "Yellow");
     EXPECT_EQ(state().catalogue.colourNames[2], "Red   ");
 }

@@ -225,7 +225,10 @@ TEST_F(LineEditorTest, RefusedKeysSoundTheTwoTonesAndChangeNothing) {
     for (const KeyText &refused :
          {home, ctrlHome, up, down, ctrlLeft, ctrlRight, f1, extendedKey(73), extendedKey(0),
           ordinaryKey(10), ordinaryKey(11), ordinaryKey(12), ordinaryKey(30), ordinaryKey(31),
-          ordinaryKey(2), ordinaryKey(6), ordinaryKey(26), extendedKey(255)}) {
+          ordinaryKey(2), ordinaryKey(6), ordinaryKey(26), extendedKey(255),
+          // Code 3 typed as a character, not the break key: no break, and no character a
+          // batch file should hold.
+          ctrlC}) {
         SCOPED_TRACE("key " + std::to_string(static_cast<unsigned char>(refused.back())));
         testing_support::FakeClock clock;
         testing_support::ScriptedTerminal terminal{clock};
@@ -574,8 +577,10 @@ TEST_F(LineEditorTest, BreakKeyEndsTheProgramKeepingTheScreen) {
     EXPECT_EQ(row(2), "*Break*");
 }
 
-TEST_F(LineEditorTest, CtrlCEndsTheProgramInMidLine) {
-    expectBreak([&] { read(namePrompt, fileName, {"abc", left, left, ins, ctrlC}); });
+TEST_F(LineEditorTest, BreakKeyEndsTheProgramInMidLine) {
+    type({"abc", left, left, ins});
+    terminal.typeBreak();
+    expectBreak([&] { console::readLine(console, namePrompt, fileName); });
     EXPECT_EQ(row(1), namePrompt + "abc");
     EXPECT_EQ(row(2), "*Break*");
 }

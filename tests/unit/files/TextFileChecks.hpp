@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Bytes.hpp"
+#include "ConsoleTextFiles.hpp"
 #include "ScreenText.hpp"
 #include "console/files/TextFiles.hpp"
 #include "console/screen/Screen.hpp"

@@ -37,7 +37,7 @@ TEST_F(TextFilesOnFakeDisk, WriteFaultsGiveTheirReports) {
         testing_support::ConsoleFixture console;
         FakeFileSystem fakeDisk;
         fakeDisk.plan(Operation::write, {.error = error, .first = 0, .times = 1});
-        TextFiles writer(console.console, fakeDisk, "/");
+        ConsoleTextFiles writer(console.console, fakeDisk, "/");
         writer.openOutput("PROMPT.BAT");
         writePrompt(writer);
 
@@ -127,7 +127,7 @@ TEST_F(TextFilesOnFakeDisk, AFailedAppendLeavesTheFileAsItWas) {
                 fakeDisk.addFile(onDrive("AUTOEXEC.BAT"), *old);
             }
             fakeDisk.plan(faultCase.operation, faultCase.fault);
-            TextFiles appender(console.console, fakeDisk, drive);
+            ConsoleTextFiles appender(console.console, fakeDisk, drive);
 
             const console::ProgramExit exit = exitOf(console.console, [&] {
                 appender.openAppend("\\AUTOEXEC.BAT");
@@ -184,7 +184,7 @@ TEST(TextFilesAppendOrder, TheTextIsAlwaysTheOldOneOrTheOldOneAndTheWholeLine) {
             EXPECT_TRUE(text == oldText || text == oldText + line)
                 << "after write " << writes << ": " << text.size() << " bytes of text";
         });
-        TextFiles appender(console.console, disk, "/");
+        ConsoleTextFiles appender(console.console, disk, "/");
         appender.openAppend("\\AUTOEXEC.BAT");
         appender.writeText(textOf(line), false);
         appender.closeAll();
@@ -207,7 +207,7 @@ TEST(TextFilesAppendOrder, TheTextIsAlwaysTheOldOneOrTheOldOneAndTheWholeLine) {
             }
             faultDisk.plan(Operation::write,
                            {.error = EIO, .first = failing, .times = 1, .partialBytes = 50});
-            TextFiles stopped(faultConsole.console, faultDisk, "/");
+            ConsoleTextFiles stopped(faultConsole.console, faultDisk, "/");
             (void)exitOf(console.console, [&] {
                 stopped.openAppend("\\AUTOEXEC.BAT");
                 stopped.writeText(textOf(line), false);
@@ -250,7 +250,7 @@ TEST(TextFilesReplacing, AFailedReplaceKeepsTheOldFileAndLeavesNoOther) {
         FakeFileSystem disk;
         disk.addFile("/OLD.BAT", old);
         disk.plan(replaceCase.operation, replaceCase.fault);
-        TextFiles saver(console.console, disk, "/");
+        ConsoleTextFiles saver(console.console, disk, "/");
 
         const console::ProgramExit exit = exitOf(console.console, [&] {
             saver.openOutput("OLD.BAT");
@@ -272,7 +272,7 @@ TEST(TextFilesReplacing, AFileThatCannotBeWrittenIsNotReplaced) {
     FakeFileSystem disk;
     disk.addFile("/OLD.BAT", letters(50));
     disk.plan(Operation::open, {.error = EACCES});
-    TextFiles saver(console.console, disk, "/");
+    ConsoleTextFiles saver(console.console, disk, "/");
     const console::ProgramExit exit = exitOf(console.console, [&] { saver.openOutput("OLD.BAT"); });
     EXPECT_EQ(exit.status(), console::exitAfterError);
     const auto lines = screenLines(console.console.screen());
@@ -288,7 +288,7 @@ TEST(TextFilesReplacing, AFaultThatTheEndingsRetryOvercomesStillReplaces) {
     FakeFileSystem disk;
     disk.addFile("/OLD.BAT", letters(500));
     disk.plan(Operation::rename, {.error = EIO, .times = 1});
-    TextFiles saver(console.console, disk, "/");
+    ConsoleTextFiles saver(console.console, disk, "/");
     (void)exitOf(console.console, [&] {
         saver.openOutput("OLD.BAT");
         saver.writeText("NEW", false);
@@ -308,7 +308,7 @@ TEST(TextFilesAppending, AFileLockedElsewhereIsWriteProtectedAndUntouched) {
             disk.addFile("/AUTOEXEC.BAT", letters(10));
         }
         disk.plan(Operation::lock, {.error = console::fileLockedElsewhere});
-        TextFiles appender(console.console, disk, "/");
+        ConsoleTextFiles appender(console.console, disk, "/");
         const console::ProgramExit exit =
             exitOf(console.console, [&] { appender.openAppend("\\AUTOEXEC.BAT"); });
         EXPECT_EQ(exit.status(), console::exitAfterError);
@@ -435,7 +435,7 @@ TEST_F(TextFilesOnFakeDisk, CreateAndOpenFaultsGiveTheirReports) {
         const Bytes old = letters(200);
         fakeDisk.addFile("/OLD.TXT", old);
         fakeDisk.plan(operation, {.error = error});
-        TextFiles opener(console.console, fakeDisk, "/");
+        ConsoleTextFiles opener(console.console, fakeDisk, "/");
 
         const console::ProgramExit exit = exitOf(console.console, [&] {
             if (operation == Operation::create) {
@@ -512,7 +512,7 @@ TEST_F(TextFilesOnFakeDisk, EachFailingOperationHasItsOwnAddress) {
         testing_support::ConsoleFixture console;
         FakeFileSystem fakeDisk;
         fakeDisk.addFile("/OLD.TXT", letters(10));
-        TextFiles subject(console.console, fakeDisk, "/");
+        ConsoleTextFiles subject(console.console, fakeDisk, "/");
         (void)exitOf(console.console, [&] { step(subject, fakeDisk); });
         const auto lines = screenLines(console.console.screen());
         ASSERT_EQ(lines.size(), 1u);

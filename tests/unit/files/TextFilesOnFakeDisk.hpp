@@ -36,7 +36,7 @@ protected:
     const std::string drive = "/drive";
     testing_support::ConsoleFixture screen;
     testing_support::FakeFileSystem disk;
-    console::TextFiles files{screen.console, disk, drive};
+    ConsoleTextFiles files{screen.console, disk, drive};
 };
 
 } // namespace text_file_checks

@@ -66,7 +66,7 @@ protected:
     TemporaryDirectory drive;
     testing_support::ConsoleFixture screen;
     console::PosixFileSystem disk;
-    TextFiles files{screen.console, disk, drive.path().string()};
+    ConsoleTextFiles files{screen.console, disk, drive.path().string()};
 };
 
 TEST_F(TextFilesOnHostDisk, PromptAppendedToAnAutoexecOnDisk) {
@@ -117,7 +117,7 @@ TEST_F(TextFilesOnHostDisk, NoLinkIsFollowed) {
         for (const bool append : {false, true}) {
             SCOPED_TRACE(std::string(name) + (append ? ", append" : ", output"));
             testing_support::ConsoleFixture console;
-            TextFiles saver(console.console, disk, drive.path().string());
+            ConsoleTextFiles saver(console.console, disk, drive.path().string());
             const console::ProgramExit exit = exitOf(console.console, [&] {
                 if (append) {
                     saver.openAppend(name);
@@ -164,7 +164,7 @@ TEST_F(TextFilesOnHostDisk, AFolderSwappedForALinkNeverLeadsOutOfTheDrive) {
     constexpr int sessions = 150;
     for (int session = 0; session < sessions; ++session) {
         testing_support::ConsoleFixture console;
-        TextFiles saver(console.console, disk, drive.path().string());
+        ConsoleTextFiles saver(console.console, disk, drive.path().string());
         try {
             if (session % 2 == 0) {
                 saver.openOutput("SUB\\PASSWD");
@@ -241,7 +241,7 @@ TEST(TextFilesAppendingTogether, TheSecondWaitsAndAppendsAfterTheFirst) {
     writeFile(drive.path() / "AUTOEXEC.BAT", bytesOf("ECHO OFF\r\n\x1A"));
     console::PosixFileSystem disk;
     testing_support::ConsoleFixture firstScreen;
-    TextFiles first(firstScreen.console, disk, drive.path().string());
+    ConsoleTextFiles first(firstScreen.console, disk, drive.path().string());
     first.openAppend("\\AUTOEXEC.BAT");
     first.writeText("PROMPT FIRST", true);
 
@@ -249,7 +249,7 @@ TEST(TextFilesAppendingTogether, TheSecondWaitsAndAppendsAfterTheFirst) {
     std::string secondFailure;
     std::thread second([&] {
         testing_support::ConsoleFixture secondScreen;
-        TextFiles appender(secondScreen.console, disk, drive.path().string());
+        ConsoleTextFiles appender(secondScreen.console, disk, drive.path().string());
         try {
             appender.openAppend("\\AUTOEXEC.BAT");
             secondOpened = true;
@@ -278,7 +278,7 @@ public:
     AppendOnAThread(console::FileSystem &disk, const fs::path &drive)
         : thread_([this, &disk, drive] {
               testing_support::ConsoleFixture screen;
-              TextFiles appender(screen.console, disk, drive.string());
+              ConsoleTextFiles appender(screen.console, disk, drive.string());
               try {
                   appender.openAppend("\\AUTOEXEC.BAT");
                   appender.writeText("PROMPT APPENDED", false);
@@ -326,7 +326,7 @@ TEST(TextFilesAppendingTogether, AnAppendWaitsForAReplacementAndGoesIntoTheNewFi
     writeFile(autoexec, bytesOf("ECHO OLD\r\n\x1A"));
     console::PosixFileSystem disk;
     testing_support::ConsoleFixture replacerScreen;
-    TextFiles replacer(replacerScreen.console, disk, drive.path().string());
+    ConsoleTextFiles replacer(replacerScreen.console, disk, drive.path().string());
     replacer.openOutput("\\AUTOEXEC.BAT");
     replacer.writeText("ECHO NEW", true);
 
@@ -344,11 +344,11 @@ TEST(TextFilesAppendingTogether, AFileLockedTooLongIsWriteProtected) {
     writeFile(drive.path() / "AUTOEXEC.BAT", old);
     console::PosixFileSystem disk(std::chrono::milliseconds(200));
     testing_support::ConsoleFixture firstScreen;
-    TextFiles first(firstScreen.console, disk, drive.path().string());
+    ConsoleTextFiles first(firstScreen.console, disk, drive.path().string());
     first.openAppend("\\AUTOEXEC.BAT");
 
     testing_support::ConsoleFixture secondScreen;
-    TextFiles second(secondScreen.console, disk, drive.path().string());
+    ConsoleTextFiles second(secondScreen.console, disk, drive.path().string());
     const console::ProgramExit exit =
         exitOf(secondScreen.console, [&] { second.openAppend("\\AUTOEXEC.BAT"); });
     EXPECT_EQ(exit.status(), console::exitAfterError);
@@ -384,12 +384,12 @@ TEST(TextFilesAppendingTogether, TheBreakKeyOrASignalEndsTheWaitForTheLock) {
         writeFile(autoexec, old);
         console::PosixFileSystem disk;
         testing_support::ConsoleFixture firstScreen;
-        TextFiles first(firstScreen.console, disk, drive.path().string());
+        ConsoleTextFiles first(firstScreen.console, disk, drive.path().string());
         first.openAppend("\\AUTOEXEC.BAT");
 
         testing_support::ConsoleFixture secondScreen;
         endCase.end(secondScreen.terminal);
-        TextFiles second(secondScreen.console, disk, drive.path().string());
+        ConsoleTextFiles second(secondScreen.console, disk, drive.path().string());
         const console::ProgramExit exit =
             exitOf(secondScreen.console, [&] { second.openAppend("\\AUTOEXEC.BAT"); });
         EXPECT_EQ(exit.status(), endCase.status);
@@ -422,7 +422,7 @@ TEST_P(TextFilesOnSpecialEntry, IsRefusedAtOnceAndNeverWritten) {
             ASSERT_TRUE(!reader || reader->isOpen());
             testing_support::ConsoleFixture screen;
             console::PosixFileSystem disk;
-            TextFiles files(screen.console, disk, drive.path().string());
+            ConsoleTextFiles files(screen.console, disk, drive.path().string());
 
             const console::ProgramExit exit = exitOf(screen.console, [&] {
                 if (append) {
@@ -475,7 +475,7 @@ int saveUnderTheLimit(const fs::path &drive, const LimitCase &limitCase) {
     testing_support::ConsoleFixture screen;
     console::PosixFileSystem disk;
     const std::size_t descriptors = openDescriptors();
-    TextFiles files(screen.console, disk, drive.string());
+    ConsoleTextFiles files(screen.console, disk, drive.string());
     try {
         if (limitCase.old.empty() || limitCase.replaced) {
             files.openOutput("TEST.BAT");

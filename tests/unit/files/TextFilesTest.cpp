@@ -102,7 +102,7 @@ TEST_F(TextFilesOnFakeDisk, AppendStartsAtTheAppendPoint) {
         testing_support::ConsoleFixture console;
         FakeFileSystem fakeDisk;
         fakeDisk.addFile("/AUTOEXEC.BAT", existing);
-        TextFiles appender(console.console, fakeDisk, "/");
+        ConsoleTextFiles appender(console.console, fakeDisk, "/");
 
         appender.openAppend("\\AUTOEXEC.BAT");
         appender.writeText(textOf(added), false);
@@ -148,7 +148,7 @@ TEST_F(TextFilesOnFakeDisk, NewFileSizes) {
         SCOPED_TRACE(text.size());
         testing_support::ConsoleFixture console;
         FakeFileSystem fakeDisk;
-        TextFiles writer(console.console, fakeDisk, "/");
+        ConsoleTextFiles writer(console.console, fakeDisk, "/");
 
         writer.openOutput("NEW.TXT");
         writer.writeText(textOf(text), false);
@@ -214,7 +214,7 @@ TEST_F(TextFilesOnFakeDisk, UnusableNamesTouchNothing) {
             fakeDisk.addDirectory("/DOS");
             fakeDisk.addDevice("/PIPE.BAT");
             fakeDisk.addFile("/AUTOEXEC.BAT", letters(300));
-            TextFiles opener(console.console, fakeDisk, "/");
+            ConsoleTextFiles opener(console.console, fakeDisk, "/");
 
             const console::ProgramExit exit = exitOf(console.console, [&] {
                 if (append) {

@@ -506,7 +506,7 @@ TEST(InputCharacterSetTest, CodesetNamesTheSetTheTerminalSends) {
 // The description's key strings name the sequences that no shape tells.
 TEST(KeyDecoderTest, TerminalDescriptionNamesItsOwnSequences) {
     const std::vector<TerminalKeyString> described{
-        {"\x1B[2$", NamedKey::insert, Modifiers{true, false, false, false}},
+        {"\x1B[2$", NamedKey::insert, console::shiftModifier},
         {"\x1B[7~", NamedKey::end, Modifiers{}},
         {"\x1B[M", NamedKey::f1, Modifiers{}},
         {"\x1B[Zq", NamedKey::f2, Modifiers{}},

@@ -236,27 +236,90 @@ TEST(FrameWriterTest, HugeWindowGetsABorderOfBoundedWidth) {
 }
 
 // The last screen on the main screen: the window's lines scroll into the history, then the
-// screen is drawn on the cleared window and the cursor stands where the screen has it.
-TEST(ScreenLeftBehindTest, ScrollsTheWindowAwayThenDrawsTheScreenAndPlacesTheCursor) {
+// screen is drawn on the cleared window and the cursor goes to the line below its last row
+// that shows anything, cleared from there down in the terminal's own colours.
+TEST(ScreenLeftBehindTest, ScrollsTheWindowAwayThenDrawsTheScreenAndGoesBelowIt) {
     FrameWriter frames(terminal_test::eightColourTerminal());
     Screen screen;
     writeAt(screen, 1, 1, 'A');
     screen.moveCursor(3, 1);
     firstFrame(frames, screen);
-    EXPECT_EQ(console::screenLeftBehind(frames, screen, 25, 80),
+    const std::string clearBelow = "\x1b[J";
+    EXPECT_EQ(console::screenLeftBehind(frames, screen, 25, 80, clearBelow),
               "\x1b[25;1H" + std::string(25, '\n') + plain + whiteOnBlack + clearWindow + "A" +
-                  plain + "\x1b[39;49m" + "\x1b[3;1H");
+                  plain + "\x1b[39;49m" + "\x1b[2;1H" + clearBelow + "\r");
 }
 
-// In a larger window the shell goes on from the window's first column on the cursor's row,
-// not from the screen's, which is inside the border.
-TEST(ScreenLeftBehindTest, CursorGoesToTheWindowsFirstColumnOnTheCursorsRow) {
+// A screen whose bottom row shows something leaves no line below it in the window: a line
+// feed at the bottom scrolls the window up by one, and the shell goes on on the new line.
+TEST(ScreenLeftBehindTest, BelowAFullScreenTheWindowScrollsByOne) {
     FrameWriter frames(terminal_test::eightColourTerminal());
     Screen screen;
-    screen.moveCursor(3, 1);
-    firstFrame(frames, screen, 29, 100);
-    const std::string bytes = console::screenLeftBehind(frames, screen, 29, 100);
-    EXPECT_TRUE(bytes.ends_with(plain + "\x1b[39;49m\x1b[5;1H")) << testing::PrintToString(bytes);
+    writeAt(screen, 25, 1, 'Z');
+    firstFrame(frames, screen);
+    const std::string bytes = console::screenLeftBehind(frames, screen, 25, 80, "\x1b[J");
+    EXPECT_TRUE(bytes.ends_with(plain + "\x1b[39;49m\x1b[25;1H\n\x1b[J\r"))
+        << testing::PrintToString(bytes);
 }
+
+struct ShellLineCase {
+    const char *name;
+    std::function<void(Screen &)> draw;
+    int windowRows, windowColumns;
+    int line; // from 0; windowRows for below the window
+};
+
+void PrintTo(const ShellLineCase &c, std::ostream *out) {
+    *out << c.name;
+}
+
+class LineForTheShellTest : public testing::TestWithParam<ShellLineCase> {};
+
+TEST_P(LineForTheShellTest, IsBelowEveryRowThatShowsAnything) {
+    const ShellLineCase &c = GetParam();
+    Screen screen;
+    c.draw(screen);
+    EXPECT_EQ(console::lineForTheShell(screen,
+                                       console::layoutInWindow(c.windowRows, c.windowColumns),
+                                       c.windowRows, c.windowColumns),
+              c.line);
+}
+
+const auto blueRow = [](int row) {
+    return [row](Screen &screen) {
+        console::Colours colours;
+        colours.background = console::blue;
+        screen.setColours(colours);
+        writeAt(screen, row, 40, ' ');
+    };
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, LineForTheShellTest,
+    testing::Values(
+        ShellLineCase{"NothingShown", [](Screen &) {}, 25, 80, 0},
+        ShellLineCase{"TextOnRowThree", [](Screen &s) { writeAt(s, 3, 80, 'x'); }, 25, 80, 3},
+        ShellLineCase{"BlankInBlueCounts", blueRow(24), 25, 80, 24},
+        ShellLineCase{"BottomRowShown", blueRow(25), 25, 80, 25},
+        ShellLineCase{"CentredInALargerWindow", [](Screen &s) { writeAt(s, 3, 1, 'x'); }, 29, 100,
+                      5},
+        ShellLineCase{"ColouredSurround",
+                      [](Screen &s) {
+                          console::Colours colours;
+                          colours.border = console::blue;
+                          s.setColours(colours);
+                      },
+                      29, 100, 29},
+        ShellLineCase{"TooSmallWindow", [](Screen &s) { writeAt(s, 2, 1, 'x'); }, 24, 80, 2},
+        ShellLineCase{"TooSmallWindowFull", [](Screen &s) { writeAt(s, 25, 1, 'x'); }, 24, 80, 24},
+        ShellLineCase{"BorderInATooSmallWindowWithoutSurround",
+                      [](Screen &s) {
+                          console::Colours colours;
+                          colours.border = console::blue;
+                          s.setColours(colours);
+                          writeAt(s, 1, 1, 'x');
+                      },
+                      24, 80, 1}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

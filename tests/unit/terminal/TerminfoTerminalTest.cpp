@@ -45,7 +45,7 @@ TEST(TerminfoTerminalTest, WaitEndsWhenAResizeBeforeItShowsTheScreenAgain) {
     watchdog.join();
     EXPECT_FALSE(keyTyped) << "the wait ended only for a key";
     EXPECT_TRUE(terminal.screenShown());
-    terminal.restore();
+    terminal.handBack(nullptr);
 }
 
 } // namespace

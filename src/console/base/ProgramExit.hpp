@@ -18,8 +18,8 @@ enum class FinalScreen {
     handBack,
 };
 
-// Thrown only by the console when the program ends; Console::runToEnd catches it and carries
-// out the ending, then main restores the terminal and exits with the status.
+// Thrown only by the console when the program ends; Console::runUntilEnd catches it and the
+// run's owner (cli::ProgramRun) carries out the ending and exits with the status.
 class ProgramExit : public std::exception {
 public:
     ProgramExit(int status, FinalScreen finalScreen) : status_(status), finalScreen_(finalScreen) {}

@@ -1,4 +1,4 @@
-#include "console/ErrorReport.hpp"
+#include "console/base/ErrorReport.hpp"
 
 #include <cstdio>
 

@@ -1,0 +1,123 @@
+#include "dosprompt/AutoexecPrompt.hpp"
+
+#include "dosprompt/AutoexecRun.hpp"
+#include "dosprompt/DosboxConfig.hpp"
+#include "dosprompt/PrintableText.hpp"
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <span>
+
+namespace dosprompt {
+
+namespace {
+
+// The configuration's bytes, at most one more than DOSBox-X's largest; or why not.
+std::variant<std::string, PromptFileProblem> configurationBytes(console::FileSystem &fileSystem,
+                                                                const std::string &hostPath) {
+    const std::string shown = shownHostPath(hostPath);
+    const PromptFileProblem noSuchFile{shown + ": no such file", true};
+    const auto path = fileSystem.canonicalPath(hostPath);
+    if (!path.ok()) {
+        return noSuchFile;
+    }
+    const std::filesystem::path resolved(path.value());
+    const auto opened = fileSystem.openDrive(resolved.parent_path().string());
+    if (!opened.ok()) {
+        return noSuchFile;
+    }
+    const console::OpenFolder folder(fileSystem, opened.value());
+    const std::string name = resolved.filename().string();
+    if (fileSystem.entryKind(folder.handle(), name) != console::EntryKind::regularFile) {
+        return noSuchFile;
+    }
+    const auto file = fileSystem.openForReading(folder.handle(), name);
+    if (!file.ok()) {
+        return PromptFileProblem{"cannot read " + shown + ": " + std::strerror(file.error())};
+    }
+    const console::OpenFolder held(fileSystem, file.value());
+    std::string bytes(largestConfigurationFile + 1, '\0');
+    std::size_t count = 0;
+    while (count < bytes.size()) {
+        const auto read =
+            fileSystem.readAt(file.value(), count,
+                              std::span(reinterpret_cast<std::uint8_t *>(bytes.data()) + count,
+                                        bytes.size() - count));
+        if (!read.ok()) {
+            return PromptFileProblem{"cannot read " + shown + ": " + std::strerror(read.error())};
+        }
+        if (read.value() == 0) {
+            break;
+        }
+        count += read.value();
+    }
+    bytes.resize(count);
+    if (!isTextConfiguration(bytes)) {
+        return PromptFileProblem{shown + " is no DOSBox-X configuration: it holds a NUL byte or "
+                                         "is larger than 4 MB"};
+    }
+    return bytes;
+}
+
+std::string shownCommand(std::string_view command) {
+    return "\"" + withControlsShown(command) + "\"";
+}
+
+} // namespace
+
+std::variant<AutoexecPrompt, PromptFileProblem>
+loadAutoexecPrompt(console::FileSystem &fileSystem, const std::string &configurationPath,
+                   std::string_view home) {
+    auto bytes = configurationBytes(fileSystem, configurationPath);
+    if (auto *problem = std::get_if<PromptFileProblem>(&bytes)) {
+        return std::move(*problem);
+    }
+    std::optional<PromptLine> prompt;
+    std::optional<std::string> from;
+    std::vector<std::string> unfollowed;
+    for (const AutoexecStep &step : autoexecSteps(std::get<std::string>(bytes), home)) {
+        switch (step.kind) {
+        case AutoexecStep::Kind::prompt:
+            // What ran before no longer counts.
+            prompt = step.prompt;
+            from.reset();
+            unfollowed.clear();
+            break;
+        case AutoexecStep::Kind::call: {
+            auto called = loadPromptLine(fileSystem, step.folder, step.dosName);
+            if (auto *line = std::get_if<PromptLine>(&called)) {
+                prompt = std::move(*line);
+                unfollowed.clear();
+                from = "The prompt is set by " + shownName(step.dosName) + " on drive " +
+                       step.drive + ": (" + shownHostPath(step.folder) + "), which [autoexec] " +
+                       "runs with " + shownCommand(step.command) + ".";
+            } else {
+                unfollowed.push_back(shownCommand(step.command) + " in [autoexec]: " +
+                                     std::get<PromptFileProblem>(called).message + ".");
+            }
+            break;
+        }
+        case AutoexecStep::Kind::unfollowedCall:
+            unfollowed.push_back(shownCommand(step.command) +
+                                 " in [autoexec] is not followed: " + step.reason + ".");
+            break;
+        }
+    }
+    if (!prompt) {
+        std::string message =
+            shownHostPath(configurationPath) + " has no PROMPT line in [autoexec]";
+        for (const std::string &note : unfollowed) {
+            message += "; " + note.substr(0, note.size() - 1);
+        }
+        return PromptFileProblem{message};
+    }
+    AutoexecPrompt found{std::move(*prompt), std::move(unfollowed)};
+    if (from) {
+        found.notes.insert(found.notes.begin(), std::move(*from));
+    }
+    return found;
+}
+
+} // namespace dosprompt

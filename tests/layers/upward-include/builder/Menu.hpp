@@ -1,0 +1,5 @@
+#pragma once
+
+namespace builder {
+struct Menu {};
+} // namespace builder

@@ -1,0 +1,4 @@
+#pragma once
+
+#include "builder/Menu.hpp"
+#include "console/base/Clock.hpp"
