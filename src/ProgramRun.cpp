@@ -66,8 +66,8 @@ int ProgramRun::runDesigner(const std::string &driveRoot,
                                dos);
     const ProgramExit exit = console_->runUntilEnd([&] { designer.run(); });
     return end(exit, [&] {
-        if (const auto notice =
-                builder::endNotice(designer.state().prompt, designer.savedHostPath())) {
+        if (const auto notice = builder::endNotice(
+                designer.state().prompt, designer.savedHostPath(), designer.state().dos)) {
             writeForTheShell(notice->stream == builder::NoticeStream::standardOutput ? stdout
                                                                                      : stderr,
                              notice->text);

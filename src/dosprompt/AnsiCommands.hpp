@@ -82,13 +82,9 @@ inline constexpr int wrapMode = 7;
 inline constexpr int firstTextMode = 2;
 inline constexpr int lastTextMode = 3;
 
-// The attribute byte of a text screen: foreground in bits 0 to 3 (bit 3 the bright half),
-// background in bits 4 to 6, blink in bit 7.
+// The attribute a cleared screen has: light grey on black (the bits as console/screen lays
+// them out).
 inline constexpr std::uint8_t normalAttribute = 0x07;
-inline constexpr std::uint8_t foregroundBits = 0x0f;
-inline constexpr std::uint8_t backgroundBits = 0x07;
-inline constexpr int backgroundShift = 4;
-inline constexpr std::uint8_t blinkBit = 0x80;
 
 enum class AttributeKind {
     reset,

@@ -1,5 +1,6 @@
 #include "dosprompt/AnsiInterpreter.hpp"
 
+#include "console/screen/ColourBits.hpp"
 #include "dosprompt/AnsiCommands.hpp"
 
 #include <algorithm>
@@ -179,9 +180,10 @@ void AnsiInterpreter::selectGraphicRendition(const AnsiSequence &sequence) {
 void AnsiInterpreter::setAttribute(std::uint8_t attribute) {
     attribute_ = attribute;
     console::Colours colours;
-    colours.foreground = attribute & foregroundBits;
-    colours.background = (attribute >> backgroundShift) & backgroundBits;
-    colours.blink = (attribute & blinkBit) != 0;
+    colours.foreground = attribute & console::attributeForegroundBits;
+    colours.background =
+        (attribute >> console::attributeBackgroundShift) & console::attributeBackgroundBits;
+    colours.blink = (attribute & console::attributeBlinkBit) != 0;
     screen_.setColours(colours);
 }
 

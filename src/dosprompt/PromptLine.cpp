@@ -202,7 +202,9 @@ void PromptLineFinder::endLine() {
                                                                ? asDosBoxXReadsIt(kept_)
                                                                : kept_),
                                         dos_)) {
-        found_ = PromptLine{kept_, std::move(*text), length_};
+        // A shell that expands variables again as it shows the prompt shows that.
+        found_ =
+            PromptLine{kept_, dos_.variablesInPrompt ? asTheBatchFileRuns(*text) : *text, length_};
     }
     kept_.clear();
     length_ = 0;

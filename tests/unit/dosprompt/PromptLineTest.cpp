@@ -137,6 +137,9 @@ INSTANTIATE_TEST_SUITE_P(
         DosLineCase{"DosBoxXDropsControlCharacters", &dosBoxX, "PROMPT a\x01\rb\x1b\x07\r\n",
                     "ab\x1b\x07"},
         // cmd/prompt.c: cmd_prompt skips an "=" and the blanks after it, no trailing blank.
+        // lib/prprompt.c: displayPrompt expands the variables again, dropping a lone "%".
+        DosLineCase{"FreeDosShowsNoPercentForTwo", &freeDos, "PROMPT 50%% off\r\n", "50 off"},
+        DosLineCase{"FreeDosShowsOnePercentForFour", &freeDos, "PROMPT 50%%%% off\r\n", "50% off"},
         DosLineCase{"FreeDosSkipsAnEqualsAndBlanks", &freeDos, "PROMPT = $p  \r\n", "$p  "},
         // shell/batch.c: the batch reader reads to the line feed; a 1A is any character.
         DosLineCase{"FreeDosReadsOnPastA1A", &freeDos, "PROMPT $p\x1a\r\nPROMPT $g\r\n", "$g"},
