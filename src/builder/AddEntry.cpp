@@ -8,8 +8,12 @@
 namespace builder {
 
 bool fitsTheDosLine(const DesignerState &state, std::string_view part) {
-    return state.dos.pastLineLimit != dosprompt::PastLineLimit::fileAbandoned ||
-           promptLine(state.prompt).size() + part.size() <= state.dos.keptLineLength;
+    if (state.dos.pastLineLimit != dosprompt::PastLineLimit::fileAbandoned) {
+        return true;
+    }
+    PromptParts withPart = state.prompt;
+    withPart.store(std::string(part));
+    return promptLine(withPart).size() <= state.dos.keptLineLength;
 }
 
 void addEntry(DesignerState &state, int menuEntry) {

@@ -11,9 +11,6 @@ using dosprompt::DosCode;
 
 // The characters a batch file's command line takes for a redirection or a pipe.
 constexpr std::string_view redirectionCharacters = "<>|";
-// What the command interpreter may skip or trim at the ends of the PROMPT text.
-constexpr std::string_view delimiterCharacters = " \t=,;";
-constexpr std::string_view blankCharacters = " \t";
 
 std::string code(DosCode dosCode) {
     return {dosprompt::codeMark, dosprompt::letterOf(dosCode)};
@@ -62,11 +59,6 @@ std::string withHelpSwitchSplit(std::string text) {
 std::string promptTextShowing(std::string_view typed, const dosprompt::DosModel &dos) {
     std::string text;
     text.reserve(typed.size());
-    // A text that starts with a blank or a delimiter would lose it where it starts the line,
-    // and one that ends in a blank would lose that where it ends the line.
-    if (!typed.empty() && delimiterCharacters.find(typed.front()) != std::string_view::npos) {
-        text += dosprompt::noDosCode;
-    }
     for (std::size_t at = 0; at < typed.size(); ++at) {
         const char character = typed[at];
         if (isRedirection(character)) {
@@ -84,9 +76,6 @@ std::string promptTextShowing(std::string_view typed, const dosprompt::DosModel 
             text += character;
             text += typed[++at];
         }
-    }
-    if (!typed.empty() && blankCharacters.find(typed.back()) != std::string_view::npos) {
-        text += dosprompt::noDosCode;
     }
     return withHelpSwitchSplit(std::move(text));
 }

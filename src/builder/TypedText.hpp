@@ -14,9 +14,7 @@ namespace builder {
 // prompt). A "$" with no code letter after it in the text (at its end, or before one of those
 // four) is saved as "$$", so that it neither joins the next part into a code nor makes a code
 // of the character after it. "/?" gets a code that shows nothing between its two characters,
-// so that no DOS takes it for PROMPT's help; so does a blank or delimiter at the text's start
-// before it, and a blank at its end after it, so that none is skipped or trimmed where the text
-// starts or ends the line.
+// so that no DOS takes it for PROMPT's help.
 std::string promptTextShowing(std::string_view typed,
                               const dosprompt::DosModel &dos = dosprompt::msDos);
 

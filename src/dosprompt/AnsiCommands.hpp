@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dosprompt/JoinedTables.hpp"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -35,8 +37,8 @@ struct AnsiCommandEntry {
     AnsiAction action;
 };
 
-// MS-DOS 6.22's ANSI.SYS.
-inline constexpr std::array<AnsiCommandEntry, 17> ansiCommands{{
+// The commands every console driver here knows alike.
+inline constexpr std::array<AnsiCommandEntry, 11> sharedAnsiCommands{{
     {'A', AnsiAction::cursorUp},
     {'B', AnsiAction::cursorDown},
     {'C', AnsiAction::cursorRight},
@@ -48,33 +50,28 @@ inline constexpr std::array<AnsiCommandEntry, 17> ansiCommands{{
     {'m', AnsiAction::attributes},
     {'s', AnsiAction::saveCursor},
     {'u', AnsiAction::restoreCursor},
-    {'h', AnsiAction::setMode},
-    {'l', AnsiAction::resetMode},
-    {'n', AnsiAction::reportCursor},
-    {'p', AnsiAction::redefineKey},
-    {'q', AnsiAction::extendedKeys},
-    {'R', AnsiAction::cursorReport},
 }};
+
+// MS-DOS 6.22's ANSI.SYS.
+inline constexpr auto ansiCommands =
+    joinedTables(sharedAnsiCommands, std::array<AnsiCommandEntry, 6>{{
+                                         {'h', AnsiAction::setMode},
+                                         {'l', AnsiAction::resetMode},
+                                         {'n', AnsiAction::reportCursor},
+                                         {'p', AnsiAction::redefineKey},
+                                         {'q', AnsiAction::extendedKeys},
+                                         {'R', AnsiAction::cursorReport},
+                                     }});
 
 // DOSBox-X's console (src/dos/dev_con.h, device_CON::Write): "h" is known but does nothing,
 // and "l" reassigns a key as "p" does; no "q" and no "R".
-inline constexpr std::array<AnsiCommandEntry, 15> dosBoxXCommands{{
-    {'A', AnsiAction::cursorUp},
-    {'B', AnsiAction::cursorDown},
-    {'C', AnsiAction::cursorRight},
-    {'D', AnsiAction::cursorLeft},
-    {'H', AnsiAction::cursorPosition},
-    {'f', AnsiAction::cursorPosition},
-    {'J', AnsiAction::clearScreen},
-    {'K', AnsiAction::clearLine},
-    {'m', AnsiAction::attributes},
-    {'s', AnsiAction::saveCursor},
-    {'u', AnsiAction::restoreCursor},
-    {'h', AnsiAction::nothing},
-    {'l', AnsiAction::redefineKey},
-    {'n', AnsiAction::reportCursor},
-    {'p', AnsiAction::redefineKey},
-}};
+inline constexpr auto dosBoxXCommands =
+    joinedTables(sharedAnsiCommands, std::array<AnsiCommandEntry, 4>{{
+                                         {'h', AnsiAction::nothing},
+                                         {'l', AnsiAction::redefineKey},
+                                         {'n', AnsiAction::reportCursor},
+                                         {'p', AnsiAction::redefineKey},
+                                     }});
 
 // The screen mode that "h" switches on and "l" off: going on at the next row past column 80.
 inline constexpr int wrapMode = 7;
@@ -97,8 +94,8 @@ enum class AttributeKind {
     background
 };
 
-// How an attribute parameter changes the attribute: kept bits, then added bits. Reverse and
-// concealed keep the bright and blink bits, as the driver does. A colour's words are its name.
+// How an attribute parameter changes the attribute: kept bits, then added bits. A colour's
+// words are its name.
 struct AttributeEntry {
     std::uint8_t parameter;
     AttributeKind kind;
@@ -110,13 +107,8 @@ struct AttributeEntry {
 inline constexpr int firstForegroundParameter = 30;
 inline constexpr int firstBackgroundParameter = 40;
 
-inline constexpr std::array<AttributeEntry, 22> ansiAttributes{{
-    {0, AttributeKind::reset, 0x00, 0x07, "Reset (light grey on black)"},
-    {1, AttributeKind::bold, 0xff, 0x08, "Bold (bright foreground)"},
-    {4, AttributeKind::underline, 0xf8, 0x01, "Underline (a blue foreground on a colour screen)"},
-    {5, AttributeKind::blink, 0xff, 0x80, "Blink"},
-    {7, AttributeKind::reverse, 0xf8, 0x70, "Reverse (black on light grey)"},
-    {8, AttributeKind::concealed, 0x88, 0x00, "Concealed (black on black)"},
+// The colours, alike in every driver here.
+inline constexpr std::array<AttributeEntry, 16> colourAttributes{{
     {30, AttributeKind::foreground, 0xf8, 0x00, ""},
     {31, AttributeKind::foreground, 0xf8, 0x04, ""},
     {32, AttributeKind::foreground, 0xf8, 0x02, ""},
@@ -135,31 +127,36 @@ inline constexpr std::array<AttributeEntry, 22> ansiAttributes{{
     {47, AttributeKind::background, 0x8f, 0x70, ""},
 }};
 
+inline constexpr AttributeEntry resetAttribute{0, AttributeKind::reset, 0x00, 0x07,
+                                               "Reset (light grey on black)"};
+inline constexpr AttributeEntry boldAttribute{1, AttributeKind::bold, 0xff, 0x08,
+                                              "Bold (bright foreground)"};
+inline constexpr AttributeEntry blinkAttribute{5, AttributeKind::blink, 0xff, 0x80, "Blink"};
+
+// ANSI.SYS: reverse and concealed keep the bright and blink bits.
+inline constexpr auto ansiAttributes =
+    joinedTables(std::array<AttributeEntry, 6>{{
+                     resetAttribute,
+                     boldAttribute,
+                     {4, AttributeKind::underline, 0xf8, 0x01,
+                      "Underline (a blue foreground on a colour screen)"},
+                     blinkAttribute,
+                     {7, AttributeKind::reverse, 0xf8, 0x70, "Reverse (black on light grey)"},
+                     {8, AttributeKind::concealed, 0x88, 0x00, "Concealed (black on black)"},
+                 }},
+                 colourAttributes);
+
 // DOSBox-X's console: reverse sets black on light grey outright, dropping bright and blink;
 // neither underline nor concealed.
-inline constexpr std::array<AttributeEntry, 20> dosBoxXAttributes{{
-    ansiAttributes[0],
-    ansiAttributes[1],
-    ansiAttributes[3],
-    {7, AttributeKind::reverse, 0x00, 0x70,
-     "Reverse (black on light grey, not bright, not blinking)"},
-    ansiAttributes[6],
-    ansiAttributes[7],
-    ansiAttributes[8],
-    ansiAttributes[9],
-    ansiAttributes[10],
-    ansiAttributes[11],
-    ansiAttributes[12],
-    ansiAttributes[13],
-    ansiAttributes[14],
-    ansiAttributes[15],
-    ansiAttributes[16],
-    ansiAttributes[17],
-    ansiAttributes[18],
-    ansiAttributes[19],
-    ansiAttributes[20],
-    ansiAttributes[21],
-}};
+inline constexpr auto dosBoxXAttributes =
+    joinedTables(std::array<AttributeEntry, 4>{{
+                     resetAttribute,
+                     boldAttribute,
+                     blinkAttribute,
+                     {7, AttributeKind::reverse, 0x00, 0x70,
+                      "Reverse (black on light grey, not bright, not blinking)"},
+                 }},
+                 colourAttributes);
 
 // A console driver: its name in what is said of it, its commands and attributes, how many
 // parameters it keeps, and where it parts from the others.

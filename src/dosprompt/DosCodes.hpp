@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dosprompt/JoinedTables.hpp"
+
 #include <array>
 #include <span>
 #include <string_view>
@@ -45,8 +47,8 @@ struct DosCodeEntry {
     std::string_view fixedOutput;
 };
 
-// The codes of MS-DOS 6.22's command interpreter.
-inline constexpr std::array<DosCodeEntry, 13> dosCodes{{
+// The codes every one of the DOSes knows alike.
+inline constexpr std::array<DosCodeEntry, 12> sharedDosCodes{{
     {DosCode::equals, 'q', "Print =", "="},
     {DosCode::dollar, '$', "Print $", "$"},
     {DosCode::time, 't', "Print the time", ""},
@@ -59,56 +61,39 @@ inline constexpr std::array<DosCodeEntry, 13> dosCodes{{
     {DosCode::bar, 'b', "Print |", "|"},
     {DosCode::lineBreak, '_', "Carriage return and line feed", "\r\n"},
     {DosCode::escape, 'e', "Escape character", escapeText},
-    // Back, a blank over the character before, back again.
-    {DosCode::backspace, 'h', "Backspace, erasing the previous character", "\b \b"},
 }};
 
-// DOSBox-X's shell (src/shell/shell_misc.cpp, DOS_Shell::ShowPrompt): $A $C $F $S besides,
-// $M and $+ known but showing nothing, and $H a backspace that erases nothing.
-inline constexpr std::array<DosCodeEntry, 19> dosBoxXCodes{{
-    dosCodes[0],
-    dosCodes[1],
-    dosCodes[2],
-    dosCodes[3],
-    dosCodes[4],
-    dosCodes[5],
-    dosCodes[6],
-    dosCodes[7],
-    dosCodes[8],
-    dosCodes[9],
-    dosCodes[10],
-    dosCodes[11],
+// The codes of MS-DOS 6.22's command interpreter: its $H goes back, writes a blank over the
+// character before and goes back again.
+inline constexpr auto dosCodes = joinedTables(
+    sharedDosCodes,
+    std::array<DosCodeEntry, 1>{
+        {{DosCode::backspace, 'h', "Backspace, erasing the previous character", "\b \b"}}});
+
+// The codes DOSBox-X and FreeDOS add alike: $A $C $F $S, and $H a backspace that erases
+// nothing.
+inline constexpr std::array<DosCodeEntry, 5> bracketAndBlankCodes{{
     {DosCode::backspace, 'h', "Backspace, over the previous character without erasing it", "\b"},
     {DosCode::ampersand, 'a', "Print &", "&"},
     {DosCode::openParenthesis, 'c', "Print (", "("},
     {DosCode::closeParenthesis, 'f', "Print )", ")"},
     {DosCode::blank, 's', "Print a blank", " "},
-    {DosCode::remoteName, 'm', "Nothing: DOSBox-X shows no network name", ""},
-    {DosCode::pushedFolders, '+', "Nothing: DOSBox-X keeps no PUSHD folders", ""},
 }};
 
-// FreeDOS's shell (FreeCOM, lib/prprompt.c, displayPrompt): $A $C $F $S and $+ besides, and $H
-// a backspace that erases nothing.
-inline constexpr std::array<DosCodeEntry, 18> freeDosCodes{{
-    dosCodes[0],
-    dosCodes[1],
-    dosCodes[2],
-    dosCodes[3],
-    dosCodes[4],
-    dosCodes[5],
-    dosCodes[6],
-    dosCodes[7],
-    dosCodes[8],
-    dosCodes[9],
-    dosCodes[10],
-    dosCodes[11],
-    {DosCode::backspace, 'h', "Backspace, over the previous character without erasing it", "\b"},
-    {DosCode::ampersand, 'a', "Print &", "&"},
-    {DosCode::openParenthesis, 'c', "Print (", "("},
-    {DosCode::closeParenthesis, 'f', "Print )", ")"},
-    {DosCode::blank, 's', "Print a blank", " "},
-    {DosCode::pushedFolders, '+', "Print a + for each folder PUSHD keeps", ""},
-}};
+// DOSBox-X's shell (src/shell/shell_misc.cpp, DOS_Shell::ShowPrompt): $M and $+ known but
+// showing nothing.
+inline constexpr auto dosBoxXCodes =
+    joinedTables(sharedDosCodes, bracketAndBlankCodes,
+                 std::array<DosCodeEntry, 2>{{
+                     {DosCode::remoteName, 'm', "Nothing: DOSBox-X shows no network name", ""},
+                     {DosCode::pushedFolders, '+', "Nothing: DOSBox-X keeps no PUSHD folders", ""},
+                 }});
+
+// FreeDOS's shell (FreeCOM, lib/prprompt.c, displayPrompt): $+ for the PUSHD folders.
+inline constexpr auto freeDosCodes =
+    joinedTables(sharedDosCodes, bracketAndBlankCodes,
+                 std::array<DosCodeEntry, 1>{
+                     {{DosCode::pushedFolders, '+', "Print a + for each folder PUSHD keeps", ""}}});
 
 // A code none of the DOSes knows, which shows nothing: put between "/" and "?" it keeps them
 // from being PROMPT's help switch, and before or after a blank it keeps the blank from being
