@@ -22,7 +22,12 @@ file(GLOB windows_sources CONFIGURE_DEPENDS src/console/windows/*.cpp)
 add_library(prompt_designer_windows STATIC ${drawing_sources} ${windows_sources})
 target_link_libraries(prompt_designer_windows PUBLIC prompt_designer_core)
 
-add_executable(prompt-designer src/main.cpp src/CommandLine.cpp src/ExplainAndPreview.cpp)
+enable_language(RC)
+add_executable(prompt-designer ${driver_sources}
+    src/console/windows/resources/prompt-designer.rc)
+# windres finds the manifest beside the resource script.
+set_source_files_properties(src/console/windows/resources/prompt-designer.rc PROPERTIES
+    COMPILE_FLAGS "-I${PROJECT_SOURCE_DIR}/src/console/windows/resources")
 target_link_libraries(prompt-designer PRIVATE prompt_designer_windows)
 # The C and C++ runtimes and the threads library linked in; code nothing calls and the symbols
 # left out.

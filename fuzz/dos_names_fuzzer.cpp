@@ -9,6 +9,7 @@
 #include "FuzzInput.hpp"
 #include "TemporaryDirectory.hpp"
 
+#include "console/files/DosDrive.hpp"
 #include "console/files/DosNames.hpp"
 
 #include <algorithm>
@@ -280,7 +281,7 @@ std::string canonical(const std::string &path) {
     return error ? std::string() : resolved.string();
 }
 
-void checkHostFile(console::DosDrive &drive, std::string_view name,
+void checkHostFile(const console::DosDrive &drive, std::string_view name,
                    const std::variant<DosPath, ErrorCode> &parsed) {
     const std::string root = place().drive.string();
     const auto found = drive.hostFile(name);
@@ -341,7 +342,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                              : rootForm == 1 ? where.drive.string() + "/"
                                              : where.driveLink.string();
     console::PosixFileSystem fileSystem;
-    console::DosDrive drive(fileSystem, root);
+    auto opened = console::DosDrive::open(fileSystem, root);
+    check(opened.ok(), "the drive folder cannot be opened");
+    const console::DosDrive &drive = opened.value();
     const std::set<std::string> before = treeOf(where.drive);
 
     const std::string names = input.rest();

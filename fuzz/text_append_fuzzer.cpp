@@ -73,6 +73,12 @@ public:
     }
 
     std::size_t appendPoint() const { return record_ * recordSize + position_; }
+    // The old text ends at a 1A before the record that holds the append point: DOS would never
+    // read an appended line, so the append is refused.
+    bool endsEarly() const {
+        const auto before = file_.begin() + static_cast<std::ptrdiff_t>(record_ * recordSize);
+        return std::find(file_.begin(), before, endOfFile) != before;
+    }
 
     void add(std::uint8_t byte) {
         if (position_ == recordSize) {
@@ -184,11 +190,19 @@ struct Outcome {
     bool handlesClosed = false;
 };
 
+console::DosDrive openedDrive(console::FileSystem &fileSystem, const std::string &root) {
+    auto drive = console::DosDrive::open(fileSystem, root);
+    if (!drive.ok()) {
+        fail("the drive folder cannot be opened");
+    }
+    return std::move(drive.value());
+}
+
 // handlesClosed is asked while the text files still exist: their end would close what is open.
-void append(console::Console &console, console::FileSystem &fileSystem, const std::string &root,
-            const AppendCase &appendCase, const std::function<bool()> &handlesClosed,
-            Outcome &outcome) {
-    console::TextFiles files(console, console, fileSystem, root);
+// The drive's folder stays open for the whole run.
+void append(console::Console &console, const console::DosDrive &drive, const AppendCase &appendCase,
+            const std::function<bool()> &handlesClosed, Outcome &outcome) {
+    console::TextFiles files(console, console, drive);
     console.setFileCloser([&files] { files.closeOrUndo(); });
     try {
         files.openAppend(appendCase.dosName);
@@ -214,8 +228,8 @@ Outcome onFakeDisk(const AppendCase &appendCase) {
     }
     Outcome outcome;
     append(
-        screen.console, disk, driveRoot, appendCase, [&] { return disk.openHandles() == 0; },
-        outcome);
+        screen.console, openedDrive(disk, driveRoot), appendCase,
+        [&] { return disk.openHandles() == 0; }, outcome);
     outcome.reports = reportsOn(screen.console.screen());
     outcome.files = disk.filePaths().size();
     const std::string path = driveRoot + "/" + appendCase.finalName();
@@ -252,10 +266,11 @@ Outcome onRealDisk(const AppendCase &appendCase) {
     testing_support::ConsoleFixture screen;
     console::PosixFileSystem disk;
     Outcome outcome;
+    const console::DosDrive onDisk = openedDrive(disk, drive.string());
     const std::size_t descriptors = openDescriptors();
     append(
-        screen.console, disk, drive.string(), appendCase,
-        [&] { return openDescriptors() == descriptors; }, outcome);
+        screen.console, onDisk, appendCase, [&] { return openDescriptors() == descriptors; },
+        outcome);
     outcome.reports = reportsOn(screen.console.screen());
     outcome.files = static_cast<std::size_t>(
         std::distance(fs::directory_iterator(drive), fs::directory_iterator()));
@@ -277,6 +292,12 @@ void checkOutcome(const AppendCase &appendCase, const Outcome &outcome) {
     const Bytes expected = model.close();
 
     check(outcome.handlesClosed, "a handle is still open after closing or the report");
+    if (appendCase.hostName && RecordModel(old).endsEarly()) {
+        check(outcome.exitStatus == console::exitAfterError,
+              "an append DOS would never read was not refused");
+        check(outcome.file == old, "a refused append changed the file");
+        return;
+    }
     if (!appendCase.hostName && !outcome.file) {
         check(outcome.exitStatus.has_value(), "a missing file was not created");
         check(outcome.files == 0, "a file was made under another name");

@@ -8,28 +8,7 @@
 #include "dosprompt/PrintableText.hpp"
 #include "dosprompt/PromptPreview.hpp"
 
-#include <cstdlib>
-#include <filesystem>
-#include <system_error>
-
 namespace explainandpreview {
-
-std::variant<std::string, dosprompt::PromptFileProblem>
-driveRoot(const std::optional<std::string> &drive) {
-    if (!drive) {
-        return std::filesystem::current_path().string();
-    }
-    std::error_code error;
-    const auto status = std::filesystem::status(*drive, error);
-    const std::string shown = "--drive \"" + dosprompt::withControlsShown(*drive) + "\": ";
-    if (!std::filesystem::exists(status)) {
-        return dosprompt::PromptFileProblem{shown + "no such directory"};
-    }
-    if (!std::filesystem::is_directory(status)) {
-        return dosprompt::PromptFileProblem{shown + "not a directory"};
-    }
-    return std::filesystem::absolute(*drive).lexically_normal().string();
-}
 
 namespace {
 
@@ -39,18 +18,18 @@ constexpr char hostSeparator = '/';
 } // namespace
 
 std::variant<dosprompt::PromptLine, dosprompt::PromptFileProblem>
-promptOnDrive(const std::string &driveRoot, const std::optional<std::string> &name,
+promptOnDrive(const console::DosDrive &drive, const std::optional<std::string> &name,
               const dosprompt::DosModel &dos) {
-    console::HostFileSystem fileSystem;
+    console::FileSystem &fileSystem = drive.fileSystem();
     const bool hostPath = name && name->find(hostSeparator) != std::string::npos;
     const std::string named = name.value_or(std::string(dosprompt::startupBatchFile));
     auto found = hostPath ? dosprompt::loadHostPromptLine(fileSystem, named, dos)
-                          : dosprompt::loadPromptLine(fileSystem, driveRoot, named, dos);
+                          : dosprompt::loadPromptLine(drive, named, dos);
     // Where no file is found, what stands there instead is named.
     auto *problem = std::get_if<dosprompt::PromptFileProblem>(&found);
     if (problem != nullptr && problem->noSuchFile) {
-        const auto refused = hostPath ? dosprompt::refusedHostEntry(named)
-                                      : dosprompt::refusedEntry(driveRoot, named);
+        const auto refused =
+            hostPath ? dosprompt::refusedHostEntry(named) : dosprompt::refusedEntry(drive, named);
         if (refused) {
             problem->message =
                 (hostPath ? dosprompt::shownHostPath(named) : dosprompt::shownName(named)) + " " +
@@ -61,15 +40,14 @@ promptOnDrive(const std::string &driveRoot, const std::optional<std::string> &na
 }
 
 std::variant<dosprompt::AutoexecPrompt, dosprompt::PromptFileProblem>
-promptToShow(const std::string &driveRoot, const std::optional<std::string> &name,
+promptToShow(const console::DosDrive &drive, const std::optional<std::string> &name,
              const std::optional<std::string> &configurationPath, const dosprompt::DosModel &dos) {
     if (configurationPath) {
-        console::PosixFileSystem fileSystem;
         const char *home = std::getenv("HOME");
-        return dosprompt::loadAutoexecPrompt(fileSystem, *configurationPath,
+        return dosprompt::loadAutoexecPrompt(drive.fileSystem(), *configurationPath,
                                              home != nullptr ? home : "");
     }
-    auto found = promptOnDrive(driveRoot, name, dos);
+    auto found = promptOnDrive(drive, name, dos);
     if (auto *problem = std::get_if<dosprompt::PromptFileProblem>(&found)) {
         return std::move(*problem);
     }

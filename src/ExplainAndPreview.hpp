@@ -1,6 +1,7 @@
 #pragma once
 
 #include "console/base/Clock.hpp"
+#include "console/files/DosDrive.hpp"
 #include "console/screen/Screen.hpp"
 #include "dosprompt/AutoexecPrompt.hpp"
 #include "dosprompt/PromptFile.hpp"
@@ -8,27 +9,23 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace explainandpreview {
-
-// The host directory that is drive C:: the one named by --drive, else the one the program
-// starts in; or why the named one cannot be.
-std::variant<std::string, dosprompt::PromptFileProblem>
-driveRoot(const std::optional<std::string> &drive);
 
 // The prompt in force after the named batch file (by default \AUTOEXEC.BAT) has run: a DOS
 // name on the drive, or a host path where the name holds a "/". A name that gives no file
 // says what stands there instead, if anything.
 // The file is read as the DOS reads it.
 std::variant<dosprompt::PromptLine, dosprompt::PromptFileProblem>
-promptOnDrive(const std::string &driveRoot, const std::optional<std::string> &name,
+promptOnDrive(const console::DosDrive &drive, const std::optional<std::string> &name,
               const dosprompt::DosModel &dos);
 
 // The prompt --explain and --preview show: the one in force after the DOSBox-X
 // configuration's [autoexec] has run, with what the reading says of it, where there is one
 // (--conf); else the one promptOnDrive finds, read as the DOS reads it, without notes.
 std::variant<dosprompt::AutoexecPrompt, dosprompt::PromptFileProblem>
-promptToShow(const std::string &driveRoot, const std::optional<std::string> &name,
+promptToShow(const console::DosDrive &drive, const std::optional<std::string> &name,
              const std::optional<std::string> &configurationPath, const dosprompt::DosModel &dos);
 
 // The notes, one line each, as --explain prints them before the explanation.

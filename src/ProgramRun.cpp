@@ -50,17 +50,16 @@ int ProgramRun::end(ProgramExit exit, const ShellLine &tellTheShell) {
     return exit.status();
 }
 
-int ProgramRun::runDesigner(const std::string &driveRoot,
+int ProgramRun::runDesigner(const console::DosDrive &drive,
                             const std::optional<std::string> &configuration,
                             const dosprompt::DosModel &dos) {
-    console::HostFileSystem fileSystem;
     console::prepareForFileWrites();
-    console::TextFiles files(*console_, *console_, fileSystem, driveRoot);
+    console::TextFiles files(*console_, *console_, drive);
     console_->setFileCloser([&files] { files.closeOrUndo(); });
     registerUndo([this](ProgramExit &end) { end = console_->closeFiles(end); });
     std::optional<console::HostFileRewrite> configurationFile;
     if (configuration) {
-        configurationFile.emplace(*console_, *console_, fileSystem, *configuration);
+        configurationFile.emplace(*console_, *console_, drive.fileSystem(), *configuration);
     }
     builder::Designer designer(*console_, files, configurationFile ? &*configurationFile : nullptr,
                                dos);

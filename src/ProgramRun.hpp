@@ -4,6 +4,7 @@
 #include "console/Console.hpp"
 #include "console/base/Clock.hpp"
 #include "console/base/ProgramExit.hpp"
+#include "console/files/DosDrive.hpp"
 #include "console/terminal/ColourChoice.hpp"
 #include "dosprompt/PromptFile.hpp"
 
@@ -31,7 +32,7 @@ public:
     // Each gives the status to exit with.
     // With a configuration, a save may go into its [autoexec] instead of \AUTOEXEC.BAT.
     // The line is designed for the DOS.
-    int runDesigner(const std::string &driveRoot, const std::optional<std::string> &configuration,
+    int runDesigner(const console::DosDrive &drive, const std::optional<std::string> &configuration,
                     const dosprompt::DosModel &dos);
     // Any key ends the preview, the break key too, with status 0, and the shell gets its
     // screen back.

@@ -1,4 +1,5 @@
 #include "CommandLine.hpp"
+#include "DriveFolder.hpp"
 #include "ExplainAndPreview.hpp"
 #include "Host.hpp"
 #include "ProgramRun.hpp"
@@ -28,10 +29,10 @@ int refuseArguments(std::string_view message) {
     return cli::exitUsageError;
 }
 
-// Help, the version and an explanation go to standard output; a failure to write them is an
-// error like any other, not a silent success.
+// Help, the version and an explanation go to standard output, as every line for the shell
+// goes; a failure to write them is an error like any other, not a silent success.
 int printAndExit(const std::string &text) {
-    std::fputs(text.c_str(), stdout);
+    std::fputs(cli::textForTheShell(text).c_str(), stdout);
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
         complain("cannot write to standard output");
         return console::exitAfterError;
@@ -63,12 +64,13 @@ int run(std::span<const char *const> arguments) {
     case cli::Request::previewPrompt:
         break;
     }
-    const auto driveRoot = explainandpreview::driveRoot(commandLine.drive);
-    if (const auto *problem = std::get_if<dosprompt::PromptFileProblem>(&driveRoot)) {
+    console::HostFileSystem fileSystem;
+    auto opened = cli::openDriveFolder(fileSystem, commandLine.drive);
+    if (const auto *problem = std::get_if<cli::DriveProblem>(&opened)) {
         complain(problem->message);
-        return cli::exitUsageError;
+        return problem->status;
     }
-    const std::string &drive = std::get<std::string>(driveRoot);
+    const console::DosDrive &drive = std::get<console::DosDrive>(opened);
     // --explain and --preview read their batch file before anything else.
     std::optional<dosprompt::PromptLine> prompt;
     std::string notes;

@@ -13,8 +13,12 @@ void runDesigner(console::Terminal &terminal) {
     console::SystemClock clock;
     console::Console console(terminal, clock);
     console::PosixFileSystem fileSystem;
-    console::TextFiles files(console, console, fileSystem,
-                             std::filesystem::temp_directory_path().string());
+    auto drive =
+        console::DosDrive::open(fileSystem, std::filesystem::temp_directory_path().string());
+    if (!drive.ok()) {
+        return;
+    }
+    console::TextFiles files(console, console, drive.value());
     builder::Designer designer(console, files);
     try {
         designer.run();

@@ -4,19 +4,16 @@
 #include "console/screen/Screen.hpp"
 #include "console/terminal/TerminfoTerminal.hpp"
 
-#include <atomic>
-#include <condition_variable>
-#include <cstddef>
+#include "PtyStandardStreams.hpp"
+
 #include <memory>
-#include <mutex>
 #include <string>
 #include <thread>
 
 namespace bench {
 
-// The program's real terminal code drawing on a pseudo-terminal of 80x25 that this process
-// holds, with every byte it writes counted on the other side. The terminal code writes to
-// standard input and output, so while this exists those are the pseudo-terminal.
+// The program's real terminal code drawing on a pseudo-terminal of 80x25 under this process's
+// standard streams, with every byte it writes counted on the other side.
 class PtyDisplay {
 public:
     explicit PtyDisplay(console::ColourChoice colours = console::ColourChoice::automatic);
@@ -37,23 +34,10 @@ public:
     void finishTyping();
 
 private:
-    void readMaster();
-
-    int master_ = -1;
-    int slave_ = -1;
-    int savedInput_ = -1;
-    int savedOutput_ = -1;
+    testing_support::PtyStandardStreams streams_;
     console::SystemClock clock_;
     std::unique_ptr<console::TerminfoTerminal> terminal_;
-
-    std::thread reader_;
     std::thread typist_;
-    std::atomic<bool> stopping_{false};
-    std::mutex mutex_;
-    std::condition_variable frameEnded_;
-    std::string pending_;
-    std::string frame_;
-    bool frameReady_ = false;
 };
 
 } // namespace bench

@@ -54,20 +54,22 @@ void runPromptSaver(DesignerState &state) {
     }
     askWhereToSave(state);
     const console::KeyText answer = console.waitForPcKeyCharacter();
-    if (answer == "P" || answer == "p") {
-        state.fileName = askFileName(console);
-        files.openOutput(state.fileName);
-    } else if (state.configuration != nullptr) {
+    const bool newFile = answer == "P" || answer == "p";
+    if (!newFile && state.configuration != nullptr) {
         addToAutoexec(*state.configuration, promptLine(state.prompt));
-        runClosingScreen(state);
     } else {
-        files.openAppend(autoexecName);
-        files.writeText("   ", true);
+        if (newFile) {
+            state.fileName = askFileName(console);
+            files.openOutput(state.fileName);
+        } else {
+            files.openAppend(autoexecName);
+            files.writeText("   ", true);
+        }
+        // A DOS whose batch reader reads a 1A as any other character would take the file's 1A
+        // into the prompt: there the line has its line end.
+        files.writeText(promptLine(state.prompt), !state.dos.endOfFileByteEndsFile);
+        files.closeAll();
     }
-    // A DOS whose batch reader reads a 1A as any other character would take the file's 1A
-    // into the prompt: there the line has its line end.
-    files.writeText(promptLine(state.prompt), !state.dos.endOfFileByteEndsFile);
-    files.closeAll();
     runClosingScreen(state);
 }
 

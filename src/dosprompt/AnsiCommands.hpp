@@ -79,8 +79,8 @@ inline constexpr int wrapMode = 7;
 inline constexpr int firstTextMode = 2;
 inline constexpr int lastTextMode = 3;
 
-// The attribute a cleared screen has: light grey on black (the bits as console/screen lays
-// them out).
+// The attribute byte the driver starts with, light grey on black (the byte's bits as
+// console/screen/ColourBits.hpp has them).
 inline constexpr std::uint8_t normalAttribute = 0x07;
 
 enum class AttributeKind {

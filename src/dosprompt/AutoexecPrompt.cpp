@@ -86,7 +86,14 @@ loadAutoexecPrompt(console::FileSystem &fileSystem, const std::string &configura
             unfollowed.clear();
             break;
         case AutoexecStep::Kind::call: {
-            auto called = loadPromptLine(fileSystem, step.folder, step.dosName);
+            const auto mounted = console::DosDrive::open(fileSystem, step.folder);
+            if (!mounted.ok()) {
+                unfollowed.push_back(shownCommand(step.command) + " in [autoexec]: drive " +
+                                     step.drive + ": (" + shownHostPath(step.folder) +
+                                     ") cannot be opened.");
+                break;
+            }
+            auto called = loadPromptLine(mounted.value(), step.dosName);
             if (auto *line = std::get_if<PromptLine>(&called)) {
                 prompt = std::move(*line);
                 unfollowed.clear();
@@ -116,6 +123,14 @@ loadAutoexecPrompt(console::FileSystem &fileSystem, const std::string &configura
     AutoexecPrompt found{std::move(*prompt), std::move(unfollowed)};
     if (from) {
         found.notes.insert(found.notes.begin(), std::move(*from));
+    }
+    // DOSBox-X's console carries out escape sequences only while its ANSI driver is on
+    // (CON's ansi.installed in src/dos/dev_con.h, from [dos] ansi.sys, true by default).
+    const auto ansi = settingValue(configLines(std::get<std::string>(bytes)), "dos", "ansi.sys");
+    if (ansi && isOffValue(*ansi)) {
+        found.notes.push_back("[dos] of " + shownHostPath(configurationPath) +
+                              " sets ansi.sys=" + withControlsShown(*ansi) +
+                              ": DOSBox-X carries out none of the prompt's $e sequences.");
     }
     return found;
 }

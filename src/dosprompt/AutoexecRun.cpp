@@ -67,6 +67,14 @@ std::optional<char> driveOf(std::string_view word) {
     return std::nullopt;
 }
 
+// The drive a path starts with ("D:" in "D:\\X.BAT" or "D:X.BAT"), upper case.
+std::optional<char> driveAtStart(std::string_view path) {
+    if (path.size() >= 2 && path[1] == driveColon && isDriveLetter(path[0])) {
+        return upperCase(path[0]);
+    }
+    return std::nullopt;
+}
+
 bool isValuedMountOption(std::string_view upper) {
     for (const std::string_view option : valuedMountOptions) {
         if (upper == option) {
@@ -122,17 +130,16 @@ public:
         if (verb == "EXIT") {
             return false;
         }
-        if (words.size() == 1 && words[0].size() == 2 && words[0][1] == driveColon &&
-            isDriveLetter(words[0][0])) {
-            current_ = upperCase(words[0][0]);
+        if (words.size() == 1 && words[0].size() == 2 && driveAtStart(words[0])) {
+            current_ = *driveAtStart(words[0]);
         } else if (verb == "MOUNT") {
             mount(words);
         } else if (verb == "CD" || verb == "CHDIR") {
             if (words.size() > 1) {
-                const auto drive = words[1].size() >= 2 && words[1][1] == driveColon
-                                       ? upperCase(words[1][0])
-                                       : current_;
-                drives_[drive].inRoot = false;
+                const auto drive = drives_.find(driveAtStart(words[1]).value_or(current_));
+                if (drive != drives_.end()) {
+                    drive->second.inRoot = false;
+                }
             }
         } else if (verb == "CALL") {
             steps.push_back(call(command, words));
@@ -189,9 +196,8 @@ private:
             return step;
         }
         std::string name = words[1];
-        char letter = current_;
-        if (name.size() >= 2 && name[1] == driveColon && isDriveLetter(name[0])) {
-            letter = upperCase(name[0]);
+        const char letter = driveAtStart(name).value_or(current_);
+        if (driveAtStart(name)) {
             name.erase(0, 2);
         }
         const auto found = drives_.find(letter);

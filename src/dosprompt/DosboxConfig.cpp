@@ -95,9 +95,12 @@ std::optional<std::string_view> keptText(std::string_view line) {
     return line;
 }
 
-AutoexecSection autoexecSection(const std::vector<ConfigLine> &lines) {
-    AutoexecSection section;
-    bool inAutoexec = false;
+namespace {
+
+// Each line DOSBox-X keeps, with the name of the section it stands in (none before the first),
+// and each line that starts a section, as the header it is.
+template <typename Visit> void visitKeptLines(const std::vector<ConfigLine> &lines, Visit visit) {
+    std::optional<std::string_view> current;
     for (std::size_t index = 0; index < lines.size(); ++index) {
         const auto kept = keptText(lines[index].text);
         if (!kept) {
@@ -106,18 +109,70 @@ AutoexecSection autoexecSection(const std::vector<ConfigLine> &lines) {
         if (kept->front() == sectionOpen) {
             // A "[" line without "]" is dropped, and the section goes on.
             if (const auto name = sectionName(*kept)) {
-                inAutoexec = equalsIgnoringCase(*name, autoexecSectionName);
-                if (inAutoexec) {
-                    section.lastHeaderIndex = index;
-                }
+                current = *name;
+                visit(index, *current, std::optional<std::string_view>());
             }
             continue;
         }
-        if (inAutoexec) {
-            section.commands.push_back({index, *kept});
+        if (current) {
+            visit(index, *current, kept);
         }
     }
+}
+
+} // namespace
+
+AutoexecSection autoexecSection(const std::vector<ConfigLine> &lines) {
+    AutoexecSection section;
+    visitKeptLines(
+        lines, [&](std::size_t index, std::string_view name, std::optional<std::string_view> kept) {
+            if (!equalsIgnoringCase(name, autoexecSectionName)) {
+                return;
+            }
+            if (kept) {
+                section.commands.push_back({index, *kept});
+            } else {
+                section.lastHeaderIndex = index;
+            }
+        });
     return section;
+}
+
+std::optional<std::string> settingValue(const std::vector<ConfigLine> &lines,
+                                        std::string_view section, std::string_view setting) {
+    std::optional<std::string> value;
+    visitKeptLines(lines, [&](std::size_t, std::string_view name,
+                              std::optional<std::string_view> kept) {
+        if (!kept || console::upperCase(name) != console::upperCase(section)) {
+            return;
+        }
+        const std::size_t equals = kept->find('=');
+        if (equals == std::string_view::npos) {
+            return;
+        }
+        auto trimmed = [](std::string_view text) {
+            const std::size_t first = text.find_first_not_of(trimmedCharacters);
+            if (first == std::string_view::npos) {
+                return std::string_view();
+            }
+            return text.substr(first, text.find_last_not_of(trimmedCharacters) + 1 - first);
+        };
+        if (console::upperCase(trimmed(kept->substr(0, equals))) != console::upperCase(setting)) {
+            return;
+        }
+        std::string_view found = trimmed(kept->substr(equals + 1));
+        if (found.size() > 1 && (found.front() == '"' || found.front() == '\'') &&
+            found.back() == found.front()) {
+            found = trimmed(found.substr(1, found.size() - 2));
+        }
+        value = std::string(found);
+    });
+    return value;
+}
+
+bool isOffValue(std::string_view value) {
+    const std::string word = console::upperCase(value.substr(0, value.find_first_of(" \t")));
+    return word == "0" || word == "DISABLED" || word == "FALSE" || word == "OFF";
 }
 
 std::size_t autoexecBatchSize(const std::vector<std::string_view> &commands) {

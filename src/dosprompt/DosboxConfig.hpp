@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -53,6 +54,16 @@ struct AutoexecSection {
 };
 
 AutoexecSection autoexecSection(const std::vector<ConfigLine> &lines);
+
+// The value of a setting ("name = value", the name in any case) of a section, as the last line
+// that sets it gives it, trimmed and out of its quotes (Section_prop::HandleInputline in
+// src/misc/setup.cpp); none where no line sets it.
+std::optional<std::string> settingValue(const std::vector<ConfigLine> &lines,
+                                        std::string_view section, std::string_view setting);
+
+// Whether DOSBox-X reads a yes-or-no setting's value as no: its first word "0", "disabled",
+// "false" or "off", in any case (Value::set_bool in src/misc/setup.cpp).
+bool isOffValue(std::string_view value);
 
 // How many bytes the commands take in DOSBox-X's Z:\AUTOEXEC.BAT: each with a CR LF
 // (AutoexecObject::CreateAutoexec in src/shell/shell.cpp), and a first line that is exactly

@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <system_error>
 #include <variant>
-#include <vector>
 
 namespace dosprompt {
 
@@ -39,20 +38,6 @@ std::optional<std::string> notAFile(const fs::file_status &status) {
     return "is " + std::string(kind) + ", not a file";
 }
 
-// The entry of the directory a DOS name's part stands for, as the drive finds it.
-std::optional<fs::path> entryFor(const fs::path &directory, const std::string &part) {
-    std::vector<std::string> names;
-    std::error_code error;
-    for (const auto &entry : fs::directory_iterator(directory, error)) {
-        names.push_back(entry.path().filename().string());
-    }
-    const std::optional<std::string> match = console::entryMatching(std::move(names), part);
-    if (!match) {
-        return std::nullopt;
-    }
-    return directory / *match;
-}
-
 bool isInside(const fs::path &root, const fs::path &path) {
     return std::mismatch(root.begin(), root.end(), path.begin(), path.end()).first == root.end();
 }
@@ -72,22 +57,30 @@ std::optional<std::string> refusedHostEntry(const std::string &path) {
     return notAFile(status);
 }
 
-std::optional<std::string> refusedEntry(const std::string &driveRoot, std::string_view dosName) {
+// Each part is found from the folder before it, opened from the drive's own open folder: a
+// drive renamed or swapped since it was opened is looked at as the drive the program holds.
+std::optional<std::string> refusedEntry(const console::DosDrive &drive, std::string_view dosName) {
     const auto parsed = console::parseDosName(dosName);
     const auto *parts = std::get_if<console::DosPath>(&parsed);
-    std::error_code error;
-    const fs::path root = fs::canonical(driveRoot, error);
-    if (parts == nullptr || error) {
+    console::FileSystem &fileSystem = drive.fileSystem();
+    const auto rootPath = fileSystem.folderPath(drive.root());
+    const auto reopened = fileSystem.openFolder(drive.root(), ".");
+    if (parts == nullptr || !rootPath.ok() || !reopened.ok()) {
         return std::nullopt;
     }
-    fs::path directory = root;
+    const fs::path root = rootPath.value();
+    console::OpenFolder folder(fileSystem, reopened.value());
     for (auto part = parts->begin(); part != parts->end(); ++part) {
-        const auto entry = entryFor(directory, *part);
-        if (!entry) {
+        const auto found = console::lookUpPart(fileSystem, folder.handle(), *part);
+        const auto *name = std::get_if<std::optional<std::string>>(&found);
+        const auto folderPath = fileSystem.folderPath(folder.handle());
+        if (name == nullptr || !*name || !folderPath.ok()) {
             return std::nullopt;
         }
         const bool last = part + 1 == parts->end();
-        const fs::path target = fs::canonical(*entry, error);
+        const fs::path entry = console::joinedHostPath(folderPath.value(), **name);
+        std::error_code error;
+        const fs::path target = fs::canonical(entry, error);
         if (error) {
             return last ? std::optional<std::string>(leadsNowhere) : std::nullopt;
         }
@@ -96,17 +89,18 @@ std::optional<std::string> refusedEntry(const std::string &driveRoot, std::strin
                         : "leads outside drive C: through a link";
         }
         // The drive follows no link, not even one that stays inside it.
-        if (fs::is_symlink(fs::symlink_status(*entry, error))) {
+        if (fileSystem.entryKind(folder.handle(), **name) == console::EntryKind::symbolicLink) {
             return last ? "is a link, and links on drive C: are not followed"
                         : "leads through a link, and links on drive C: are not followed";
         }
         if (last) {
             return notAFile(fs::status(target, error));
         }
-        if (!fs::is_directory(target, error)) {
+        auto next = fileSystem.openFolder(folder.handle(), **name);
+        if (!next.ok()) {
             return std::nullopt;
         }
-        directory = target;
+        folder = console::OpenFolder(fileSystem, next.value());
     }
     return std::nullopt;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "console/files/DosDrive.hpp"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +17,6 @@ std::optional<std::string> refusedHostEntry(const std::string &path);
 // message after the quoted name: "is a directory, not a file", "leads outside drive C: through
 // a link" and the like; nothing when there is simply no such entry. Looks up each part as the
 // drive does (its own spelling first, then in any case) and only looks.
-std::optional<std::string> refusedEntry(const std::string &driveRoot, std::string_view dosName);
+std::optional<std::string> refusedEntry(const console::DosDrive &drive, std::string_view dosName);
 
 } // namespace dosprompt

@@ -1,6 +1,5 @@
 #include "dosprompt/PromptFile.hpp"
 
-#include "console/files/DosNames.hpp"
 #include "dosprompt/PrintableText.hpp"
 
 #include <cstdint>
@@ -83,11 +82,9 @@ promptOfFile(console::FileSystem &fileSystem, console::FileSystem::Handle folder
 
 } // namespace
 
-std::variant<PromptLine, PromptFileProblem> loadPromptLine(console::FileSystem &fileSystem,
-                                                           const std::string &driveRoot,
-                                                           std::string_view dosName,
-                                                           const DosModel &dos) {
-    const console::DosDrive drive(fileSystem, driveRoot);
+std::variant<PromptLine, PromptFileProblem>
+loadPromptLine(const console::DosDrive &drive, std::string_view dosName, const DosModel &dos) {
+    console::FileSystem &fileSystem = drive.fileSystem();
     const auto found = drive.hostFile(dosName);
     if (const auto *error = std::get_if<console::ErrorCode>(&found)) {
         return nameProblem(*error, dosName);

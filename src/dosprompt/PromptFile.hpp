@@ -1,5 +1,6 @@
 #pragma once
 
+#include "console/files/DosDrive.hpp"
 #include "console/files/FileSystem.hpp"
 #include "dosprompt/PromptLine.hpp"
 
@@ -23,10 +24,9 @@ struct PromptFileProblem {
 std::string shownName(std::string_view dosName);
 std::string shownHostPath(std::string_view hostPath);
 
-// The prompt in force after the named batch file on the drive has run in the DOS; the name follows
-// the designer's DOS name rules. Only reads.
-std::variant<PromptLine, PromptFileProblem> loadPromptLine(console::FileSystem &fileSystem,
-                                                           const std::string &driveRoot,
+// The prompt in force after the named batch file on the drive has run in the DOS; the name
+// follows the designer's DOS name rules. Only reads.
+std::variant<PromptLine, PromptFileProblem> loadPromptLine(const console::DosDrive &drive,
                                                            std::string_view dosName,
                                                            const DosModel &dos = msDos);
 

@@ -50,11 +50,7 @@ TEST(ChooserAndTextSessionTest, ColourAndTextPartsReachAutoexecExactlyAsChosenAn
         EXPECT_EQ(e2e::cellDifference(shown, startScreen, {15}), "");
     }
 
-    session.typeText("w");
-    ASSERT_TRUE(session.waitFor([](const ScreenSnapshot &shown) {
-        return shown.trimmed(1) == "Enter text:" && shown.cursorVisible && shown.cursorRow == 1 &&
-               shown.cursorColumn == 13;
-    })) << describeScreen(session.screen());
+    e2e::openTextEntry(session);
     session.typeText(typedText);
     ASSERT_TRUE(session.waitForText(1, 1, std::string("Enter text: ") + std::string(typedText)));
     session.pressKey(Key::enter);

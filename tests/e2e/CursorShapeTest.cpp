@@ -19,10 +19,7 @@ TEST_P(CursorShapeTest, InsertAndOverwriteDifferWithoutSs) {
     options.term = GetParam();
     e2e::TerminalSession session(options);
     e2e::startAndWaitForStartScreen(session);
-    session.typeText("w");
-    ASSERT_TRUE(session.waitFor([](const ScreenSnapshot &shown) {
-        return shown.trimmed(1) == "Enter text:" && shown.cursorVisible;
-    })) << e2e::describeScreen(session.screen());
+    e2e::openTextEntry(session);
     session.settle();
     EXPECT_EQ(session.screen().cursorShape, CursorShape::underline);
     session.pressKey(e2e::Key::insert);

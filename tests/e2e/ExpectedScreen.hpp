@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ExpectedScreens.hpp"
 #include "pty/ScreenSnapshot.hpp"
 
 #include <set>
@@ -14,8 +15,8 @@ using pty::SnapshotCell;
 using pty::TerminalColour;
 using pty::utf8;
 
-// An expected-screen file from tests/e2e/expected, without its comment lines ('#').
-std::string expectedScreen(const std::string &fileName);
+using testing_support::expectedScreen;
+using testing_support::glyphRows;
 
 // Where the shown screen first differs from the expected one cell for cell, outside the rows
 // left out: the place and both screens; empty when every other cell is the same.

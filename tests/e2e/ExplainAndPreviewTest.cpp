@@ -41,6 +41,25 @@ TEST(ExplainModeTest, PrintsTheLineAndEachPartThroughAPipe) {
                                   "$G         Print >\n");
 }
 
+// "--drive a/link/.." is where the system takes it, the parent of the link's target: its
+// AUTOEXEC.BAT is the one explained, not the one in "a".
+TEST(ExplainModeTest, ADriveThroughALinkAndDotDotIsWhereTheSystemTakesIt) {
+    TemporaryDirectory scratch;
+    std::filesystem::create_directories(scratch.path() / "a");
+    std::filesystem::create_directories(scratch.path() / "b" / "c");
+    std::filesystem::create_directory_symlink(scratch.path() / "b" / "c",
+                                              scratch.path() / "a" / "link");
+    writeFile(scratch.path() / "a" / "AUTOEXEC.BAT", "PROMPT $n$g\r\n\x1a");
+    writeFile(scratch.path() / "b" / "AUTOEXEC.BAT", "PROMPT $p$g\r\n\x1a");
+    const ProgramRun run =
+        runProgram({"--drive", (scratch.path() / "a" / "link" / "..").string(), "--explain"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.standardError, "");
+    EXPECT_EQ(run.standardOutput, "PROMPT $p$g\n"
+                                  "$p  Print path\n"
+                                  "$g  Print >\n");
+}
+
 TEST(ExplainModeTest, ReadsANamedFileByItsDosName) {
     TemporaryDirectory drive;
     writeFile(drive.path() / "Batch" / "prompt.bat", "prompt Hi$_$p$g\r\n");

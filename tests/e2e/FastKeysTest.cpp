@@ -123,8 +123,7 @@ std::string savedAsTyped(const std::string &typed) {
 }
 
 TEST_F(FastKeysTest, PasteOfAWholeLineIntoTheTextEntryArrivesWholeAndInOrder) {
-    session.typeText("w");
-    ASSERT_TRUE(session.waitForText(1, 1, "Enter text: "));
+    e2e::openTextEntry(session);
     session.settle();
     const std::string text = pastedText(255);
     typeFasterThanTaken(text);

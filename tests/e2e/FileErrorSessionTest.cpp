@@ -1,4 +1,5 @@
 #include "FileBytes.hpp"
+#include "HeldLock.hpp"
 #include "ProgramScreens.hpp"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,8 @@
 #include <unistd.h>
 
 namespace {
+
+using e2e::HeldLock;
 
 using e2e::describeScreen;
 using e2e::Key;
@@ -118,37 +121,6 @@ INSTANTIATE_TEST_SUITE_P(
                       UnusableName{"Fifo", "TEST.BAT", Beforehand::fifo, "Too many files"}),
     [](const auto &info) { return std::string(info.param.name); });
 
-// Another designer's lock on a file: held from here until this ends.
-class HeldLock {
-public:
-    explicit HeldLock(const std::filesystem::path &path)
-        : descriptor_(::open(path.c_str(), O_RDWR | O_CLOEXEC)) {
-        if (descriptor_ < 0 || ::flock(descriptor_, LOCK_EX) != 0) {
-            throw std::runtime_error("cannot lock " + path.string());
-        }
-    }
-    ~HeldLock() { release(); }
-    HeldLock(const HeldLock &) = delete;
-    HeldLock &operator=(const HeldLock &) = delete;
-
-    // Replaces the file's bytes while the lock is held, as the other designer's append does.
-    void rewrite(std::string_view bytes) {
-        if (::ftruncate(descriptor_, 0) != 0 || ::pwrite(descriptor_, bytes.data(), bytes.size(),
-                                                         0) != static_cast<ssize_t>(bytes.size())) {
-            throw std::runtime_error("cannot rewrite the locked file");
-        }
-    }
-    void release() {
-        if (descriptor_ >= 0) {
-            ::close(descriptor_);
-            descriptor_ = -1;
-        }
-    }
-
-private:
-    int descriptor_;
-};
-
 // Starts a session, chooses T and saves by appending to AUTOEXEC.BAT.
 void appendPathPrompt(TerminalSession &session) {
     e2e::startAndWaitForStartScreen(session);
@@ -198,6 +170,31 @@ TEST(FileLockSessionTest, AFileLockedTooLongIsWriteProtected) {
     }
     EXPECT_EQ(reports, 1) << describeScreen(shown);
     EXPECT_EQ(fileBytes(autoexec), oldAutoexec);
+}
+
+// An AUTOEXEC.BAT whose text ends at a 1A before the append point (the designer's own earlier
+// save, then a line added with >>): MS-DOS would never read an appended line, so the save is
+// refused as a file that may not be written, the file keeps every byte, and the design is left
+// for the shell as for any end without a save.
+TEST(FileRefusalSessionTest, AnAppendAfterAnEarlierEndOfFileIsRefused) {
+    TerminalSession session;
+    const std::filesystem::path autoexec = session.directory() / "AUTOEXEC.BAT";
+    const std::string old = testing_support::savedPrompt("   \r\nPROMPT $g") + "ECHO ADDED\r\n";
+    std::ofstream(autoexec, std::ios::binary) << old;
+    appendPathPrompt(session);
+
+    EXPECT_EQ(session.waitForExit(), 1);
+    const ScreenSnapshot shown = session.screen();
+    const std::regex report("Disk Write Protect at address [0-9A-F]{4}:[0-9A-F]{4}");
+    int reports = 0;
+    bool notSaved = false;
+    for (int row = 1; row <= shown.rows; ++row) {
+        reports += std::regex_match(shown.trimmed(row), report) ? 1 : 0;
+        notSaved = notSaved || shown.trimmed(row) == "prompt-designer: not saved: PROMPT $p";
+    }
+    EXPECT_EQ(reports, 1) << describeScreen(shown);
+    EXPECT_TRUE(notSaved) << describeScreen(shown);
+    EXPECT_EQ(fileBytes(autoexec), old);
 }
 
 // A file-size limit (ulimit -f) of this process while the program starts; the program keeps it.

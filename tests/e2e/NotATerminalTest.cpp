@@ -118,21 +118,38 @@ INSTANTIATE_TEST_SUITE_P(Types, UnusableTerminalTypeTest,
 
 namespace {
 
-// With no file descriptor free (ulimit -n 3: the standard streams take them all) the terminal
-// database cannot be read: the report says so, not that the type is unknown.
-TEST(FileDescriptorLimitTest, SaysNoFileDescriptorWasFree) {
+// With no file descriptor free the program says so, for the drive's folder (ulimit -n 3: the
+// standard streams take them all) and for the terminal database, which is read from files
+// (ulimit -n 4: the drive's folder takes the last one), not that the type is unknown.
+struct DescriptorLimit {
+    const char *name;
+    const char *limit;
+    const char *report;
+};
+
+class FileDescriptorLimitTest : public ::testing::TestWithParam<DescriptorLimit> {};
+
+TEST_P(FileDescriptorLimitTest, SaysNoFileDescriptorWasFree) {
     RunOptions options;
     options.inputFromTerminal = true;
     options.outputToTerminal = true;
     options.environment = {{"TERM", "xterm"}};
     options.timeLimit = timeToEnd;
     const ProgramRun run =
-        e2e::runCommand({"prlimit", "--nofile=3", PROMPT_DESIGNER_BINARY}, options);
+        e2e::runCommand({"prlimit", GetParam().limit, PROMPT_DESIGNER_BINARY}, options);
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.standardError,
-              "prompt-designer: cannot read the terminal type \"xterm\": no file descriptor was "
-              "free\n");
+    EXPECT_EQ(run.standardError, GetParam().report);
     EXPECT_EQ(run.toTerminal, "");
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, FileDescriptorLimitTest,
+    ::testing::Values(
+        DescriptorLimit{"ForTheDrive", "--nofile=3",
+                        "prompt-designer: the current directory: no file descriptor was free\n"},
+        DescriptorLimit{"ForTheTerminalDatabase", "--nofile=4",
+                        "prompt-designer: cannot read the terminal type \"xterm\": no file "
+                        "descriptor was free\n"}),
+    [](const ::testing::TestParamInfo<DescriptorLimit> &info) { return info.param.name; });
 
 } // namespace

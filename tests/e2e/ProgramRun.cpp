@@ -142,6 +142,9 @@ ProgramRun runCommand(const std::vector<std::string> &command, const RunOptions 
         for (const auto &[name, value] : options.environment) {
             setenv(name.c_str(), value.c_str(), 1);
         }
+        // The command gets the standard streams only, whatever the test process holds open
+        // (a file-descriptor limit then leaves it exactly the descriptors the test allows).
+        close_range(3, ~0U, 0);
         execvp(argv[0], argv.data());
         _exit(127);
     }

@@ -38,13 +38,42 @@ inline std::optional<int> lastCursorShapeSet(std::string_view bytes) {
     return std::nullopt;
 }
 
-// Starts the program and waits until its start screen is shown and nothing more is coming.
-inline void startAndWaitForStartScreen(TerminalSession &session) {
-    session.startProgram();
-    if (!session.waitFor([](const ScreenSnapshot &shown) { return startScreenShown(shown); })) {
+// Waits until the start screen is shown at row top and column left of the window, and nothing
+// more is coming.
+inline void waitForStartScreen(TerminalSession &session, int top = 1, int left = 1) {
+    if (!session.waitFor(
+            [&](const ScreenSnapshot &shown) { return startScreenShown(shown, top, left); })) {
         throw std::runtime_error("no start screen:\n" + describeScreen(session.screen()));
     }
     session.settle();
+}
+
+// Starts the program and waits until its start screen is shown and nothing more is coming.
+inline void startAndWaitForStartScreen(TerminalSession &session) {
+    session.startProgram();
+    waitForStartScreen(session);
+}
+
+inline constexpr std::string_view textPrompt = "Enter text: ";
+
+// The text entry asks for the text, with the cursor after its prompt, in the screen that
+// stands at row top and column left of the window.
+inline bool textEntryShown(const ScreenSnapshot &shown, int top = 1, int left = 1) {
+    const int promptLength = static_cast<int>(textPrompt.size());
+    const int textColumn = left + promptLength;
+    return shown.text(top, left, promptLength) == textPrompt &&
+           shown.text(top, textColumn, 80 - promptLength).find_first_not_of(' ') ==
+               std::string::npos &&
+           shown.cursorVisible && shown.cursorRow == top && shown.cursorColumn == textColumn;
+}
+
+// At the menu: opens the text entry ('W') and waits until it asks for the text.
+inline void openTextEntry(TerminalSession &session, int top = 1, int left = 1) {
+    session.typeText("w");
+    if (!session.waitFor(
+            [&](const ScreenSnapshot &shown) { return textEntryShown(shown, top, left); })) {
+        throw std::runtime_error("no text entry:\n" + describeScreen(session.screen()));
+    }
 }
 
 } // namespace e2e

@@ -55,6 +55,19 @@ void waitOrFail(TerminalSession &session, const std::function<bool(const ScreenS
     }
 }
 
+// A window one row short of the screen.
+SessionOptions oneRowShort() {
+    SessionOptions small;
+    small.rows = 24;
+    return small;
+}
+
+// Starts the program in a window too small for the screen and waits until it asks for more.
+void startAndWaitForEnlargeRequest(TerminalSession &session) {
+    session.startProgram();
+    waitOrFail(session, asksToEnlarge, "request to enlarge the window");
+}
+
 // The same screen as far as the user can tell: every cell, and the cursor where it shows.
 void expectSameScreen(const ScreenSnapshot &shown, const ScreenSnapshot &expected) {
     ASSERT_EQ(e2e::cellDifference(shown, expected), "");
@@ -99,24 +112,21 @@ const Place inTheColourChooser{"ColourChooser", [](TerminalSession &session) {
                                }};
 
 // In the middle of a line, in insert mode: the cursor is a block inside the line.
-const Place inTheMiddleOfALine{
-    "TextEntry", [](TerminalSession &session) {
-        session.typeText("w");
-        waitOrFail(
-            session, [](const ScreenSnapshot &shown) { return shown.trimmed(1) == "Enter text:"; },
-            "text entry");
-        session.typeText("hello wor");
-        session.pressKey(Key::left);
-        session.pressKey(Key::left);
-        session.pressKey(Key::insert);
-        waitOrFail(
-            session,
-            [](const ScreenSnapshot &shown) {
-                return shown.trimmed(1) == "Enter text: hello wor" && shown.cursorVisible &&
-                       shown.cursorColumn == 20 && shown.cursorShape == CursorShape::block;
-            },
-            "line in insert mode");
-    }};
+const Place inTheMiddleOfALine{"TextEntry", [](TerminalSession &session) {
+                                   e2e::openTextEntry(session);
+                                   session.typeText("hello wor");
+                                   session.pressKey(Key::left);
+                                   session.pressKey(Key::left);
+                                   session.pressKey(Key::insert);
+                                   waitOrFail(
+                                       session,
+                                       [](const ScreenSnapshot &shown) {
+                                           return shown.trimmed(1) == "Enter text: hello wor" &&
+                                                  shown.cursorVisible && shown.cursorColumn == 20 &&
+                                                  shown.cursorShape == CursorShape::block;
+                                       },
+                                       "line in insert mode");
+                               }};
 
 const Place inTheFileName{
     "FileName", [](TerminalSession &session) {
@@ -274,11 +284,8 @@ INSTANTIATE_TEST_SUITE_P(Ways, SmallWindowBreakTest, ::testing::ValuesIn(smallWi
 // Keys that would save and end the program, typed unseen one by one, do nothing once the
 // window is large enough; nor does the quit key of a terminal's line discipline.
 TEST(SmallWindowKeysTest, KeysTypedUnseenNeverActLater) {
-    SessionOptions small;
-    small.rows = 24;
-    TerminalSession session(small);
-    session.startProgram();
-    ASSERT_TRUE(session.waitFor(asksToEnlarge)) << e2e::describeScreen(session.screen());
+    TerminalSession session(oneRowShort());
+    startAndWaitForEnlargeRequest(session);
     for (const std::string_view key : {"t", "x", "q", "\x1c", "\x1a"}) {
         session.sendBytes(key);
         session.settle(TerminalSession::Timeout{50});
@@ -287,10 +294,7 @@ TEST(SmallWindowKeysTest, KeysTypedUnseenNeverActLater) {
     EXPECT_TRUE(session.running());
 
     session.resize(25, 80);
-    ASSERT_TRUE(session.waitFor([](const ScreenSnapshot &shown) {
-        return e2e::startScreenShown(shown);
-    })) << e2e::describeScreen(session.screen());
-    session.settle();
+    e2e::waitForStartScreen(session);
     EXPECT_EQ(session.screen().trimmed(15), "") << "the echo strip shows a key typed unseen";
     EXPECT_TRUE(session.running());
     EXPECT_TRUE(std::filesystem::is_empty(session.directory()));
@@ -298,11 +302,8 @@ TEST(SmallWindowKeysTest, KeysTypedUnseenNeverActLater) {
 
 // A paste into a window too small gives one beep, not one for every key.
 TEST(SmallWindowKeysTest, KeysTakenInOneReadAreRefusedWithOneBeep) {
-    SessionOptions small;
-    small.rows = 24;
-    TerminalSession session(small);
-    session.startProgram();
-    ASSERT_TRUE(session.waitFor(asksToEnlarge)) << e2e::describeScreen(session.screen());
+    TerminalSession session(oneRowShort());
+    startAndWaitForEnlargeRequest(session);
     session.settle();
 
     session.sendBytes(std::string(40, 't'));
@@ -320,8 +321,7 @@ TEST(SmallWindowKeysTest, PreviewEndsOnAnyKeyAlsoWhileTheWindowIsTooSmall) {
         std::ofstream file(session.directory() / "AUTOEXEC.BAT", std::ios::binary);
         file << "PROMPT $p$g\r\n";
     }
-    session.startProgram();
-    ASSERT_TRUE(session.waitFor(asksToEnlarge)) << e2e::describeScreen(session.screen());
+    startAndWaitForEnlargeRequest(session);
     session.typeText("a");
     EXPECT_EQ(session.waitForExit(), 0);
     EXPECT_TRUE(e2e::sameModes(session.modesNow(), session.modesBefore()));
@@ -359,11 +359,19 @@ bool hasWindowSizeRequest(const std::string &output) {
     return std::regex_search(output, request);
 }
 
+// Once the program asked for the window to grow to 80 by 25, and only once, grows it so and
+// waits for the start screen in it.
+void growAsAsked(TerminalSession &session) {
+    if (!session.waitUntil(
+            [&] { return occurrences(session.output(), windowSizeRequest(25, 80)) == 1; })) {
+        throw std::runtime_error("the window was not asked to grow once to 80 by 25");
+    }
+    session.resize(25, 80);
+    e2e::waitForStartScreen(session);
+}
+
 void quitWithNothingChosen(TerminalSession &session, int top = 1, int left = 1) {
-    waitOrFail(
-        session,
-        [&](const ScreenSnapshot &shown) { return e2e::startScreenShown(shown, top, left); },
-        "start screen before quitting");
+    e2e::waitForStartScreen(session, top, left);
     session.typeText("x");
     ASSERT_EQ(session.waitForExit(), 0);
 }
@@ -371,17 +379,9 @@ void quitWithNothingChosen(TerminalSession &session, int top = 1, int left = 1) 
 // An xterm-like terminal is asked once to grow the window to 80 by 25; this one does it, and
 // gets the old size back at the end.
 TEST(GrowRequestTest, AsksOnceAndGivesTheOldSizeBackAtTheEnd) {
-    SessionOptions small;
-    small.rows = 24;
-    TerminalSession session(small);
-    session.startProgram();
-    ASSERT_TRUE(session.waitFor(asksToEnlarge)) << e2e::describeScreen(session.screen());
-    ASSERT_TRUE(session.waitUntil(
-        [&] { return occurrences(session.output(), windowSizeRequest(25, 80)) == 1; }));
-    session.resize(25, 80);
-    waitOrFail(
-        session, [](const ScreenSnapshot &shown) { return e2e::startScreenShown(shown); },
-        "start screen in the grown window");
+    TerminalSession session(oneRowShort());
+    startAndWaitForEnlargeRequest(session);
+    growAsAsked(session);
     session.resize(24, 80);
     ASSERT_TRUE(session.waitFor(asksToEnlarge)) << e2e::describeScreen(session.screen());
     session.settle();
@@ -396,17 +396,9 @@ TEST(GrowRequestTest, AsksOnceAndGivesTheOldSizeBackAtTheEnd) {
 // After a break the last screen stays on the terminal: the window keeps the size the program
 // grew it to, which the old size would cut, and the whole screen stands on it.
 TEST(GrowRequestTest, KeepsTheGrownSizeWhenTheLastScreenStays) {
-    SessionOptions small;
-    small.rows = 24;
-    TerminalSession session(small);
-    session.startProgram();
-    ASSERT_TRUE(session.waitFor(asksToEnlarge)) << e2e::describeScreen(session.screen());
-    ASSERT_TRUE(session.waitUntil(
-        [&] { return occurrences(session.output(), windowSizeRequest(25, 80)) == 1; }));
-    session.resize(25, 80);
-    waitOrFail(
-        session, [](const ScreenSnapshot &shown) { return e2e::startScreenShown(shown); },
-        "start screen in the grown window");
+    TerminalSession session(oneRowShort());
+    startAndWaitForEnlargeRequest(session);
+    growAsAsked(session);
     session.typeText("c", e2e::modifier::ctrl);
     ASSERT_EQ(session.waitForExit(), 130);
     EXPECT_EQ(session.output().find(windowSizeRequest(24, 80)), std::string::npos)
@@ -425,19 +417,15 @@ TEST(GrowRequestTest, KeepsTheColumnsOfAWiderWindow) {
     wide.rows = 20;
     wide.columns = 100;
     TerminalSession session(wide);
-    session.startProgram();
-    ASSERT_TRUE(session.waitFor(asksToEnlarge)) << e2e::describeScreen(session.screen());
+    startAndWaitForEnlargeRequest(session);
     EXPECT_TRUE(session.waitUntil(
         [&] { return occurrences(session.output(), windowSizeRequest(25, 100)) == 1; }));
 }
 
 // A size the user chose after the request stays.
 TEST(GrowRequestTest, LeavesASizeTheUserChoseSince) {
-    SessionOptions small;
-    small.rows = 24;
-    TerminalSession session(small);
-    session.startProgram();
-    ASSERT_TRUE(session.waitFor(asksToEnlarge)) << e2e::describeScreen(session.screen());
+    TerminalSession session(oneRowShort());
+    startAndWaitForEnlargeRequest(session);
     session.resize(30, 100);
     quitWithNothingChosen(session, 3, 11);
     EXPECT_EQ(session.output().find("\x1b[8;24;80t"), std::string::npos);
@@ -451,8 +439,7 @@ TEST(GrowRequestTest, NotSentToOtherTerminalTypes) {
         small.rows = 24;
         small.term = type;
         TerminalSession session(small);
-        session.startProgram();
-        ASSERT_TRUE(session.waitFor(asksToEnlarge)) << e2e::describeScreen(session.screen());
+        startAndWaitForEnlargeRequest(session);
         session.resize(25, 80);
         quitWithNothingChosen(session);
         EXPECT_FALSE(hasWindowSizeRequest(session.output()));
@@ -499,12 +486,8 @@ TEST(ResizeTest, LargeWindowMadeSmallerButLargeEnoughShowsTheScreenCentredAnew) 
     large.columns = 100;
     TerminalSession session(large);
     session.startProgram();
-    waitOrFail(
-        session, [](const ScreenSnapshot &shown) { return e2e::startScreenShown(shown, 8, 11); },
-        "start screen");
-    session.settle();
-    session.typeText("w");
-    ASSERT_TRUE(session.waitForText(8, 11, "Enter text:"));
+    e2e::waitForStartScreen(session, 8, 11);
+    e2e::openTextEntry(session, 8, 11);
     session.typeText("resized");
     ASSERT_TRUE(session.waitForText(8, 11, "Enter text: resized"));
     session.settle();
@@ -520,11 +503,8 @@ TEST(ResizeTest, LargeWindowMadeSmallerButLargeEnoughShowsTheScreenCentredAnew) 
     sameSize.columns = 84;
     TerminalSession unresized(sameSize);
     unresized.startProgram();
-    waitOrFail(
-        unresized, [](const ScreenSnapshot &shown) { return e2e::startScreenShown(shown, 2, 3); },
-        "start screen");
-    unresized.typeText("w");
-    ASSERT_TRUE(unresized.waitForText(2, 3, "Enter text:"));
+    e2e::waitForStartScreen(unresized, 2, 3);
+    e2e::openTextEntry(unresized, 2, 3);
     unresized.typeText("resized!");
     ASSERT_TRUE(unresized.waitForText(2, 3, "Enter text: resized!"));
     unresized.settle();

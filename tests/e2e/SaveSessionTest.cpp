@@ -1,5 +1,6 @@
 #include "FileBytes.hpp"
 #include "ProgramScreens.hpp"
+#include "TemporaryDirectory.hpp"
 
 #include <gtest/gtest.h>
 
@@ -144,6 +145,50 @@ TEST(SaveSessionTest, AppendSessionAddsThePromptAfterTheLastLineOfAnExistingAuto
     // stood, a new 1A and zeros up to 128 bytes.
     EXPECT_EQ(fileBytes(autoexec),
               std::string("ECHO OFF\r\n   \r\nPROMPT $p$g\x1A") + std::string(101, '\0'));
+}
+
+} // namespace
+
+namespace {
+
+// The drive is the folder opened when the program started: renamed and replaced by a link to
+// another folder while the designer runs, it still gets the file, and the line for the shell
+// names the path it was opened at.
+TEST(SaveSessionTest, ADriveSwappedForALinkWhileTheDesignerRunsStillGetsTheFile) {
+    const testing_support::TemporaryDirectory parent;
+    const std::filesystem::path drive = parent.path() / "w";
+    const std::filesystem::path outside = parent.path() / "outside";
+    std::filesystem::create_directory(drive);
+    std::filesystem::create_directory(outside);
+    SessionOptions options;
+    options.arguments = {"--drive", drive.string()};
+    TerminalSession session(options);
+    e2e::startAndWaitForStartScreen(session);
+
+    std::filesystem::rename(drive, parent.path() / "w.old");
+    std::filesystem::create_directory_symlink(outside, drive);
+    ASSERT_TRUE(chooseTAndOAndSave(session)) << describeScreen(session.screen());
+    session.typeText("P");
+    ASSERT_TRUE(session.waitForText(25, 1, std::string(namePrompt)))
+        << describeScreen(session.screen());
+    session.typeText("TEST.BAT");
+    session.pressKey(Key::enter);
+    ASSERT_TRUE(awaitScreen(session, closingScreenShown)) << describeScreen(session.screen());
+    session.typeText("q");
+    EXPECT_EQ(session.waitForExit(), 0);
+
+    EXPECT_EQ(entryNames(outside), std::vector<std::string>{});
+    EXPECT_EQ(fileBytes(parent.path() / "w.old" / "TEST.BAT"),
+              std::string("PROMPT $p$g\x1A") + std::string(116, '\0'));
+    const std::string savedTo =
+        "prompt-designer: saved to " +
+        (std::filesystem::canonical(parent.path()) / "w" / "TEST.BAT").string();
+    bool said = false;
+    const ScreenSnapshot after = session.screen();
+    for (int row = 1; row <= after.rows; ++row) {
+        said = said || after.trimmed(row) == savedTo;
+    }
+    EXPECT_TRUE(said) << "no line \"" << savedTo << "\" in\n" << describeScreen(after);
 }
 
 } // namespace

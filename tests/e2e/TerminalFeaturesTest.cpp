@@ -14,10 +14,7 @@ TEST(TerminalFeaturesTest, OnTheLinuxConsoleEachBeepSetsPitchAndLengthFirst) {
     SessionOptions options;
     options.term = "linux";
     TerminalSession session(options);
-    session.startProgram();
-    ASSERT_TRUE(
-        session.waitFor([](const ScreenSnapshot &shown) { return e2e::startScreenShown(shown); }));
-    session.settle();
+    e2e::startAndWaitForStartScreen(session);
     session.typeText("Y");
     ASSERT_TRUE(session.waitForBells(1));
     // 800 Hz for four ticks of 1/18.2 s.
@@ -43,10 +40,7 @@ TEST(TerminalFeaturesTest, ElsewhereTheBellIsPlain) {
 TEST(TerminalFeaturesTest, LineEntryShowsALowBarCursorAndABlockInInsertMode) {
     TerminalSession session;
     e2e::startAndWaitForStartScreen(session);
-    session.typeText("w");
-    ASSERT_TRUE(session.waitFor([](const ScreenSnapshot &shown) {
-        return shown.trimmed(1) == "Enter text:" && shown.cursorVisible;
-    })) << e2e::describeScreen(session.screen());
+    e2e::openTextEntry(session);
     session.settle();
     ScreenSnapshot shown = session.screen();
     EXPECT_EQ(shown.cursorRow, 1);

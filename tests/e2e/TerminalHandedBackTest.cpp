@@ -1,6 +1,6 @@
 #include "ProgramScreens.hpp"
-#include "ReplayedTerminal.hpp"
 #include "Terminfo.hpp"
+#include "pty/TerminalScreen.hpp"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,6 @@
 
 namespace {
 
-using e2e::ReplayedTerminal;
 using e2e::ScreenSnapshot;
 using e2e::SessionOptions;
 using e2e::TerminalSession;
@@ -115,12 +114,14 @@ TEST_P(TerminalHandedBackTest, CursorShowsAndTheKeypadTypesDigitsAgain) {
         handedBack = session.output().find(takenAgain, outputBefore);
     }
 
-    ReplayedTerminal replayed(options.rows, options.columns);
+    // What the terminal does after the hand-back, in a terminal of the test's own.
+    pty::TerminalScreen replayed(options.rows, options.columns);
     replayed.feed(earlierOutput);
     replayed.feed(withoutCursorSaving(std::string_view(session.output()).substr(0, handedBack)));
-    EXPECT_TRUE(replayed.cursorVisible());
-    EXPECT_EQ(replayed.keypadOneSends(), "1");
-    EXPECT_EQ(replayed.upArrowSends(), "\x1b[A");
+    EXPECT_TRUE(replayed.snapshot().cursorVisible);
+    replayed.takeReplies();
+    EXPECT_EQ(replayed.keyBytes(pty::Key::keypadOne), "1");
+    EXPECT_EQ(replayed.keyBytes(pty::Key::up), "\x1b[A");
 }
 
 INSTANTIATE_TEST_SUITE_P(HandBacks, TerminalHandedBackTest, ::testing::ValuesIn(handBackCases()),
@@ -150,7 +151,7 @@ TEST_P(HistoryKeptTest, LinesPrintedBeforeTheStartAreInTheHistoryAfterABreak) {
     session.typeText("c", modifier::ctrl | modifier::alt);
     ASSERT_EQ(session.waitForExit(), 130);
 
-    ReplayedTerminal replayed(options.rows, options.columns);
+    pty::TerminalScreen replayed(options.rows, options.columns);
     replayed.feed(earlierOutput);
     replayed.feed(session.output());
     const std::vector<std::string> &history = replayed.history();

@@ -35,10 +35,7 @@ TEST_P(TerminalInputSettingsTest, TheLineIsTakenAsTheTerminalSendsIt) {
     options.environment = GetParam().environment;
     TerminalSession session(options);
     e2e::startAndWaitForStartScreen(session);
-    session.typeText("w");
-    ASSERT_TRUE(session.waitFor([](const ScreenSnapshot &shown) {
-        return shown.trimmed(1) == "Enter text:" && shown.cursorVisible;
-    })) << e2e::describeScreen(session.screen());
+    e2e::openTextEntry(session);
     session.sendBytes(GetParam().typed);
     ASSERT_TRUE(session.waitFor([](const ScreenSnapshot &shown) {
         return shown.trimmed(1) != "Enter text:" && !shown.cursorVisible;

@@ -64,8 +64,7 @@ TEST_F(TerminalReportsTest, ReportsAtTheSaveQuestionAreNoAnswer) {
 }
 
 TEST_F(TerminalReportsTest, ClickWhileTypingTextNeitherEndsNorChangesTheLine) {
-    session.typeText("w");
-    ASSERT_TRUE(session.waitForText(1, 1, "Enter text: "));
+    e2e::openTextEntry(session);
     session.typeText("go");
     session.sendBytes("\x1B[M XB\x1B[M#XB\x1B]2;title\x07");
     session.typeText("on\r");
@@ -73,8 +72,7 @@ TEST_F(TerminalReportsTest, ClickWhileTypingTextNeitherEndsNorChangesTheLine) {
 }
 
 TEST_F(TerminalReportsTest, PastedGlyphsOfControlCodesAreRefusedInText) {
-    session.typeText("w");
-    ASSERT_TRUE(session.waitForText(1, 1, "Enter text: "));
+    e2e::openTextEntry(session);
     // ♪ is the glyph of Enter's code, ← of Esc's, ◘ of Backspace's, → of the end-of-file byte.
     session.typeText("go♪←◘on→!\r");
     ASSERT_TRUE(session.waitForText(15, 1, "\"goon!\"+"));

@@ -211,10 +211,7 @@ TEST_P(TerminalsTest, EveryKeyTheDescriptionDefinesDecodesToItsPcKey) {
     ASSERT_TRUE(defines("kcub1"));
 
     e2e::startAndWaitForStartScreen(session);
-    session.typeText("w");
-    ASSERT_TRUE(session.waitFor([](const ScreenSnapshot &shown) {
-        return shown.trimmed(1) == "Enter text:" && shown.cursorVisible;
-    }));
+    e2e::openTextEntry(session);
 
     const auto send = [&](const std::vector<std::string> &keys) {
         for (const std::string &key : keys) {
@@ -288,10 +285,7 @@ const std::vector<SentKeys> sentKeys{
 
 TEST_P(TerminalsTest, KeysAsTheTerminalSendsThemAreOnePcKeyEach) {
     e2e::startAndWaitForStartScreen(session);
-    session.typeText("w");
-    ASSERT_TRUE(session.waitFor([](const ScreenSnapshot &shown) {
-        return shown.trimmed(1) == "Enter text:" && shown.cursorVisible;
-    }));
+    e2e::openTextEntry(session);
     int bells = 0;
     for (const SentKeys &keys : sentKeys) {
         SCOPED_TRACE(keys.name);
@@ -325,11 +319,6 @@ TEST_P(TerminalsTest, KeysAsTheTerminalSendsThemAreOnePcKeyEach) {
 INSTANTIATE_TEST_SUITE_P(Descriptions, TerminalsTest, ::testing::ValuesIn(terminals),
                          [](const auto &info) { return std::string(info.param.name); });
 
-// The glyph rows of a described screen, without its colours and attributes.
-std::string glyphRows(const std::string &described) {
-    return described.substr(0, described.find("foreground:"));
-}
-
 } // namespace
 
 // A description that asks for padding ("$<5>" in vt100's) gets the wait left out, not written
@@ -339,7 +328,7 @@ TEST(PaddedTerminalTest, StartScreenTextComesOutWithoutPaddingMarks) {
     options.term = "vt100";
     TerminalSession session(options);
     e2e::startAndWaitForStartScreen(session);
-    EXPECT_EQ(glyphRows(e2e::describeScreen(session.screen())),
-              glyphRows(e2e::expectedScreen("start-screen.txt")));
+    EXPECT_EQ(e2e::glyphRows(e2e::describeScreen(session.screen())),
+              e2e::glyphRows(e2e::expectedScreen("start-screen.txt")));
     EXPECT_EQ(session.output().find("$<"), std::string::npos);
 }

@@ -51,10 +51,7 @@ void expectSurroundInBorderColour(const ScreenSnapshot &shown, int top, int left
 TEST(WindowSizeTest, LargerWindowShowsTheScreenCentredInTheBorderColour) {
     TerminalSession session(windowOf(31, 101));
     session.startProgram();
-    ASSERT_TRUE(session.waitFor([](const ScreenSnapshot &shown) {
-        return e2e::startScreenShown(shown, 4, 11);
-    })) << describeScreen(session.screen());
-    session.settle();
+    e2e::waitForStartScreen(session, 4, 11);
     const ScreenSnapshot shown = session.screen();
     EXPECT_EQ(describeScreen(shown, 4, 11), expectedScreen("start-screen.txt"));
     expectSurroundInBorderColour(shown, 4, 11);
@@ -64,10 +61,7 @@ TEST(WindowSizeTest, ScreenFollowsTheWindowWhenItGrows) {
     TerminalSession session;
     e2e::startAndWaitForStartScreen(session);
     session.resize(30, 90);
-    ASSERT_TRUE(session.waitFor([](const ScreenSnapshot &shown) {
-        return e2e::startScreenShown(shown, 3, 6);
-    })) << describeScreen(session.screen());
-    session.settle();
+    e2e::waitForStartScreen(session, 3, 6);
     EXPECT_EQ(describeScreen(session.screen(), 3, 6), expectedScreen("start-screen.txt"));
     expectSurroundInBorderColour(session.screen(), 3, 6);
 }
@@ -85,10 +79,7 @@ TEST(WindowSizeTest, SmallWindowAsksToBeEnlargedWhileTheProgramGoesOn) {
     EXPECT_TRUE(asksToEnlarge(session.screen()));
 
     session.resize(25, 80);
-    ASSERT_TRUE(session.waitFor([](const ScreenSnapshot &shown) {
-        return e2e::startScreenShown(shown);
-    })) << describeScreen(session.screen());
-    session.settle();
+    e2e::waitForStartScreen(session);
     EXPECT_EQ(session.screen().trimmed(15), "");
     EXPECT_EQ(session.screen().trimmed(1).substr(8),
               "Enter a letter, or hit 'W' for text, or hit 'X' to save & quit");
@@ -122,10 +113,7 @@ TEST(WindowSizeTest, ProgramStartedInASmallWindowShowsItsScreenOnceItFits) {
     EXPECT_TRUE(asksToEnlarge(session.screen()));
 
     session.resize(25, 80);
-    ASSERT_TRUE(session.waitFor([](const ScreenSnapshot &shown) {
-        return e2e::startScreenShown(shown);
-    })) << describeScreen(session.screen());
-    session.settle();
+    e2e::waitForStartScreen(session);
     EXPECT_EQ(describeScreen(session.screen()), expectedScreen("start-screen.txt"));
 }
 
@@ -139,10 +127,7 @@ TEST(WindowSizeTest, ShrinkAndRestoreUnseenByTheProgramStillDrawTheWholeScreenAg
     session.resize(25, 80);
     ASSERT_FALSE(e2e::startScreenShown(session.screen())) << "the terminal kept every row";
     session.continueProgram();
-    ASSERT_TRUE(session.waitFor([](const ScreenSnapshot &shown) {
-        return e2e::startScreenShown(shown);
-    })) << describeScreen(session.screen());
-    session.settle();
+    e2e::waitForStartScreen(session);
     EXPECT_EQ(describeScreen(session.screen()), expectedScreen("start-screen.txt"));
 }
 

@@ -55,6 +55,8 @@ VTermKey vtermKey(Key key) {
         return VTERM_KEY_PAGEUP;
     case Key::pageDown:
         return VTERM_KEY_PAGEDOWN;
+    case Key::keypadOne:
+        return VTERM_KEY_KP_1;
     }
     throw std::invalid_argument("unknown key");
 }
@@ -95,7 +97,8 @@ TerminalScreen::TerminalScreen(int rows, int columns) : rows_(rows), columns_(co
                           void *self) { return onTermProp(prop, value, self); },
         .bell = onBell,
         .resize = nullptr,
-        .sb_pushline = nullptr,
+        .sb_pushline = [](int columns, const VTermScreenCell *cells,
+                          void *self) { return onScrolledOff(columns, cells, self); },
         .sb_popline = nullptr,
     };
     vterm_screen_set_callbacks(screen_, &callbacks, this);
@@ -124,6 +127,18 @@ int TerminalScreen::onTermProp(int prop, void *value, void *self) {
 
 int TerminalScreen::onBell(void *self) {
     ++static_cast<TerminalScreen *>(self)->bells_;
+    return 1;
+}
+
+int TerminalScreen::onScrolledOff(int columns, const void *cells, void *self) {
+    const auto *line = static_cast<const VTermScreenCell *>(cells);
+    std::string text;
+    for (int column = 0; column < columns; ++column) {
+        const std::uint32_t glyph = line[column].chars[0];
+        text += utf8(glyph == 0 ? U' ' : static_cast<char32_t>(glyph));
+    }
+    text.erase(text.find_last_not_of(' ') + 1);
+    static_cast<TerminalScreen *>(self)->history_.push_back(std::move(text));
     return 1;
 }
 

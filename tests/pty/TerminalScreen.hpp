@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct VTerm;
 struct VTermScreen;
@@ -25,7 +26,9 @@ enum class Key {
     home,
     end,
     pageUp,
-    pageDown
+    pageDown,
+    // The keypad's 1, which sends its own sequence in the application keypad mode.
+    keypadOne,
 };
 namespace modifier {
 inline constexpr int none = 0;
@@ -57,10 +60,14 @@ public:
 
     ScreenSnapshot snapshot() const;
     int bells() const { return bells_; }
+    // The lines that scrolled off the top into the terminal's history, oldest first, without
+    // trailing blanks.
+    const std::vector<std::string> &history() const { return history_; }
 
 private:
     static int onTermProp(int prop, void *value, void *self);
     static int onBell(void *self);
+    static int onScrolledOff(int columns, const void *cells, void *self);
 
     VTerm *vterm_ = nullptr;
     VTermScreen *screen_ = nullptr;
@@ -70,6 +77,7 @@ private:
     CursorShape cursorShape_ = CursorShape::block;
     bool alternateScreen_ = false;
     int bells_ = 0;
+    std::vector<std::string> history_;
 };
 
 } // namespace pty

@@ -2,6 +2,7 @@
 
 #include "ConsoleFixture.hpp"
 #include "FakeFileSystem.hpp"
+#include "OpenedDrive.hpp"
 #include "builder/Designer.hpp"
 #include "builder/MenuPanel.hpp"
 
@@ -30,7 +31,8 @@ struct DesignerFixture : ConsoleFixture {
     const console::Screen &screen() const { return console.screen(); }
 
     FakeFileSystem fileSystem;
-    console::TextFiles files{console, console, fileSystem, "/"};
+    console::DosDrive drive = openedDrive(fileSystem, "/");
+    console::TextFiles files{console, console, drive};
     builder::Designer designer;
 };
 

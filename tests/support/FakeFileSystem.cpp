@@ -25,6 +25,17 @@ std::string joined(const std::string &directory, const std::string &name) {
     return directory == "/" ? "/" + name : directory + "/" + name;
 }
 
+void writeInto(Bytes &file, std::uint64_t offset, std::span<const std::uint8_t> bytes) {
+    if (bytes.empty()) {
+        return;
+    }
+    file.resize(std::max<std::size_t>(file.size(), offset + bytes.size()));
+    std::copy(bytes.begin(), bytes.end(), file.begin() + static_cast<std::ptrdiff_t>(offset));
+}
+
+// So many unsynced changes that every part of them could be lost are tried in full.
+constexpr std::size_t mostUnsyncedChanges = 16;
+
 } // namespace
 
 void FakeFileSystem::addDirectory(const std::string &path) {
@@ -38,7 +49,7 @@ void FakeFileSystem::addFile(const std::string &path, Bytes bytes) {
     if (!directories_.contains(parentOf(path))) {
         throw std::logic_error("no parent directory for " + path);
     }
-    files_[path] = std::move(bytes);
+    names_[path] = newFile(std::move(bytes));
 }
 
 void FakeFileSystem::addDevice(const std::string &path) {
@@ -48,11 +59,43 @@ void FakeFileSystem::addDevice(const std::string &path) {
     devices_.insert(path);
 }
 
+const Bytes &FakeFileSystem::bytes(const std::string &path) const {
+    return files_.at(names_.at(path)).bytes;
+}
+
+std::vector<Bytes> FakeFileSystem::contentsAfterACrash(const std::string &path) const {
+    const auto named = names_.find(path);
+    if (named == names_.end()) {
+        return {};
+    }
+    const File &file = files_.at(named->second);
+    if (file.unsynced.size() > mostUnsyncedChanges) {
+        throw std::logic_error("too many unsynced changes to try every loss of them");
+    }
+    std::vector<Bytes> contents;
+    for (std::uint32_t kept = 0; kept < (1u << file.unsynced.size()); ++kept) {
+        Bytes bytes = file.synced;
+        for (std::size_t change = 0; change < file.unsynced.size(); ++change) {
+            if ((kept & (1u << change)) == 0) {
+                continue;
+            }
+            const Unsynced &unsynced = file.unsynced[change];
+            if (unsynced.length) {
+                bytes.resize(*unsynced.length);
+            } else {
+                writeInto(bytes, unsynced.offset, unsynced.bytes);
+            }
+        }
+        contents.push_back(std::move(bytes));
+    }
+    return contents;
+}
+
 console::EntryKind FakeFileSystem::kindOf(const std::string &path) const {
     if (directories_.contains(path)) {
         return console::EntryKind::directory;
     }
-    if (files_.contains(path)) {
+    if (names_.contains(path)) {
         return console::EntryKind::regularFile;
     }
     return devices_.contains(path) ? console::EntryKind::other : console::EntryKind::missing;
@@ -60,7 +103,7 @@ console::EntryKind FakeFileSystem::kindOf(const std::string &path) const {
 
 std::vector<std::string> FakeFileSystem::filePaths() const {
     std::vector<std::string> paths;
-    for (const auto &[path, bytes] : files_) {
+    for (const auto &[path, file] : names_) {
         paths.push_back(path);
     }
     return paths;
@@ -84,9 +127,15 @@ std::optional<FakeFileSystem::Fault> FakeFileSystem::call(Operation operation) {
     return fault;
 }
 
-Bytes *FakeFileSystem::fileOf(Handle handle) {
+void FakeFileSystem::called() {
+    if (afterCall_) {
+        afterCall_();
+    }
+}
+
+FakeFileSystem::File *FakeFileSystem::fileOf(Handle handle) {
     const auto open = handles_.find(handle);
-    if (open == handles_.end() || !files_.contains(open->second)) {
+    if (open == handles_.end()) {
         return nullptr;
     }
     return &files_.at(open->second);
@@ -97,19 +146,46 @@ std::optional<std::string> FakeFileSystem::entryPath(Handle folder, const std::s
     if (open == folders_.end()) {
         return std::nullopt;
     }
+    if (name == ".") {
+        return open->second;
+    }
     return joined(open->second, name);
 }
 
-FakeFileSystem::Handle FakeFileSystem::newHandle(const std::string &path) {
-    handles_[nextHandle_] = path;
+FakeFileSystem::Handle FakeFileSystem::newHandle(FileId file) {
+    handles_[nextHandle_] = file;
     return nextHandle_++;
 }
 
-HostResult<FakeFileSystem::Handle> FakeFileSystem::openDrive(const std::string &root) {
-    if (!directories_.contains(root)) {
-        return HostFailure{kindOf(root) == console::EntryKind::missing ? ENOENT : ENOTDIR};
+FakeFileSystem::FileId FakeFileSystem::newFile(Bytes bytes) {
+    File file;
+    file.synced = bytes;
+    file.bytes = std::move(bytes);
+    files_[nextFile_] = std::move(file);
+    return nextFile_++;
+}
+
+void FakeFileSystem::dropIfUnused(FileId file) {
+    const auto stands = [file](const auto &entry) { return entry.second == file; };
+    if (std::none_of(names_.begin(), names_.end(), stands) &&
+        std::none_of(handles_.begin(), handles_.end(), stands)) {
+        files_.erase(file);
     }
-    folders_[nextHandle_] = root;
+}
+
+HostResult<FakeFileSystem::Handle> FakeFileSystem::openDrive(const std::string &root) {
+    auto opened = openDirectory(root);
+    if (opened.ok()) {
+        drives_.insert(opened.value());
+    }
+    return opened;
+}
+
+HostResult<FakeFileSystem::Handle> FakeFileSystem::openDirectory(const std::string &path) {
+    if (!directories_.contains(path)) {
+        return HostFailure{kindOf(path) == console::EntryKind::missing ? ENOENT : ENOTDIR};
+    }
+    folders_[nextHandle_] = path;
     return nextHandle_++;
 }
 
@@ -120,13 +196,21 @@ HostResult<std::string> FakeFileSystem::canonicalPath(const std::string &path) {
     return path;
 }
 
+HostResult<std::string> FakeFileSystem::folderPath(Handle folder) {
+    const auto open = folders_.find(folder);
+    if (open == folders_.end()) {
+        return HostFailure{EBADF};
+    }
+    return open->second;
+}
+
 HostResult<FakeFileSystem::Handle> FakeFileSystem::openFolder(Handle folder,
                                                               const std::string &name) {
     const auto path = entryPath(folder, name);
     if (!path) {
         return HostFailure{EBADF};
     }
-    return openDrive(*path);
+    return openDirectory(*path);
 }
 
 HostResult<std::vector<std::string>> FakeFileSystem::listFolder(Handle folder) {
@@ -141,7 +225,7 @@ HostResult<std::vector<std::string>> FakeFileSystem::listFolder(Handle folder) {
             names.push_back(nameOf(path));
         }
     }
-    for (const auto &[path, bytes] : files_) {
+    for (const auto &[path, file] : names_) {
         if (parentOf(path) == directory) {
             names.push_back(nameOf(path));
         }
@@ -171,17 +255,66 @@ HostResult<FakeFileSystem::Handle> FakeFileSystem::createFile(Handle folder,
     if (kindOf(*path) != console::EntryKind::missing) {
         return HostFailure{EEXIST};
     }
-    files_[*path].clear();
-    return newHandle(*path);
+    const FileId file = newFile({});
+    names_[*path] = file;
+    const Handle handle = newHandle(file);
+    called();
+    return handle;
 }
 
-HostResult<console::CreatedFile> FakeFileSystem::createTemporaryFile(Handle folder) {
-    const std::string name = ".temporary-" + std::to_string(++temporaryFiles_);
-    auto created = createFile(folder, name);
-    if (!created.ok()) {
-        return HostFailure{created.error()};
+HostResult<console::NewFile> FakeFileSystem::createNewFile(Handle folder) {
+    if (const auto fault = call(Operation::create)) {
+        return HostFailure{fault->error};
     }
-    return console::CreatedFile{created.value(), name};
+    if (!folders_.contains(folder)) {
+        return HostFailure{EBADF};
+    }
+    const Handle handle = newHandle(newFile({}));
+    called();
+    return console::NewFile{handle, {}};
+}
+
+HostStatus FakeFileSystem::linkNewFile(Handle folder, console::NewFile &file,
+                                       const std::string &name) {
+    if (const auto fault = call(Operation::link)) {
+        return HostFailure{fault->error};
+    }
+    const auto path = entryPath(folder, name);
+    const auto open = handles_.find(file.handle);
+    if (!path || open == handles_.end()) {
+        return HostFailure{EBADF};
+    }
+    if (kindOf(*path) != console::EntryKind::missing) {
+        return HostFailure{EEXIST};
+    }
+    names_[*path] = open->second;
+    called();
+    return {};
+}
+
+HostStatus FakeFileSystem::replaceWithNewFile(Handle folder, console::NewFile &file,
+                                              const std::string &name) {
+    if (const auto fault = call(Operation::rename)) {
+        return HostFailure{fault->error};
+    }
+    const auto path = entryPath(folder, name);
+    const auto open = handles_.find(file.handle);
+    if (!path || open == handles_.end()) {
+        return HostFailure{EBADF};
+    }
+    if (kindOf(*path) == console::EntryKind::directory) {
+        return HostFailure{EISDIR};
+    }
+    const auto old = names_.find(*path);
+    const std::optional<FileId> replaced =
+        old != names_.end() ? std::optional<FileId>(old->second) : std::nullopt;
+    names_[*path] = open->second;
+    devices_.erase(*path);
+    if (replaced) {
+        dropIfUnused(*replaced);
+    }
+    called();
+    return {};
 }
 
 HostResult<FakeFileSystem::Handle> FakeFileSystem::openFile(Handle folder,
@@ -197,7 +330,7 @@ HostResult<FakeFileSystem::Handle> FakeFileSystem::openFile(Handle folder,
     case console::EntryKind::directory:
         return HostFailure{EISDIR};
     case console::EntryKind::regularFile:
-        return newHandle(*path);
+        return newHandle(names_.at(*path));
     case console::EntryKind::missing:
         return HostFailure{ENOENT};
     default:
@@ -205,64 +338,45 @@ HostResult<FakeFileSystem::Handle> FakeFileSystem::openFile(Handle folder,
     }
 }
 
-HostStatus FakeFileSystem::renameOver(Handle folder, const std::string &from,
-                                      const std::string &to) {
-    if (const auto fault = call(Operation::rename)) {
+HostStatus FakeFileSystem::copyPermissions(Handle from, Handle to) {
+    if (const auto fault = call(Operation::permissions)) {
         return HostFailure{fault->error};
     }
-    const auto source = entryPath(folder, from);
-    const auto target = entryPath(folder, to);
-    if (!source || !target) {
-        return HostFailure{EBADF};
-    }
-    if (!files_.contains(*source)) {
-        return HostFailure{ENOENT};
-    }
-    if (kindOf(*target) == console::EntryKind::directory) {
-        return HostFailure{EISDIR};
-    }
-    files_[*target] = std::move(files_.at(*source));
-    files_.erase(*source);
-    devices_.erase(*target);
-    // Handles open on the file follow it to its new name.
-    for (auto &[handle, path] : handles_) {
-        if (path == *source) {
-            path = *target;
-        }
-    }
-    return {};
+    return handles_.contains(from) && handles_.contains(to) ? HostStatus{}
+                                                            : HostStatus{HostFailure{EBADF}};
 }
 
-HostStatus FakeFileSystem::removeFile(Handle folder, const std::string &name) {
-    if (const auto fault = call(Operation::remove)) {
-        return HostFailure{fault->error};
-    }
-    const auto path = entryPath(folder, name);
-    if (!path) {
-        return HostFailure{EBADF};
-    }
-    if (files_.erase(*path) == 0) {
-        return HostFailure{ENOENT};
-    }
-    return {};
+console::LockDeadline FakeFileSystem::lockDeadlineFromNow() {
+    return std::chrono::steady_clock::now() + std::chrono::seconds(5);
 }
 
-HostStatus FakeFileSystem::lockFile(Handle handle, const std::function<void()> &) {
+HostStatus FakeFileSystem::lockFile(Handle handle, console::LockDeadline,
+                                    const std::function<void()> &) {
     if (const auto fault = call(Operation::lock)) {
         return HostFailure{fault->error};
     }
     return handles_.contains(handle) ? HostStatus{} : HostStatus{HostFailure{EBADF}};
 }
 
+bool FakeFileSystem::stillNamed(Handle folder, const std::string &name, Handle handle) {
+    const auto path = entryPath(folder, name);
+    const auto open = handles_.find(handle);
+    if (!path || open == handles_.end()) {
+        return false;
+    }
+    const auto named = names_.find(*path);
+    return named != names_.end() && named->second == open->second;
+}
+
 HostResult<std::uint64_t> FakeFileSystem::fileLength(Handle handle) {
     if (const auto fault = call(Operation::length)) {
         return HostFailure{fault->error};
     }
-    const Bytes *file = fileOf(handle);
+    const File *file = fileOf(handle);
     if (file == nullptr) {
         return HostFailure{EBADF};
     }
-    return static_cast<std::uint64_t>(file->size());
+    return static_cast<std::uint64_t>(file->bytes.size());
 }
 
 HostResult<std::size_t> FakeFileSystem::readAt(Handle handle, std::uint64_t offset,
@@ -270,28 +384,31 @@ HostResult<std::size_t> FakeFileSystem::readAt(Handle handle, std::uint64_t offs
     if (const auto fault = call(Operation::read)) {
         return HostFailure{fault->error};
     }
-    const Bytes *file = fileOf(handle);
+    const File *file = fileOf(handle);
     if (file == nullptr) {
         return HostFailure{EBADF};
     }
+    const Bytes &content = file->bytes;
     const std::size_t count =
-        offset >= file->size() ? 0 : std::min<std::size_t>(bytes.size(), file->size() - offset);
-    std::copy_n(file->begin() + static_cast<std::ptrdiff_t>(offset), count, bytes.begin());
+        offset >= content.size() ? 0 : std::min<std::size_t>(bytes.size(), content.size() - offset);
+    std::copy_n(content.begin() + static_cast<std::ptrdiff_t>(offset), count, bytes.begin());
     return count;
 }
 
 HostStatus FakeFileSystem::writeAt(Handle handle, std::uint64_t offset,
                                    std::span<const std::uint8_t> bytes) {
     const std::optional<Fault> fault = call(Operation::write);
-    Bytes *file = fileOf(handle);
+    File *file = fileOf(handle);
     if (file == nullptr) {
         return HostFailure{EBADF};
     }
     const std::size_t count = fault ? std::min(fault->partialBytes, bytes.size()) : bytes.size();
     if (count > 0) {
-        file->resize(std::max<std::size_t>(file->size(), offset + count));
-        std::copy_n(bytes.begin(), count, file->begin() + static_cast<std::ptrdiff_t>(offset));
+        const auto written = bytes.first(count);
+        writeInto(file->bytes, offset, written);
+        file->unsynced.push_back({offset, Bytes(written.begin(), written.end()), std::nullopt});
     }
+    called();
     if (fault) {
         return HostFailure{fault->error};
     }
@@ -305,29 +422,48 @@ HostStatus FakeFileSystem::truncate(Handle handle, std::uint64_t length) {
     if (const auto fault = call(Operation::truncate)) {
         return HostFailure{fault->error};
     }
-    Bytes *file = fileOf(handle);
+    File *file = fileOf(handle);
     if (file == nullptr) {
         return HostFailure{EBADF};
     }
-    file->resize(length);
+    file->bytes.resize(length);
+    file->unsynced.push_back({0, {}, length});
+    called();
     return {};
 }
 
+// A folder's names change at once here: syncing one does nothing.
 HostStatus FakeFileSystem::sync(Handle handle) {
+    if (folders_.contains(handle)) {
+        return {};
+    }
     if (const auto fault = call(Operation::sync)) {
         return HostFailure{fault->error};
     }
-    return handles_.contains(handle) ? HostStatus{} : HostStatus{HostFailure{EBADF}};
+    File *file = fileOf(handle);
+    if (file == nullptr) {
+        return HostFailure{EBADF};
+    }
+    file->synced = file->bytes;
+    file->unsynced.clear();
+    called();
+    return {};
 }
 
 HostStatus FakeFileSystem::close(Handle handle) {
     if (folders_.erase(handle) == 1) {
+        drives_.erase(handle);
         return {};
     }
     const std::optional<Fault> fault = call(Operation::close);
-    if (handles_.erase(handle) == 0) {
+    const auto open = handles_.find(handle);
+    if (open == handles_.end()) {
         return HostFailure{EBADF};
     }
+    const FileId file = open->second;
+    handles_.erase(open);
+    dropIfUnused(file);
+    called();
     if (fault) {
         return HostFailure{fault->error};
     }

@@ -1,6 +1,7 @@
 #include "console/files/AppendPoint.hpp"
 
 #include <algorithm>
+#include <vector>
 
 namespace console {
 
@@ -18,6 +19,30 @@ AppendPoint appendPointOf(std::uint64_t fileLength, const Record &lastRecord) {
         end != lastRecord.end() ? static_cast<std::size_t>(end - lastRecord.begin())
                                 : static_cast<std::size_t>(fileLength - recordOffset(recordIndex));
     return {recordIndex, bufferPos};
+}
+
+HostResult<bool> endOfFileBefore(FileSystem &fileSystem, FileSystem::Handle handle,
+                                 std::uint64_t length) {
+    constexpr std::size_t pieceSize = 64 * 1024;
+    std::vector<std::uint8_t> piece(
+        static_cast<std::size_t>(std::min<std::uint64_t>(length, pieceSize)));
+    for (std::uint64_t offset = 0; offset < length;) {
+        const auto wanted =
+            static_cast<std::size_t>(std::min<std::uint64_t>(length - offset, piece.size()));
+        const auto read = fileSystem.readAt(handle, offset, std::span(piece).first(wanted));
+        if (!read.ok()) {
+            return HostFailure{read.error()};
+        }
+        const auto got = std::span(piece).first(read.value());
+        if (std::find(got.begin(), got.end(), endOfFileCode) != got.end()) {
+            return true;
+        }
+        if (read.value() < wanted) {
+            break;
+        }
+        offset += read.value();
+    }
+    return false;
 }
 
 } // namespace console

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "console/files/FileSystem.hpp"
 #include "console/files/TextRecords.hpp"
 
 #include <cstddef>
@@ -24,5 +25,10 @@ std::uint64_t lastRecordOf(std::uint64_t fileLength);
 // The append point of a file of that length whose last record holds lastRecord (00 beyond the
 // file's end). An empty file is appended to from its first byte.
 AppendPoint appendPointOf(std::uint64_t fileLength, const Record &lastRecord);
+
+// Whether the file's first `length` bytes hold an end-of-file byte: DOS ends the file's text
+// there, so that a line appended after it is never read. Reads a piece at a time.
+HostResult<bool> endOfFileBefore(FileSystem &fileSystem, FileSystem::Handle handle,
+                                 std::uint64_t length);
 
 } // namespace console

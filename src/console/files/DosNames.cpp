@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <array>
 #include <optional>
-#include <utility>
 
 namespace console {
 
@@ -62,21 +61,6 @@ std::optional<std::string> dosPart(std::string_view part) {
         return std::nullopt;
     }
     return extensionField.empty() ? name : name + "." + extensionField;
-}
-
-std::string joined(const std::string &directory, const std::string &name) {
-    return directory.ends_with('/') ? directory + name : directory + "/" + name;
-}
-
-// The entry of a folder that a DOS part names: the one spelt exactly as DOS spells it, else the
-// first whose upper-case spelling is the DOS part; none when the folder has no such entry.
-std::variant<std::optional<std::string>, ErrorCode>
-lookUp(FileSystem &fileSystem, FileSystem::Handle folder, const std::string &part) {
-    auto listed = fileSystem.listFolder(folder);
-    if (!listed.ok()) {
-        return ErrorCode::tooManyFiles;
-    }
-    return entryMatching(std::move(listed.value()), part);
 }
 
 } // namespace
@@ -135,60 +119,6 @@ std::variant<DosPath, ErrorCode> parseDosName(std::string_view name) {
         return ErrorCode::diskNotReady;
     }
     return path;
-}
-
-DosDrive::DosDrive(FileSystem &fileSystem, std::string root)
-    : fileSystem_(fileSystem), root_(std::move(root)) {}
-
-// Each folder on the way is opened from the one before, never through a link: a folder swapped
-// for a link while the name is looked up, or afterwards, cannot lead the file outside the drive.
-std::variant<HostFile, ErrorCode> DosDrive::hostFile(std::string_view dosName) const {
-    const auto parsed = parseDosName(dosName);
-    if (const auto *error = std::get_if<ErrorCode>(&parsed)) {
-        return *error;
-    }
-    const DosPath &parts = std::get<DosPath>(parsed);
-
-    const auto opened = fileSystem_.openDrive(root_);
-    if (!opened.ok()) {
-        return ErrorCode::tooManyFiles;
-    }
-    OpenFolder folder(fileSystem_, opened.value());
-    const auto root = fileSystem_.canonicalPath(root_);
-    if (!root.ok()) {
-        return ErrorCode::tooManyFiles;
-    }
-    std::string path = root.value();
-    for (auto part = parts.begin(); part + 1 != parts.end(); ++part) {
-        const auto found = lookUp(fileSystem_, folder.handle(), *part);
-        if (const auto *error = std::get_if<ErrorCode>(&found)) {
-            return *error;
-        }
-        const auto &name = std::get<std::optional<std::string>>(found);
-        if (!name) {
-            return ErrorCode::tooManyFiles;
-        }
-        auto next = fileSystem_.openFolder(folder.handle(), *name);
-        if (!next.ok()) {
-            return ErrorCode::tooManyFiles;
-        }
-        folder = OpenFolder(fileSystem_, next.value());
-        path = joined(path, *name);
-    }
-    const auto found = lookUp(fileSystem_, folder.handle(), parts.back());
-    if (const auto *error = std::get_if<ErrorCode>(&found)) {
-        return *error;
-    }
-    const auto &name = std::get<std::optional<std::string>>(found);
-    if (!name) {
-        return HostFile{joined(path, parts.back()), false, std::move(folder), parts.back()};
-    }
-    // Only a regular file is ever written to: a directory, a link, a device, a FIFO or a socket
-    // is no file DOS can open.
-    if (fileSystem_.entryKind(folder.handle(), *name) != EntryKind::regularFile) {
-        return ErrorCode::tooManyFiles;
-    }
-    return HostFile{joined(path, *name), true, std::move(folder), *name};
 }
 
 } // namespace console

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "console/base/ErrorReport.hpp"
-#include "console/files/FileSystem.hpp"
 
 #include <optional>
 #include <string>
@@ -25,34 +24,5 @@ std::variant<DosPath, ErrorCode> parseDosName(std::string_view name);
 // The entry of a folder that a part of a DOS name stands for: the one spelt exactly so, else
 // the first, in sorted order, that DOS's upper case makes so; nothing when none does.
 std::optional<std::string> entryMatching(std::vector<std::string> names, const std::string &part);
-
-// Where a DOS name lives on the host: the folder that holds it, open, and its entry there (the
-// existing one's spelling, or the DOS spelling of a new one). path says where that is, for
-// showing; the file is reached through the folder only.
-struct HostFile {
-    std::string path;
-    bool exists = false;
-    OpenFolder folder;
-    std::string name;
-};
-
-// Drive C: on the host: one host directory is its root, and also its current directory.
-// No name leads outside that directory, neither by ".." nor by a symbolic link: no link below
-// the root is ever followed.
-class DosDrive {
-public:
-    DosDrive(FileSystem &fileSystem, std::string root);
-
-    // The host file a DOS name stands for, or the error the name gives. An existing entry
-    // matches case-insensitively; a missing file gets its upper-case DOS name. A missing
-    // directory or a link on the way, or a name that is anything but a regular file (a
-    // directory, a link, a device, a FIFO, a socket), gives "Too many files". Opens no file,
-    // only the folders on the way; the one that holds the file comes with the answer.
-    std::variant<HostFile, ErrorCode> hostFile(std::string_view dosName) const;
-
-private:
-    FileSystem &fileSystem_;
-    std::string root_;
-};
 
 } // namespace console

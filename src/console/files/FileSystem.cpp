@@ -1,9 +1,10 @@
 #include "console/files/FileSystem.hpp"
 
+#include "console/files/PosixCalls.hpp"
+
 #include <cerrno>
 #include <cstdlib>
 #include <memory>
-#include <random>
 #include <thread>
 
 #include <dirent.h>
@@ -16,23 +17,7 @@ namespace console {
 
 namespace {
 
-constexpr mode_t newFileMode = 0666;
-constexpr mode_t permissionBits = 07777;
-// A temporary name starts with a dot and holds lower-case letters: no DOS name is spelt so.
-constexpr const char *temporaryNamePrefix = ".prompt-designer-";
-constexpr int temporaryNameTries = 100;
 constexpr std::chrono::milliseconds lockPollInterval{20};
-
-HostFailure lastError() {
-    return HostFailure{errno};
-}
-
-HostStatus statusOf(int returned) {
-    if (returned != 0) {
-        return lastError();
-    }
-    return {};
-}
 
 // A link in the folder is never followed, and only a regular file is kept open: it is checked
 // once open, so that no entry put in its place on the way is written to. The open never waits
@@ -84,6 +69,10 @@ HostResult<std::string> PosixFileSystem::canonicalPath(const std::string &path) 
         return lastError();
     }
     return std::string(resolved.get());
+}
+
+HostResult<std::string> PosixFileSystem::folderPath(Handle folder) {
+    return canonicalPath("/proc/self/fd/" + std::to_string(folder));
 }
 
 HostResult<FileSystem::Handle> PosixFileSystem::openFolder(Handle folder, const std::string &name) {
@@ -142,22 +131,6 @@ HostResult<FileSystem::Handle> PosixFileSystem::createFile(Handle folder, const 
     return openEntry(folder, name, O_RDWR | O_CREAT | O_EXCL);
 }
 
-HostResult<CreatedFile> PosixFileSystem::createTemporaryFile(Handle folder) {
-    std::random_device seed;
-    std::mt19937 random(seed());
-    HostError error = EEXIST;
-    for (int attempt = 0; attempt < temporaryNameTries && error == EEXIST; ++attempt) {
-        const std::string name = temporaryNamePrefix + std::to_string(::getpid()) + "-" +
-                                 std::to_string(random() % 1000000000u);
-        auto created = createFile(folder, name);
-        if (created.ok()) {
-            return CreatedFile{created.value(), name};
-        }
-        error = created.error();
-    }
-    return HostFailure{error};
-}
-
 HostResult<FileSystem::Handle> PosixFileSystem::openFile(Handle folder, const std::string &name) {
     return openEntry(folder, name, O_RDWR);
 }
@@ -167,28 +140,12 @@ HostResult<FileSystem::Handle> PosixFileSystem::openForReading(Handle folder,
     return openEntry(folder, name, O_RDONLY);
 }
 
-HostStatus PosixFileSystem::renameOver(Handle folder, const std::string &from,
-                                       const std::string &to) {
-    return statusOf(::renameat(folder, from.c_str(), folder, to.c_str()));
+LockDeadline PosixFileSystem::lockDeadlineFromNow() {
+    return std::chrono::steady_clock::now() + lockWait_;
 }
 
-HostStatus PosixFileSystem::removeFile(Handle folder, const std::string &name) {
-    return statusOf(::unlinkat(folder, name.c_str(), 0));
-}
-
-HostStatus PosixFileSystem::copyPermissions(Handle from, Handle to) {
-    struct stat status {};
-    if (::fstat(from, &status) != 0) {
-        return lastError();
-    }
-    // The owner first: changing it may clear set-ID bits. Only a process that may give files
-    // away (root, as under sudo) can keep another user's file theirs; for others it stays theirs.
-    (void)::fchown(to, status.st_uid, status.st_gid);
-    return statusOf(::fchmod(to, status.st_mode & permissionBits));
-}
-
-HostStatus PosixFileSystem::lockFile(Handle handle, const std::function<void()> &whileWaiting) {
-    const auto deadline = std::chrono::steady_clock::now() + lockWait_;
+HostStatus PosixFileSystem::lockFile(Handle handle, LockDeadline deadline,
+                                     const std::function<void()> &whileWaiting) {
     for (;;) {
         if (::flock(handle, LOCK_EX | LOCK_NB) == 0) {
             return {};

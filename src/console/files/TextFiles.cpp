@@ -2,10 +2,13 @@
 
 #include "console/base/AsciiCodes.hpp"
 #include "console/files/AppendPoint.hpp"
+#include "console/files/FileLock.hpp"
 #include "console/files/HostFaults.hpp"
+#include "console/files/RecordRestore.hpp"
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <span>
 #include <utility>
 #include <variant>
@@ -13,9 +16,6 @@
 namespace console {
 
 namespace {
-
-// How often an append opens its file again when the file was replaced while it waited.
-constexpr int appendAttempts = 3;
 
 // One location per operation that can fail, so that a report tells them apart.
 constexpr std::uint16_t textFileSegment = 0x1B04;
@@ -26,6 +26,7 @@ constexpr CodeLocation appendCreateLocation{textFileSegment, 0x01D8};
 constexpr CodeLocation appendOpenLocation{textFileSegment, 0x0206};
 constexpr CodeLocation appendLockLocation{textFileSegment, 0x021C};
 constexpr CodeLocation appendLengthLocation{textFileSegment, 0x0231};
+constexpr CodeLocation appendEarlyEndLocation{textFileSegment, 0x0248};
 constexpr CodeLocation appendReadLocation{textFileSegment, 0x0265};
 constexpr CodeLocation writeNoFileLocation{textFileSegment, 0x02C0};
 constexpr CodeLocation writeRecordLocation{textFileSegment, 0x02F4};
@@ -38,13 +39,11 @@ constexpr CodeLocation closeLocation{textFileSegment, 0x03E2};
 
 } // namespace
 
-TextFiles::TextFiles(FaultSink &faults, BreakCheck &breakCheck, FileSystem &fileSystem,
-                     std::string driveRoot)
-    : faults_(faults), breakCheck_(breakCheck), fileSystem_(fileSystem),
-      drive_(fileSystem, std::move(driveRoot)) {}
+TextFiles::TextFiles(FaultSink &faults, BreakCheck &breakCheck, const DosDrive &drive)
+    : faults_(faults), breakCheck_(breakCheck), fileSystem_(drive.fileSystem()), drive_(drive) {}
 
-// The program's end closes the file through closeOrUndo; this only gives the handle back, and
-// removes a replacement that was never finished.
+// The program's end closes the file through closeOrUndo; this only gives the handles back: a
+// new file or a replacement that was never finished is gone with them.
 TextFiles::~TextFiles() {
     if (file_) {
         release();
@@ -54,53 +53,56 @@ TextFiles::~TextFiles() {
 // At most one file is open: one still open is closed first.
 void TextFiles::openOutput(std::string_view name) {
     closeAll();
-    HostFile file = hostFileOf(name, outputNameLocation);
-    if (file.exists) {
-        createReplacement(std::move(file));
-        return;
-    }
-    auto created = fileSystem_.createFile(file.folder.handle(), file.name);
-    if (!created.ok()) {
-        reportFault(faults_, createFaultCode(created.error()), outputCreateLocation);
-    }
-    OpenFile open;
-    open.handle = created.value();
-    opened(std::move(open), std::move(file));
+    openReplacement(hostFileOf(name, outputNameLocation), outputCreateLocation, false);
 }
 
 void TextFiles::openAppend(std::string_view name) {
     closeAll();
     // A file replaced under its name while this one waited for its lock is no longer the one
-    // DOS reads: the name is looked up and opened again.
-    for (int attempt = 1;; ++attempt) {
-        const bool lastAttempt = attempt == appendAttempts;
+    // DOS reads: the name is looked up and opened again, for as long as the wait lasts.
+    const LockDeadline deadline = fileSystem_.lockDeadlineFromNow();
+    for (;;) {
         HostFile file = hostFileOf(name, appendNameLocation);
         if (!file.exists) {
-            auto created = fileSystem_.createFile(file.folder.handle(), file.name);
-            if (created.ok()) {
-                if (startAppend(std::move(file), created.value(), false, lastAttempt)) {
-                    return;
-                }
-                continue;
-            }
-            // Another designer has just created it: this one appends to it.
-            if (created.error() != EEXIST) {
-                reportFault(faults_, createFaultCode(created.error()), appendCreateLocation);
-            }
-        }
-        auto existing = fileSystem_.openFile(file.folder.handle(), file.name);
-        if (!existing.ok()) {
-            reportFault(faults_, createFaultCode(existing.error()), appendOpenLocation);
-        }
-        if (startAppend(std::move(file), existing.value(), true, lastAttempt)) {
+            openReplacement(std::move(file), appendCreateLocation, true);
+            file_->name = std::string(name);
             return;
+        }
+        const auto existing = fileSystem_.openFile(file.folder.handle(), file.name);
+        if (!existing.ok()) {
+            report(createFaultCode(existing.error()), appendOpenLocation);
+        }
+        const FileSystem::Handle handle = existing.value();
+        const auto letGo = [&] { (void)fileSystem_.close(handle); };
+        // The lock is taken before the append point is read, so that a second designer
+        // appending at the same time reads it afresh once the first has finished.
+        const HostStatus locked =
+            lockAsDesigners(fileSystem_, breakCheck_, handle, deadline, letGo);
+        if (!locked.ok()) {
+            letGo();
+            report(lockFaultCode(locked.error()), appendLockLocation);
+        }
+        if (fileSystem_.stillNamed(file.folder.handle(), file.name, handle)) {
+            startAppend(std::move(file), handle);
+            return;
+        }
+        letGo();
+        if (pastDeadline(deadline)) {
+            report(lockFaultCode(fileLockedElsewhere), appendLockLocation);
         }
     }
 }
 
 void TextFiles::writeText(std::string_view text, bool lineEnd) {
     if (!file_) {
-        reportFault(faults_, ErrorCode::badFileNumber, writeNoFileLocation);
+        report(ErrorCode::badFileNumber, writeNoFileLocation);
+    }
+    if (file_->appendedText) {
+        file_->appendedText->append(text);
+        if (lineEnd) {
+            file_->appendedText->append(
+                {static_cast<char>(carriageReturnCode), static_cast<char>(lineFeedCode)});
+        }
     }
     for (const char character : text) {
         addByte(static_cast<std::uint8_t>(character), writeRecordLocation);
@@ -128,21 +130,19 @@ void TextFiles::closeAll() {
         flush(closeFlushLocation);
         writeHeldRecord(closeAppendPointLocation);
     }
-    flush(closeFlushLocation);
-    if (file_->temporaryName) {
-        const HostStatus renamed =
-            fileSystem_.renameOver(file_->folder.handle(), *file_->temporaryName, file_->name);
-        if (!renamed.ok()) {
-            fail(diskFaultCode(renamed.error()), closeReplaceLocation);
+    if (file_->replacement) {
+        if (install()) {
+            return;
         }
-        file_->temporaryName.reset();
+    } else {
+        flush(closeFlushLocation);
     }
     const FileSystem::Handle handle = file_->handle;
     std::string hostPath = std::move(file_->hostPath);
     const bool faultless = !faultReported_;
-    forget();
+    file_.reset();
     if (const HostStatus closed = fileSystem_.close(handle); !closed.ok()) {
-        reportFault(faults_, diskFaultCode(closed.error()), closeLocation);
+        report(diskFaultCode(closed.error()), closeLocation);
     }
     if (faultless) {
         savedHostPath_ = std::move(hostPath);
@@ -152,68 +152,35 @@ void TextFiles::closeAll() {
 HostFile TextFiles::hostFileOf(std::string_view name, CodeLocation location) {
     auto found = drive_.hostFile(name);
     if (const auto *error = std::get_if<ErrorCode>(&found)) {
-        reportFault(faults_, *error, location);
+        report(*error, location);
     }
     return std::get<HostFile>(std::move(found));
 }
 
-// The new file is written under a name of its own in the same folder, and renamed over the old
-// one at closing. Writing into the old file would write through a hard link into whatever
-// else shares it, and a disk that fills up would leave neither the old text nor the new.
-// Only a file that could be written in place may be replaced: a read-only one stays, as DOS
-// keeps a read-only file from being deleted. The new file takes the old one's permissions.
-void TextFiles::createReplacement(HostFile file) {
-    const auto old = fileSystem_.openFile(file.folder.handle(), file.name);
-    if (!old.ok()) {
-        reportFault(faults_, createFaultCode(old.error()), outputCreateLocation);
-    }
-    auto created = fileSystem_.createTemporaryFile(file.folder.handle());
-    if (!created.ok()) {
-        (void)fileSystem_.close(old.value());
-        reportFault(faults_, createFaultCode(created.error()), outputCreateLocation);
-    }
-    (void)fileSystem_.copyPermissions(old.value(), created.value().handle);
-    const auto letGo = [&] {
-        (void)fileSystem_.close(old.value());
-        (void)fileSystem_.close(created.value().handle);
-        (void)fileSystem_.removeFile(file.folder.handle(), created.value().name);
-    };
-    if (const HostStatus locked = lockWaiting(old.value(), letGo); !locked.ok()) {
-        letGo();
-        reportFault(faults_, lockFaultCode(locked.error()), outputCreateLocation);
+// Writing into the old file would write through a hard link into whatever else shares it, and
+// a disk that fills up would leave neither the old text nor the new. Only a file that could be
+// written in place may be replaced: a read-only one stays, as DOS keeps a read-only file from
+// being deleted.
+void TextFiles::openReplacement(HostFile file, CodeLocation location, bool appending) {
+    std::string hostPath = file.path;
+    FileReplacement replacement(fileSystem_, breakCheck_, std::move(file));
+    if (const auto fault = replacement.begin()) {
+        report(replacementFaultCode(*fault), location);
     }
     OpenFile open;
-    open.handle = created.value().handle;
-    open.temporaryName = created.value().name;
-    open.replacedFile = old.value();
-    opened(std::move(open), std::move(file));
+    open.handle = replacement.handle();
+    open.replacement.emplace(std::move(replacement));
+    if (appending) {
+        open.appendedText.emplace();
+    }
+    opened(std::move(open), std::move(hostPath));
 }
 
-// The lock is taken before the append point is read, so that a second designer appending at
-// the same time reads it afresh once the first has finished.
-bool TextFiles::startAppend(HostFile file, FileSystem::Handle handle, bool existed,
-                            bool lastAttempt) {
-    const auto letGo = [&] {
-        (void)fileSystem_.close(handle);
-        if (!existed) {
-            (void)fileSystem_.removeFile(file.folder.handle(), file.name);
-        }
-    };
+void TextFiles::startAppend(HostFile file, FileSystem::Handle handle) {
     const auto abandon = [&](ErrorCode code, CodeLocation location) {
-        letGo();
-        reportFault(faults_, code, location);
-    };
-    const HostStatus locked = lockWaiting(handle, letGo);
-    if (!locked.ok()) {
-        abandon(lockFaultCode(locked.error()), appendLockLocation);
-    }
-    if (!fileSystem_.stillNamed(file.folder.handle(), file.name, handle)) {
         (void)fileSystem_.close(handle);
-        if (lastAttempt) {
-            reportFault(faults_, lockFaultCode(fileLockedElsewhere), appendLockLocation);
-        }
-        return false;
-    }
+        report(code, location);
+    };
     const auto length = fileSystem_.fileLength(handle);
     if (!length.ok()) {
         abandon(diskFaultCode(length.error()), appendLengthLocation);
@@ -221,13 +188,21 @@ bool TextFiles::startAppend(HostFile file, FileSystem::Handle handle, bool exist
     OpenFile open;
     open.handle = handle;
     open.lengthOnDisk = length.value();
-    AppendOrigin origin{.existed = existed, .length = length.value()};
+    AppendOrigin origin{.length = length.value()};
     if (origin.length > 0) {
         origin.lastRecordIndex = lastRecordOf(origin.length);
         const auto read =
             fileSystem_.readAt(handle, recordOffset(origin.lastRecordIndex), origin.lastRecord);
         if (!read.ok()) {
             abandon(diskFaultCode(read.error()), appendReadLocation);
+        }
+        const auto earlyEnd =
+            endOfFileBefore(fileSystem_, handle, recordOffset(origin.lastRecordIndex));
+        if (!earlyEnd.ok()) {
+            abandon(diskFaultCode(earlyEnd.error()), appendReadLocation);
+        }
+        if (earlyEnd.value()) {
+            abandon(ErrorCode::diskWriteProtect, appendEarlyEndLocation);
         }
     }
     const AppendPoint point = appendPointOf(origin.length, origin.lastRecord);
@@ -246,26 +221,14 @@ bool TextFiles::startAppend(HostFile file, FileSystem::Handle handle, bool exist
     open.held->appendPos = open.bufferPos;
     open.held->endAtAppendPoint = open.recordBuffer[open.bufferPos] == endOfFileCode;
     open.appendOrigin = origin;
-    opened(std::move(open), std::move(file));
-    return true;
+    open.folder = std::move(file.folder);
+    open.name = std::move(file.name);
+    opened(std::move(open), std::move(file.path));
 }
 
-// While another designer holds the file, the break key and an ending signal still end the
-// program at once; what was opened for the save is let go first.
-HostStatus TextFiles::lockWaiting(FileSystem::Handle handle, const std::function<void()> &letGo) {
-    try {
-        return fileSystem_.lockFile(handle, [this] { breakCheck_.endIfAsked(); });
-    } catch (const ProgramExit &) {
-        letGo();
-        throw;
-    }
-}
-
-void TextFiles::opened(OpenFile file, HostFile where) {
-    file.hostPath = std::move(where.path);
-    file.folder = std::move(where.folder);
-    file.name = std::move(where.name);
-    file_ = std::move(file);
+void TextFiles::opened(OpenFile file, std::string hostPath) {
+    file.hostPath = std::move(hostPath);
+    file_.emplace(std::move(file));
     faultReported_ = false;
 }
 
@@ -335,66 +298,74 @@ void TextFiles::flush(CodeLocation location) {
     }
 }
 
+bool TextFiles::install() {
+    const bool appending = file_->appendedText.has_value();
+    const auto fault = file_->replacement->install(!appending);
+    if (!fault) {
+        return false;
+    }
+    if (appending && fault->step == ReplacementFault::Step::name && fault->error == EEXIST) {
+        // Another designer made the file meanwhile: the text is appended to theirs.
+        const std::string dosName = std::move(file_->name);
+        const std::string text = std::move(*file_->appendedText);
+        release();
+        openAppend(dosName);
+        writeText(text, false);
+        closeAll();
+        return true;
+    }
+    fail(replacementFaultCode(*fault), closeReplaceLocation);
+}
+
 // Part of a record that failed may have reached the disk, past the file's end or over the bytes
 // it held there (a file-size limit stops a write in mid-record). The file gets back its length
 // and those bytes: it keeps whole records only and loses no byte it had.
 void TextFiles::putBack(std::uint64_t offset) {
-    restoreTail(file_->lengthOnDisk, offset, file_->recordOnDisk);
+    restoreTail(fileSystem_, file_->handle, file_->lengthOnDisk, offset, file_->recordOnDisk);
 }
 
-// Cuts the file back to length and writes the bytes that record held below that length at
-// offset again. A failure here leaves nothing better to do: the fault is being reported.
-void TextFiles::restoreTail(std::uint64_t length, std::uint64_t offset, const Record &record) {
-    (void)fileSystem_.truncate(file_->handle, length);
-    if (length > offset) {
-        const auto held =
-            static_cast<std::size_t>(std::min<std::uint64_t>(length - offset, recordSize));
-        (void)fileSystem_.writeAt(file_->handle, offset,
-                                  std::span<const std::uint8_t>(record).first(held));
-    }
-}
-
-// An append that cannot be finished would leave a cut PROMPT line over the old end-of-file byte,
-// which DOS would then run at every start: the file gets back its old length and last record,
-// so that it holds exactly what it held before, and a file the append created is removed.
+// An append that cannot be finished would leave a cut PROMPT line over the old end-of-file
+// byte, which DOS would then run at every start: the file gets back its old length and last
+// record, so that it holds exactly what it held before. Only this designer's own write is
+// undone: the undo goes through the handle the text went through, to the file it locked, and
+// it is done before the lock is let go. An append to a file that did not exist wrote a new
+// file that never had the name: it is given up, and the undo removes no file by its name.
 void TextFiles::undoAppend() {
     const AppendOrigin origin = *file_->appendOrigin;
-    restoreTail(origin.length, recordOffset(origin.lastRecordIndex), origin.lastRecord);
+    restoreTail(fileSystem_, file_->handle, origin.length, recordOffset(origin.lastRecordIndex),
+                origin.lastRecord);
     (void)fileSystem_.sync(file_->handle);
-    if (!origin.existed) {
-        (void)fileSystem_.removeFile(file_->folder.handle(), file_->name);
-    }
     release();
 }
 
-// A replacement given up is removed: the old file stays as it was.
+// A new file or a replacement given up never had the name: the old file, if any, stays as it
+// was.
 void TextFiles::release() {
-    (void)fileSystem_.close(file_->handle);
-    if (file_->temporaryName) {
-        (void)fileSystem_.removeFile(file_->folder.handle(), *file_->temporaryName);
-    }
-    forget();
-}
-
-void TextFiles::forget() {
-    if (file_->replacedFile) {
-        (void)fileSystem_.close(*file_->replacedFile);
+    if (file_->replacement) {
+        file_->replacement->abandon();
+    } else {
+        (void)fileSystem_.close(file_->handle);
     }
     file_.reset();
 }
 
-// A failed append is undone and the file closed. Otherwise "Disk full" closes the file before
-// the report, losing the unwritten record (and a replacement, keeping the old file), and any
-// other disk fault leaves it open, so that the ending's close tries once more; a fault on that
-// second try closes it too, so that the report comes once.
+// A failed append is undone and the file closed (an append to a new file gives it up). Otherwise
+// "Disk full" gives up the file before
+// the report (a new file is then not made, and a replaced one is kept), and any other disk
+// fault leaves it open, so that the ending's close tries once more; a fault on that second try
+// gives it up too, so that the report comes once.
 void TextFiles::fail(ErrorCode code, CodeLocation location) {
     if (file_->appendOrigin) {
         undoAppend();
-    } else if (code == ErrorCode::diskFull || faultReported_) {
+    } else if (file_->appendedText || code == ErrorCode::diskFull || faultReported_) {
         release();
     } else {
         faultReported_ = true;
     }
+    report(code, location);
+}
+
+void TextFiles::report(ErrorCode code, CodeLocation location) {
     reportFault(faults_, code, location);
 }
 

@@ -26,4 +26,9 @@ inline constexpr char missingGlyph = '?';
 // Appends the glyph as the character set writes it, or missingGlyph.
 void appendGlyph(std::string &out, char32_t glyph, CharacterSet set);
 
+// Text for the shell's terminal, from UTF-8: in the character set the screens use, with
+// missingGlyph for a glyph the set lacks, for a byte that is no UTF-8 and for every control
+// character (C0, DEL and C1), so that no byte of it controls the terminal; the line ends stay.
+std::string textForTheShell(std::string_view utf8, CharacterSet set);
+
 } // namespace console

@@ -4,6 +4,7 @@
 // describes it, and the file system through POSIX calls. This and the terminal folder are
 // what a port to another system replaces.
 #include "console/files/FileSystem.hpp"
+#include "console/terminal/CharacterSet.hpp"
 #include "console/terminal/TerminfoTerminal.hpp"
 
 #include <csignal>
@@ -22,6 +23,12 @@ inline bool onTerminal() {
 // instead of killing the program in the middle of a record.
 inline void prepareForFileWrites() {
     std::signal(SIGXFSZ, SIG_IGN);
+}
+
+// The character set the screens are drawn in, which every line for the shell is written in
+// too: the locale's.
+inline CharacterSet shellCharacterSet() {
+    return characterSetOfEnvironment();
 }
 
 } // namespace console

@@ -1,5 +1,7 @@
 #include "console/terminal/SignalPipe.hpp"
 
+#include "console/terminal/LinuxCalls.hpp"
+
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -40,12 +42,10 @@ extern "C" void noteSignal(int number, siginfo_t *info, void *) {
 // The signals that end the program by default and are no fault of its own, which it ends by
 // in order instead, putting the terminal back first.
 std::vector<int> endingSignals() {
-    std::vector<int> numbers{SIGHUP,  SIGINT,    SIGTERM, SIGQUIT, SIGUSR1, SIGUSR2, SIGPIPE,
-                             SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGIO,   SIGPWR,  SIGSTKFLT};
-    // SIGRTMIN leaves out the ones the C library keeps for itself.
-    for (int number = SIGRTMIN; number <= SIGRTMAX; ++number) {
-        numbers.push_back(number);
-    }
+    std::vector<int> numbers{SIGHUP,  SIGINT,  SIGTERM,   SIGQUIT, SIGUSR1, SIGUSR2,
+                             SIGPIPE, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGIO};
+    const std::vector<int> linuxOnly = linuxEndingSignals();
+    numbers.insert(numbers.end(), linuxOnly.begin(), linuxOnly.end());
     return numbers;
 }
 
@@ -79,7 +79,7 @@ SignalPipe::SignalPipe() {
         throw std::logic_error("only one signal pipe may exist");
     }
     int ends[2];
-    if (pipe2(ends, O_NONBLOCK | O_CLOEXEC) != 0) {
+    if (openNonBlockingPipe(ends) != 0) {
         throw std::system_error(errno, std::generic_category(), "pipe");
     }
     readEnd_ = ends[0];

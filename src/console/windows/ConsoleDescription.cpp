@@ -7,6 +7,7 @@ TerminalDescription windowsConsoleDescription() {
     description.type = "windows-console";
     description.cursorAddress = "\x1b[%i%p1%d;%p2%dH";
     description.clear = "\x1b[H\x1b[2J";
+    description.clearBelow = "\x1b[J";
     description.clearsInBackground = true;
     description.plainLook = "\x1b[0m";
     description.bold = "\x1b[1m";

@@ -28,9 +28,9 @@ SignalState state;
 
 BOOL WINAPI onControlEvent(DWORD event) {
     switch (event) {
+    // Ctrl-C typed comes as a key while the console's input is not processed; this is one that
+    // comes as a signal all the same (Wine's console in a terminal sends it so).
     case CTRL_C_EVENT:
-        // Comes as a key; this is one sent by another program to the whole console.
-        return TRUE;
     case CTRL_BREAK_EVENT:
         state.breakAsked = true;
         SetEvent(state.arrived);

@@ -65,7 +65,7 @@ WindowsConsole::WindowsConsole(const Clock &clock, TerminalSettings settings)
 }
 
 WindowsConsole::~WindowsConsole() {
-    restore();
+    handBack(nullptr);
 }
 
 // The visible window, not the buffer behind it, which may be taller.
@@ -185,7 +185,6 @@ void WindowsConsole::takeKeys(KeyQueue &queue) {
     }
     readInput();
     if (ending_) {
-        queue.pushEnding(*ending_);
         return;
     }
     if (signals_ && signals_->takeBreak()) {
@@ -228,18 +227,16 @@ void WindowsConsole::leave(const std::string &bytes) {
     signals_.reset();
 }
 
-void WindowsConsole::restore() {
-    if (active_) {
-        leave(leavingBytes());
+void WindowsConsole::handBack(const Screen *leftBehind) {
+    if (!active_) {
+        return;
     }
-}
-
-void WindowsConsole::restoreLeaving(const Screen &screen) {
-    if (active_) {
-        std::string bytes = leavingBytes();
-        bytes += screenLeftBehind(frames_, screen, windowRows_, windowColumns_);
-        leave(bytes);
+    std::string bytes = leavingBytes();
+    if (leftBehind != nullptr) {
+        bytes += screenLeftBehind(frames_, *leftBehind, windowRows_, windowColumns_,
+                                  description_.clearBelow);
     }
+    leave(bytes);
 }
 
 } // namespace console

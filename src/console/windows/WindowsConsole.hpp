@@ -30,18 +30,18 @@ public:
     WindowsConsole &operator=(const WindowsConsole &) = delete;
 
     void show(const Screen &screen) override;
-    // Also acts on what Windows told: a resized window redraws; a closed window, a log-off or
-    // a shut-down is passed on in the queue instead of any key.
+    // Also acts on what Windows told: a resized window shows the screen anew; once the window
+    // was closed, the user logged off or Windows shuts down, no key is taken.
     void takeKeys(KeyQueue &queue) override;
+    std::optional<int> endingSignal() const override { return ending_; }
     void waitForInput(std::optional<TimePoint> deadline) override;
     void sound(const Tone &tone) override;
     bool screenShown() const override;
 
-    // Puts the console back as it was found: modes, code pages, cursor and its shape, main
-    // screen. Safe to call twice.
-    void restore();
-    // As restore(), and then the screen stays on the console as the program showed it last.
-    void restoreLeaving(const Screen &screen);
+    // The console given back, once: modes, code pages, colours, cursor and its shape, the main
+    // screen. With a screen left behind, that screen then stands on the main screen; the
+    // cursor ends on a cleared line below it in the console's own colours.
+    void handBack(const Screen *leftBehind);
 
 private:
     void readInput();

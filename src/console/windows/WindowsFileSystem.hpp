@@ -3,10 +3,17 @@
 #include "console/files/FileSystem.hpp"
 
 #include <chrono>
+#include <map>
+#include <string>
+#include <windows.h>
 
 namespace console {
 
-// The host's own file system on Windows.
+// The host's own file system on Windows. Handles are the program's numbers for Windows' own.
+// A folder is held open from the moment it is opened, and while it is, it cannot be renamed or
+// removed, nor can a folder above it: a path below it always leads to it. Entries are opened
+// without following a reparse point (a symbolic link, a junction, a mount point), and one that
+// is a reparse point, or no file on a disk, is refused.
 class WindowsFileSystem final : public FileSystem {
 public:
     // How long lockFile waits for another designer to finish with the file.
@@ -17,19 +24,23 @@ public:
 
     HostResult<Handle> openDrive(const std::string &root) override;
     HostResult<std::string> canonicalPath(const std::string &path) override;
+    HostResult<std::string> folderPath(Handle folder) override;
     HostResult<Handle> openFolder(Handle folder, const std::string &name) override;
     HostResult<std::vector<std::string>> listFolder(Handle folder) override;
     EntryKind entryKind(Handle folder, const std::string &name) override;
 
     HostResult<Handle> createFile(Handle folder, const std::string &name) override;
-    HostResult<CreatedFile> createTemporaryFile(Handle folder) override;
+    HostResult<NewFile> createNewFile(Handle folder) override;
+    HostStatus linkNewFile(Handle folder, NewFile &file, const std::string &name) override;
+    HostStatus replaceWithNewFile(Handle folder, NewFile &file, const std::string &name) override;
+    void discardNewFile(Handle folder, const NewFile &file) override;
     HostResult<Handle> openFile(Handle folder, const std::string &name) override;
     HostResult<Handle> openForReading(Handle folder, const std::string &name) override;
-    HostStatus renameOver(Handle folder, const std::string &from, const std::string &to) override;
-    HostStatus removeFile(Handle folder, const std::string &name) override;
     HostStatus copyPermissions(Handle from, Handle to) override;
 
-    HostStatus lockFile(Handle handle, const std::function<void()> &whileWaiting = {}) override;
+    LockDeadline lockDeadlineFromNow() override;
+    HostStatus lockFile(Handle handle, LockDeadline deadline,
+                        const std::function<void()> &whileWaiting = {}) override;
     bool stillNamed(Handle folder, const std::string &name, Handle handle) override;
     HostResult<std::uint64_t> fileLength(Handle handle) override;
     HostResult<std::size_t> readAt(Handle handle, std::uint64_t offset,
@@ -41,7 +52,23 @@ public:
     HostStatus close(Handle handle) override;
 
 private:
+    struct OpenEntry {
+        HANDLE handle;
+        std::wstring path; // for a folder, what the names in it are appended to
+    };
+    Handle keep(HANDLE handle, std::wstring path);
+    const OpenEntry *find(Handle handle) const;
+    HANDLE handleOf(Handle handle) const;
+    // The full path of the entry in the folder; empty when either is not there.
+    std::wstring pathIn(Handle folder, const std::string &name) const;
+    HostResult<Handle> openEntry(Handle folder, const std::string &name, DWORD access,
+                                 DWORD disposition);
+    // Closes the program's handles of the file under the path; the numbers stay until closed.
+    void letGoOfOpenFile(const std::wstring &path);
+
     std::chrono::milliseconds lockWait_;
+    std::map<Handle, OpenEntry> open_;
+    Handle nextHandle_ = 1;
 };
 
 } // namespace console

@@ -2,6 +2,7 @@
 // One DOSBox-X run, in a process of its own (the parent restarts it when the WebAssembly
 // build dies while starting). Takes a run description as the parent's first message:
 //   { files: [{ name, bytes }], autoexec: [command...], enters: n, untilCursorBlinks }
+// or, instead of autoexec, dosboxConf: a whole configuration as its text.
 // and sends the parent:
 //   { shown: true }            once the first screenshot is taken
 //   { result: { log, screens } } at the end: the console's output and the screenshots
@@ -106,7 +107,10 @@ async function run(description) {
         contents: Uint8Array.from(bytes),
     }));
     const ci = await emulators.dosboxXNode([
-        { dosboxConf: dosboxConf(description.autoexec), jsdosConf: { version: '8' } },
+        {
+            dosboxConf: description.dosboxConf ?? dosboxConf(description.autoexec),
+            jsdosConf: { version: '8' },
+        },
         ...files,
     ]);
     let log = '';

@@ -25,4 +25,18 @@ async function showPrompt(files, batch, table) {
     return { screen, log: run.log, starts: run.starts };
 }
 
-module.exports = { showPrompt };
+// The same for a prompt that a DOSBox-X configuration's [autoexec] sets: DOSBox-X is started
+// with the configuration (its bytes), which must mount drive C and clear the screen itself;
+// NOBLINK.COM is on the drive for it.
+async function showConfiguredPrompt(configuration, table) {
+    const run = await runInDos({
+        files: [{ name: helperName, bytes: noBlink }],
+        dosboxConf: Buffer.from(configuration).toString('latin1'),
+        enters,
+        untilCursorBlinks: true,
+    });
+    const screen = readScreen(run.screens.slice(enters), table);
+    return { screen, log: run.log, starts: run.starts };
+}
+
+module.exports = { showPrompt, showConfiguredPrompt };

@@ -2,6 +2,7 @@
 // terminal emulator, for the DOS tests to compare with DOSBox-X's. Each case's drive, with
 // PREVIEW.BAT, and the screen (in the DOS tests' screen file form) go to a folder of the
 // case's name under $DOS_PREVIEWS when that is set.
+#include "DosScreenFile.hpp"
 #include "PreviewPrompts.hpp"
 #include "TerminalSession.hpp"
 #include "pty/ScreenSnapshot.hpp"
@@ -11,7 +12,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,53 +21,13 @@ using e2e::SessionOptions;
 using e2e::TerminalSession;
 using pty::describeScreen;
 using pty::ScreenSnapshot;
-using pty::TerminalColour;
 
 using PreviewCase = testing_support::PreviewPrompt;
+using dos_sessions::dosScreenFile;
 using testing_support::inCodePage437;
 
 std::vector<PreviewCase> previewCases() {
     return testing_support::previewPrompts(DOS_PREVIEW_PROMPTS);
-}
-
-// A terminal palette index as a PC colour number: the terminal's order is red, green, blue
-// from the low bit, the PC's blue, green, red.
-int pcColour(const TerminalColour &colour) {
-    if (colour.kind != TerminalColour::Kind::indexed || colour.index > 15) {
-        throw std::runtime_error("a cell in a colour outside the 16 of the palette");
-    }
-    const int index = colour.index;
-    return (index & 8) | ((index & 1) << 2) | (index & 2) | ((index & 4) >> 2);
-}
-
-// The screen as the DOS tests' screen file: glyph rows between bars, the PC colour maps,
-// the cursor. Blinking shows as the light background, as the DOS tests have DOSBox-X draw it.
-std::string dosScreenFile(const ScreenSnapshot &shown) {
-    std::ostringstream text;
-    std::ostringstream foreground;
-    std::ostringstream background;
-    text << "text:\n";
-    foreground << "foreground:\n" << std::hex;
-    background << "background:\n" << std::hex;
-    for (int row = 1; row <= 25; ++row) {
-        text << '|' << shown.text(row, 1, 80) << "|\n";
-        for (int column = 1; column <= 80; ++column) {
-            const auto &cell = shown.cell(row, column);
-            if (cell.reverse) {
-                throw std::runtime_error("a cell in the terminal's reverse video");
-            }
-            foreground << (pcColour(cell.foreground) | (cell.bold ? 8 : 0));
-            background << (pcColour(cell.background) | (cell.blink ? 8 : 0));
-        }
-        foreground << '\n';
-        background << '\n';
-    }
-    std::string cursor = "cursor: hidden\n";
-    if (shown.cursorVisible) {
-        cursor = "cursor: " + std::to_string(shown.cursorRow) + " " +
-                 std::to_string(shown.cursorColumn) + "\n";
-    }
-    return text.str() + foreground.str() + background.str() + cursor;
 }
 
 class PreviewScreenTest : public testing::TestWithParam<PreviewCase> {};

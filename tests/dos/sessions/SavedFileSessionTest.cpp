@@ -1,6 +1,7 @@
 // Designer sessions whose saved files the DOS tests then run in DOSBox-X. Each session's
 // drive (its working directory) is copied to a folder of the session's name under
 // $DOS_SAVED_FILES when that is set.
+#include "DosScreenFile.hpp"
 #include "FileBytes.hpp"
 #include "ProgramScreens.hpp"
 
@@ -9,13 +10,16 @@
 #include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
 using e2e::describeScreen;
 using e2e::Key;
 using e2e::ScreenSnapshot;
+using e2e::SessionOptions;
 using e2e::TerminalSession;
 using testing_support::fileBytes;
 using testing_support::savedPrompt;
@@ -94,8 +98,7 @@ void chooseColours(TerminalSession &session, const std::string &keys, EchoStrip 
 }
 
 void chooseText(TerminalSession &session, const std::string &text, EchoStrip &strip) {
-    session.typeText("w");
-    ASSERT_TRUE(session.waitForText(1, 1, "Enter text: ")) << describeScreen(session.screen());
+    e2e::openTextEntry(session);
     session.typeText(text);
     ASSERT_TRUE(session.waitForText(1, 1, "Enter text: " + text))
         << describeScreen(session.screen());
@@ -105,9 +108,10 @@ void chooseText(TerminalSession &session, const std::string &text, EchoStrip &st
         << describeScreen(session.screen());
 }
 
-void awaitSaveQuestion(TerminalSession &session) {
+void awaitSaveQuestion(TerminalSession &session,
+                       const std::string &otherKey = "your AUTOEXEC.BAT file") {
     session.typeText("x");
-    ASSERT_TRUE(session.waitForText(24, 1, "any other key to add this to your AUTOEXEC.BAT file"))
+    ASSERT_TRUE(session.waitForText(24, 1, "any other key to add this to " + otherKey))
         << describeScreen(session.screen());
     session.settle();
 }
@@ -290,6 +294,89 @@ TEST(SavedFileSessionTest, NewPromptFileWithRedirectionPipeAndPercentInItsText) 
     EXPECT_EQ(fileBytes(session.directory() / "TYPED.BAT"),
               savedPrompt("PROMPT $l50%% $b ok$g$p$g"));
     keepDriveForDos(session, "typed-text");
+}
+
+// A DOSBox-X configuration as its users keep one, with settings, comments, blank lines and a
+// start-up section that mounts the drive: the designer adds its line to [autoexec] (--conf),
+// and --preview --conf shows the prompt the DOS tests then see DOSBox-X show when started with
+// the saved configuration. The configuration and the preview go to a folder of the case's name
+// under $DOS_SAVED_FILES/configurations.
+void saveIntoConfiguration(const std::string &name, const std::string &before,
+                           const std::string &after) {
+    SessionOptions designing;
+    designing.arguments = {"--conf", "dosbox-x.conf"};
+    TerminalSession session(designing);
+    const std::filesystem::path configuration = session.directory() / "dosbox-x.conf";
+    writeFile(configuration, before);
+    e2e::startAndWaitForStartScreen(session);
+    EchoStrip strip;
+    ASSERT_NO_FATAL_FAILURE(chooseColours(session, "ar", strip));
+    ASSERT_NO_FATAL_FAILURE(choose(session, "t", strip, "Print path"));
+    ASSERT_NO_FATAL_FAILURE(chooseColours(session, "hk", strip));
+    ASSERT_NO_FATAL_FAILURE(choose(session, "o", strip, "Print >"));
+    ASSERT_NO_FATAL_FAILURE(awaitSaveQuestion(session, "[autoexec] of dosbox-x.conf"));
+    session.pressKey(Key::enter);
+    ASSERT_NO_FATAL_FAILURE(awaitClosingScreenAndEnd(session));
+    EXPECT_EQ(fileBytes(configuration), after);
+
+    SessionOptions previewing;
+    previewing.arguments = {"--preview", "--conf", configuration.string()};
+    TerminalSession preview(previewing);
+    preview.startProgram();
+    ASSERT_TRUE(preview.waitUntil([&] { return !preview.output().empty(); }));
+    preview.settle(TerminalSession::Timeout{500});
+    const ScreenSnapshot shown = preview.screen();
+    ASSERT_TRUE(preview.running()) << describeScreen(shown);
+    const std::string screenFile = dos_sessions::dosScreenFile(shown);
+    preview.typeText(" ");
+    EXPECT_EQ(preview.waitForExit(), 0);
+
+    if (const char *root = std::getenv("DOS_SAVED_FILES")) {
+        const std::filesystem::path target = std::filesystem::path(root) / "configurations" / name;
+        std::filesystem::remove_all(target);
+        std::filesystem::create_directories(target);
+        std::filesystem::copy(configuration, target / "dosbox-x.conf");
+        std::ofstream(target / "preview.txt", std::ios::binary) << screenFile;
+    }
+}
+
+// What DOSBox-X runs before the prompt is set, as the other DOS tests run it: the drive
+// mounted, blinking off (NOBLINK.COM, which the DOS tests put on the drive), the screen cleared.
+const std::string startUp = "@echo off\r\nmount c .\r\nc:\r\nnoblink\r\ncls\r\n";
+const std::string promptLine = "PROMPT $e[30;47m$p$e[37;40m$g\r\n";
+
+TEST(SavedFileSessionTest, PromptAddedToTheAutoexecOfADosboxXConfiguration) {
+    const std::string settings = "# DOSBox-X settings\r\n[sdl]\r\nautolock=true\r\n\r\n"
+                                 "[dos]\r\nansi.sys=true\r\n\r\n[autoexec]\r\n# Start-up\r\n";
+    const std::string after = "\r\n# The end of the start-up lines\r\n";
+    saveIntoConfiguration("commented", settings + startUp + after,
+                          settings + startUp + promptLine + after);
+}
+
+// DOSBox-X's Z:\AUTOEXEC.BAT holds 4096 bytes, 38 of them taken by its own SET BLASTER line
+// and the closing NUL: a section of 4058 bytes with the new line, each command counted with a
+// CR LF, is the most the designer writes, and DOSBox-X runs it.
+TEST(SavedFileSessionTest, PromptAddedToASectionUpToItsLimit) {
+    constexpr std::size_t sectionLimit = 4058;
+    constexpr std::size_t lineEndThere = 2;
+    const std::vector<std::string> commands = {
+        "@echo off", "mount c .", "c:", "noblink", "cls", "PROMPT $e[30;47m$p$e[37;40m$g"};
+    std::size_t left = sectionLimit;
+    for (const std::string &command : commands) {
+        left -= command.size() + lineEndThere;
+    }
+    const std::size_t fillerBytes = 100;
+    const std::string fillerLine = "rem " + std::string(fillerBytes - 4 - lineEndThere, '-');
+    std::string filler;
+    while (left >= 2 * fillerBytes) {
+        filler += fillerLine + "\n";
+        left -= fillerBytes;
+    }
+    filler += "rem " + std::string(left - 4 - lineEndThere, 'x') + "\n";
+    const std::string head = "[autoexec]\n@echo off\n" + filler;
+    const std::string tail = "mount c .\nc:\nnoblink\ncls\n";
+    saveIntoConfiguration("section-at-its-limit", head + tail,
+                          head + tail + commands.back() + "\n");
 }
 
 } // namespace

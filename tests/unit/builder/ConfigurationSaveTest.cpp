@@ -4,6 +4,7 @@
 #include "builder/ConfigurationSave.hpp"
 #include "ConsoleFixture.hpp"
 #include "FakeFileSystem.hpp"
+#include "OpenedDrive.hpp"
 #include "ScreenText.hpp"
 #include "builder/Designer.hpp"
 #include "dosprompt/AutoexecEdit.hpp"
@@ -45,7 +46,8 @@ protected:
     }
 
     FakeFileSystem fileSystem;
-    console::TextFiles files{console, console, fileSystem, "/"};
+    console::DosDrive drive = testing_support::openedDrive(fileSystem, "/");
+    console::TextFiles files{console, console, drive};
     console::HostFileRewrite configuration{console, console, fileSystem, configurationPath};
     builder::Designer designer{console, files, &configuration};
 };
@@ -139,6 +141,18 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"SectionFull",
                     "[autoexec]\n" + std::string(dosprompt::autoexecSectionLimit - 2, 'x') + "\n",
                     "Disk full"}));
+
+TEST_F(ConfigurationSaveTest, AFileAnotherDesignerKeepsLockedIsLeftAsItWas) {
+    fileSystem.addFile(configurationPath, bytesOf(configurationText));
+    fileSystem.plan(FakeFileSystem::Operation::lock, {.error = console::fileLockedElsewhere});
+    terminal.type("\r");
+    const auto exit = save("T");
+    EXPECT_EQ(exit.status(), console::exitAfterError);
+    EXPECT_TRUE(trimmedRow(console.screen(), 22).starts_with("Disk Write Protect at address "));
+    EXPECT_EQ(configurationBytes(), configurationText);
+    EXPECT_EQ(fileSystem.filePaths(), std::vector<std::string>{configurationPath});
+    EXPECT_EQ(fileSystem.openHandles(), 0u);
+}
 
 TEST_F(ConfigurationSaveTest, AFullDiskLeavesTheOldFileAndNoTemporaryOne) {
     fileSystem.addFile(configurationPath, bytesOf(configurationText));

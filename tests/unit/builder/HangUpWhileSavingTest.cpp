@@ -1,6 +1,7 @@
 #include "ConsoleFixture.hpp"
 #include "FakeClock.hpp"
 #include "FakeFileSystem.hpp"
+#include "OpenedDrive.hpp"
 #include "builder/Designer.hpp"
 #include "console/Console.hpp"
 #include "console/files/TextFiles.hpp"
@@ -73,7 +74,8 @@ Ending runHangingUpAfter(FakeFileSystem &fileSystem, const std::string &keys, in
     FakeClock clock;
     HangingUpTerminal terminal(keys, calls);
     console::Console console(terminal, clock);
-    console::TextFiles files(console, console, fileSystem, "/");
+    const console::DosDrive drive = testing_support::openedDrive(fileSystem, "/");
+    console::TextFiles files(console, console, drive);
     console.setFileCloser([&files] { files.closeOrUndo(); });
     builder::Designer designer(console, files);
     try {

@@ -1,4 +1,5 @@
 #include "DesignerFixture.hpp"
+#include "ExpectedScreens.hpp"
 #include "ScreenText.hpp"
 
 #include <gtest/gtest.h>
@@ -9,40 +10,10 @@ using testing_support::DesignerFixture;
 
 class StartUpTest : public ::testing::Test, protected DesignerFixture {};
 
-const char *const startScreen[25] = {
-    "        Enter a letter, or hit 'W' for text, or hit 'X' to save & quit",
-    "",
-    "     A -- Save cursor position              L -- Print $ (why would you?)",
-    "     B -- Restore cursor position           M -- Print version",
-    "     C -- Home cursor                       N -- Print default drive",
-    "     D -- Clear screen                      O -- Print >",
-    "     E -- Clear line                        P -- Print <",
-    "     F -- Move cursor up one                Q -- Print a bar (|)",
-    "     G -- Move cursor down one              R -- Print =",
-    "     H -- Move cursor right one             S -- Erase previous character",
-    "     I -- Move cursor left one              T -- Print path",
-    "     J -- Print time                        U -- CR+LF (carriage return)",
-    "     K -- Print date                        V -- Change colors",
-    "",
-    "",
-    "",
-    "",
-    "",
-    "",
-    "",
-    "",
-    "",
-    "",
-    "",
-    " KTV                            MARBLEHOLLOWS                              1985",
-};
-
 TEST_F(StartUpTest, ScreenIsTheMenuOnRedWithTheBannerBelow) {
-    for (int row = 1; row <= 25; ++row) {
-        EXPECT_EQ(testing_support::trimmedRow(screen(), row), startScreen[row - 1])
-            << "row " << row;
-    }
-    EXPECT_EQ(testing_support::rowText(screen(), 25).size(), 80u);
+    // The start screen the end-to-end tests see on a terminal, glyph for glyph.
+    EXPECT_EQ(testing_support::glyphRows(screen()),
+              testing_support::glyphRows(testing_support::expectedScreen("start-screen.txt")));
     EXPECT_TRUE(
         testing_support::rowsHaveColours(screen(), 1, 23, console::brightWhite, console::red));
     EXPECT_TRUE(testing_support::rowsHaveColours(screen(), 24, 25, console::black, console::white));

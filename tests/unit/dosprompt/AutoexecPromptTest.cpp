@@ -80,6 +80,9 @@ INSTANTIATE_TEST_SUITE_P(
             "FolderChanged",
             "mount c /x\nc:\ncd games\ncall a.bat\ncall \\b.bat\n",
             {"not followed: the section changes the folder of drive C:", "call /x C: \\B.BAT"}},
+        StepsCase{"FolderChangedOnADriveNotMounted",
+                  "cd c:\\games\nc:\ncall a.bat\n",
+                  {"not followed: the section mounts no folder as drive C:"}},
         StepsCase{"NothingAfterExit", "prompt $g\nexit\nprompt $n\n", {"prompt $g"}},
         StepsCase{"CommentsAndOtherSectionsAreNotRun",
                   "# prompt $t\n[dos]\nprompt=$n\n[autoexec]\nprompt $d\n",
@@ -153,6 +156,19 @@ TEST_F(AutoexecPromptTest, NoPromptLineIsAProblemThatNamesTheCallsNotFollowed) {
               "\"/home/me/dosbox-x.conf\" has no PROMPT line in [autoexec]; \"call autoexec\" in "
               "[autoexec] is not followed: drive C: is mounted from \".\", a folder relative to "
               "where DOSBox-X starts");
+}
+
+TEST_F(AutoexecPromptTest, AnAnsiDriverTurnedOffIsSaid) {
+    configure("[dos]\nansi.sys = true\n[autoexec]\nprompt $e[32m$p$g\n[DOS]\nANSI.SYS= \"Off\"\n");
+    const auto found = load();
+    ASSERT_TRUE(std::holds_alternative<dosprompt::AutoexecPrompt>(found));
+    EXPECT_EQ(std::get<dosprompt::AutoexecPrompt>(found).notes,
+              std::vector<std::string>{"[dos] of \"/home/me/dosbox-x.conf\" sets ansi.sys=Off: "
+                                       "DOSBox-X carries out none of the prompt's $e sequences."});
+    configure("[dos]\nansi.sys=false\nansi.sys=1\n[autoexec]\nprompt $p$g\n");
+    const auto on = load();
+    ASSERT_TRUE(std::holds_alternative<dosprompt::AutoexecPrompt>(on));
+    EXPECT_TRUE(std::get<dosprompt::AutoexecPrompt>(on).notes.empty());
 }
 
 TEST_F(AutoexecPromptTest, MissingAndBinaryFilesAreProblems) {

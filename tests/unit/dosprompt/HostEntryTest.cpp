@@ -1,6 +1,7 @@
 #include "dosprompt/HostEntry.hpp"
 
 #include "FileBytes.hpp"
+#include "OpenedDrive.hpp"
 #include "TemporaryDirectory.hpp"
 
 #include <gtest/gtest.h>
@@ -48,7 +49,9 @@ protected:
 
     const fs::path &root() const { return drive.path(); }
     std::optional<std::string> refused(const char *dosName) const {
-        return dosprompt::refusedEntry(root().string(), dosName);
+        console::PosixFileSystem fileSystem;
+        return dosprompt::refusedEntry(testing_support::openedDrive(fileSystem, root().string()),
+                                       dosName);
     }
 
     TemporaryDirectory drive;

@@ -1,6 +1,7 @@
 #include "dosprompt/PromptFile.hpp"
 #include "FakeFileSystem.hpp"
 #include "FileBytes.hpp"
+#include "OpenedDrive.hpp"
 #include "TemporaryDirectory.hpp"
 
 #include <gtest/gtest.h>
@@ -35,7 +36,8 @@ TEST(PromptFileTest, ReadsTheWholeFileThroughTheDrivesFileSystemAndClosesIt) {
                        bytesOf(longPreamble() + "PROMPT $p$g\r\n" + longPreamble() +
                                "@prompt $e[32m$n$g\r\n\x1aPROMPT $t\r\n"));
 
-    const auto loaded = dosprompt::loadPromptLine(fileSystem, driveRoot, "\\AUTOEXEC.BAT");
+    const auto loaded = dosprompt::loadPromptLine(
+        testing_support::openedDrive(fileSystem, driveRoot), "\\AUTOEXEC.BAT");
 
     const auto *prompt = std::get_if<dosprompt::PromptLine>(&loaded);
     ASSERT_NE(prompt, nullptr) << std::get<dosprompt::PromptFileProblem>(loaded).message;
@@ -49,7 +51,8 @@ TEST(PromptFileTest, AReadFaultIsReportedWithItsCauseAndTheFileClosed) {
     fileSystem.addFile("/AUTOEXEC.BAT", bytesOf("PROMPT $p$g\r\n"));
     fileSystem.plan(FakeFileSystem::Operation::read, {EIO});
 
-    const auto loaded = dosprompt::loadPromptLine(fileSystem, driveRoot, "\\AUTOEXEC.BAT");
+    const auto loaded = dosprompt::loadPromptLine(
+        testing_support::openedDrive(fileSystem, driveRoot), "\\AUTOEXEC.BAT");
 
     const auto *problem = std::get_if<dosprompt::PromptFileProblem>(&loaded);
     ASSERT_NE(problem, nullptr);
@@ -104,7 +107,8 @@ TEST(PromptFileOnTheDiskTest, ALargeSparseFileIsReadToItsLastLine) {
                     "\r\nPROMPT $n$g\r\n");
     console::PosixFileSystem fileSystem;
 
-    const auto loaded = dosprompt::loadPromptLine(fileSystem, drive.path(), "AUTOEXEC.BAT");
+    const auto loaded = dosprompt::loadPromptLine(
+        testing_support::openedDrive(fileSystem, drive.path()), "AUTOEXEC.BAT");
 
     const auto *prompt = std::get_if<dosprompt::PromptLine>(&loaded);
     ASSERT_NE(prompt, nullptr) << std::get<dosprompt::PromptFileProblem>(loaded).message;
@@ -116,7 +120,8 @@ TEST(PromptFileOnTheDiskTest, AHugePromptLineIsCountedWholeAndHeldInPart) {
     writeSparseFile(drive.path() / "AUTOEXEC.BAT", "PROMPT $t", largeHole, "$g\r\n\x1a");
     console::PosixFileSystem fileSystem;
 
-    const auto loaded = dosprompt::loadPromptLine(fileSystem, drive.path(), "AUTOEXEC.BAT");
+    const auto loaded = dosprompt::loadPromptLine(
+        testing_support::openedDrive(fileSystem, drive.path()), "AUTOEXEC.BAT");
 
     const auto *prompt = std::get_if<dosprompt::PromptLine>(&loaded);
     ASSERT_NE(prompt, nullptr) << std::get<dosprompt::PromptFileProblem>(loaded).message;

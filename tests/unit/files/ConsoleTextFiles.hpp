@@ -1,5 +1,6 @@
 #pragma once
 
+#include "OpenedDrive.hpp"
 #include "console/Console.hpp"
 #include "console/files/TextFiles.hpp"
 
@@ -7,12 +8,18 @@
 
 namespace text_file_checks {
 
-// Text files that report to the console and are closed by its ending, as the program wires them.
-class ConsoleTextFiles : public console::TextFiles {
+struct HeldDrive {
+    console::DosDrive drive;
+};
+
+// Text files on drive C: at the folder, reporting to the console and closed by its ending, as
+// the program wires them.
+class ConsoleTextFiles : private HeldDrive, public console::TextFiles {
 public:
     ConsoleTextFiles(console::Console &console, console::FileSystem &fileSystem,
-                     std::string driveRoot)
-        : TextFiles(console, console, fileSystem, std::move(driveRoot)) {
+                     const std::string &drivePath)
+        : HeldDrive{testing_support::openedDrive(fileSystem, drivePath)},
+          TextFiles(console, console, HeldDrive::drive) {
         console.setFileCloser([this] { closeOrUndo(); });
     }
 };

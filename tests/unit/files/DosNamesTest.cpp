@@ -1,8 +1,10 @@
 #include "console/files/DosNames.hpp"
 #include "FakeFileSystem.hpp"
 #include "FileBytes.hpp"
+#include "OpenedDrive.hpp"
 #include "SpecialEntries.hpp"
 #include "TemporaryDirectory.hpp"
+#include "console/files/DosDrive.hpp"
 
 #include <gtest/gtest.h>
 
@@ -194,7 +196,7 @@ struct ResolveCase {
 };
 
 TEST_F(DosDriveOnHost, NamesLeadToHostFilesInsideTheDrive) {
-    const DosDrive onDrive(fileSystem, root.string());
+    const DosDrive onDrive = testing_support::openedDrive(fileSystem, root.string());
     const ResolveCase cases[] = {
         {"\\AUTOEXEC.BAT", Host{"autoexec.bat", true}},
         {"autoexec.bat", Host{"autoexec.bat", true}},
@@ -243,7 +245,7 @@ class SpecialEntryOnHostDrive
 TEST_P(SpecialEntryOnHostDrive, IsNoFile) {
     using testing_support::SpecialEntry;
     const SpecialEntry entry = GetParam();
-    const DosDrive onDrive(fileSystem, root.string());
+    const DosDrive onDrive = testing_support::openedDrive(fileSystem, root.string());
     fs::create_symlink("special", root / "SPECIAL.LNK");
     const fs::path path = root / "special";
     if (!testing_support::makeSpecialEntry(path, entry)) {
@@ -265,14 +267,14 @@ TEST_F(DosDriveOnHost, TheRootMayBeGivenInAnySpelling) {
                                      (root / "DOSLINK" / "..").string()};
     for (const auto &spelling : spellings) {
         SCOPED_TRACE(spelling);
-        const DosDrive onDrive(fileSystem, spelling);
+        const DosDrive onDrive = testing_support::openedDrive(fileSystem, spelling);
         EXPECT_EQ(resolved(onDrive, "\\AUTOEXEC.BAT"), Resolved(Host{"autoexec.bat", true}));
         EXPECT_EQ(resolved(onDrive, "..\\PARENT.TXT"), Resolved(Host{"PARENT.TXT", false}));
     }
 }
 
 TEST_F(DosDriveOnHost, ResolvingTouchesNothing) {
-    const DosDrive onDrive(fileSystem, root.string());
+    const DosDrive onDrive = testing_support::openedDrive(fileSystem, root.string());
     for (const char *name : {"NEW.BAT", "DOS\\NEW.TXT", "NOWHERE\\FILE", "D:\\X"}) {
         (void)onDrive.hostFile(name);
     }
@@ -285,7 +287,7 @@ TEST(DosDriveAtHostRoot, PathsHaveSingleSlashes) {
     testing_support::FakeFileSystem fileSystem;
     fileSystem.addFile("/autoexec.bat");
     fileSystem.addDirectory("/dos");
-    const DosDrive onDrive(fileSystem, "/");
+    const DosDrive onDrive = testing_support::openedDrive(fileSystem, "/");
     const auto existing = onDrive.hostFile("\\AUTOEXEC.BAT");
     ASSERT_TRUE(std::holds_alternative<HostFile>(existing));
     EXPECT_EQ(std::get<HostFile>(existing).path, "/autoexec.bat");

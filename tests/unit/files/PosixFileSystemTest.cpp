@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include <array>
 #include <cerrno>
 #include <filesystem>
@@ -144,28 +147,51 @@ TEST(PosixFileSystem, FollowsNoLinkBelowTheDrive) {
     EXPECT_TRUE(disk.close(root.value()).ok());
 }
 
-TEST(PosixFileSystem, ATemporaryFileIsRenamedOverTheOldOne) {
+std::vector<std::string> namesIn(const fs::path &directory) {
+    std::vector<std::string> names;
+    for (const auto &entry : fs::directory_iterator(directory)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(PosixFileSystem, ANewFileHasNoNameUntilItIsLinkedInOrRenamedOver) {
     TemporaryDirectory directory;
     testing_support::writeFile(directory.path() / "OLD.BAT", "old text");
     fs::create_hard_link(directory.path() / "OLD.BAT", directory.path() / "other");
     console::PosixFileSystem disk;
     const OpenDirectory folder(directory.path());
-    auto created = disk.createTemporaryFile(folder.handle);
-    ASSERT_TRUE(created.ok());
-    const console::CreatedFile temporary = created.value();
-    EXPECT_TRUE(temporary.name.starts_with("."));
-    auto second = disk.createTemporaryFile(folder.handle);
-    ASSERT_TRUE(second.ok());
-    EXPECT_NE(second.value().name, temporary.name);
-    EXPECT_TRUE(disk.close(second.value().handle).ok());
-    EXPECT_TRUE(disk.removeFile(folder.handle, second.value().name).ok());
+    auto replacing = disk.createNewFile(folder.handle);
+    auto linking = disk.createNewFile(folder.handle);
+    ASSERT_TRUE(replacing.ok() && linking.ok());
+    ASSERT_TRUE(disk.writeAt(replacing.value().handle, 0, bytesOf("new")).ok());
+    ASSERT_TRUE(disk.writeAt(linking.value().handle, 0, bytesOf("linked")).ok());
+    const std::vector<std::string> before{"OLD.BAT", "other"};
+    EXPECT_EQ(namesIn(directory.path()), before);
 
-    ASSERT_TRUE(disk.writeAt(temporary.handle, 0, bytesOf("new")).ok());
-    ASSERT_TRUE(disk.close(temporary.handle).ok());
-    ASSERT_TRUE(disk.renameOver(folder.handle, temporary.name, "OLD.BAT").ok());
+    EXPECT_EQ(disk.linkNewFile(folder.handle, linking.value(), "OLD.BAT").error(), EEXIST);
+    ASSERT_TRUE(disk.linkNewFile(folder.handle, linking.value(), "NEW.BAT").ok());
+    ASSERT_TRUE(disk.replaceWithNewFile(folder.handle, replacing.value(), "OLD.BAT").ok());
+    EXPECT_TRUE(disk.close(replacing.value().handle).ok());
+    EXPECT_TRUE(disk.close(linking.value().handle).ok());
     EXPECT_EQ(testing_support::fileBytes(directory.path() / "OLD.BAT"), "new");
+    EXPECT_EQ(testing_support::fileBytes(directory.path() / "NEW.BAT"), "linked");
     EXPECT_EQ(testing_support::fileBytes(directory.path() / "other"), "old text");
-    EXPECT_FALSE(fs::exists(directory.path() / temporary.name));
+    const std::vector<std::string> after{"NEW.BAT", "OLD.BAT", "other"};
+    EXPECT_EQ(namesIn(directory.path()), after);
+}
+
+TEST(PosixFileSystem, ANewFileNeverLinkedInLeavesNothing) {
+    TemporaryDirectory directory;
+    console::PosixFileSystem disk;
+    const OpenDirectory folder(directory.path());
+    auto created = disk.createNewFile(folder.handle);
+    ASSERT_TRUE(created.ok());
+    ASSERT_TRUE(disk.writeAt(created.value().handle, 0, bytesOf("text")).ok());
+    disk.discardNewFile(folder.handle, created.value());
+    EXPECT_TRUE(disk.close(created.value().handle).ok());
+    EXPECT_EQ(namesIn(directory.path()), std::vector<std::string>{});
 }
 
 TEST(PosixFileSystem, ALockHeldElsewhereIsWaitedForThenRefused) {
@@ -176,10 +202,11 @@ TEST(PosixFileSystem, ALockHeldElsewhereIsWaitedForThenRefused) {
     const auto first = disk.openFile(folder.handle, "LOCKED");
     const auto second = disk.openFile(folder.handle, "LOCKED");
     ASSERT_TRUE(first.ok() && second.ok());
-    EXPECT_TRUE(disk.lockFile(first.value()).ok());
-    EXPECT_EQ(disk.lockFile(second.value()).error(), console::fileLockedElsewhere);
+    EXPECT_TRUE(disk.lockFile(first.value(), disk.lockDeadlineFromNow()).ok());
+    EXPECT_EQ(disk.lockFile(second.value(), disk.lockDeadlineFromNow()).error(),
+              console::fileLockedElsewhere);
     EXPECT_TRUE(disk.close(first.value()).ok());
-    EXPECT_TRUE(disk.lockFile(second.value()).ok());
+    EXPECT_TRUE(disk.lockFile(second.value(), disk.lockDeadlineFromNow()).ok());
     EXPECT_TRUE(disk.close(second.value()).ok());
 }
 

@@ -17,6 +17,7 @@ using console::ErrorCode;
 using console::TextFiles;
 using testing_support::bytesOf;
 using testing_support::exitOf;
+using testing_support::inWholeRecords;
 using testing_support::FakeFileSystem;
 using Operation = FakeFileSystem::Operation;
 
@@ -50,27 +51,38 @@ TEST_F(TextFilesOnFakeDisk, WriteFaultsGiveTheirReports) {
     }
 }
 
-TEST_F(TextFilesOnFakeDisk, DiskFullOnTheFirstRecordLeavesAnEmptyFile) {
-    disk.plan(Operation::write, {.error = ENOSPC, .partialBytes = 64});
-    files.openOutput("FULL.TXT");
-    writePrompt(files);
-
-    expectReport([&] { files.closeAll(); }, "Disk full");
-    EXPECT_TRUE(disk.hasFile(onDrive("FULL.TXT")));
-    EXPECT_TRUE(disk.bytes(onDrive("FULL.TXT")).empty());
-    // The file was closed before the report: the ending found nothing to write.
-    EXPECT_EQ(disk.calls(Operation::write), 1);
-    EXPECT_EQ(disk.openHandles(), 0u);
-}
-
-TEST_F(TextFilesOnFakeDisk, DiskFullKeepsTheRecordsWrittenBefore) {
-    disk.plan(Operation::write, {.error = ENOSPC, .first = 1});
-    files.openOutput("FULL.TXT");
-    const Bytes text = letters(300);
-
-    expectReport([&] { files.writeText(textOf(text), false); }, "Disk full");
-    EXPECT_EQ(disk.bytes(onDrive("FULL.TXT")), slice(text, 0, 128));
-    EXPECT_EQ(disk.calls(Operation::write), 2);
+// A new file takes its name only once it is whole: a full disk leaves no file, neither an empty
+// one nor one with the first records, which DOS would run as a cut PROMPT line.
+TEST_F(TextFilesOnFakeDisk, DiskFullLeavesNoNewFile) {
+    struct Case {
+        const char *what;
+        FakeFileSystem::Fault fault;
+        std::size_t textLength;
+    };
+    const Case cases[] = {
+        {"on the first record", {.error = ENOSPC, .partialBytes = 64}, 10},
+        {"after a record was written", {.error = ENOSPC, .first = 1}, 300},
+    };
+    for (const auto &[what, fault, textLength] : cases) {
+        SCOPED_TRACE(what);
+        testing_support::ConsoleFixture console;
+        FakeFileSystem fakeDisk;
+        fakeDisk.plan(Operation::write, fault);
+        ConsoleTextFiles saver(console.console, fakeDisk, "/");
+        const console::ProgramExit exit = exitOf(console.console, [&] {
+            saver.openOutput("FULL.TXT");
+            saver.writeText(textOf(letters(textLength)), false);
+            saver.closeAll();
+        });
+        EXPECT_EQ(exit.status(), console::exitAfterError);
+        const auto lines = screenLines(console.console.screen());
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_TRUE(isReport(lines[0], "Disk full")) << lines[0];
+        EXPECT_EQ(fakeDisk.filePaths(), std::vector<std::string>{});
+        // The file was given up before the report: the ending found nothing to write.
+        EXPECT_EQ(fakeDisk.calls(Operation::write), fault.first + 1);
+        EXPECT_EQ(fakeDisk.openHandles(), 0u);
+    }
 }
 
 TEST_F(TextFilesOnFakeDisk, DiskFullWhileAppendingLeavesTheOldText) {
@@ -153,8 +165,10 @@ Bytes textBeforeTheEnd(const Bytes &file) {
     return Bytes(file.begin(), std::find(file.begin(), file.end(), eof));
 }
 
-// What an append may leave at any moment, whenever it is stopped (killed, or the power gone):
-// the file's text is the old text, or the old text and the whole new line; never a cut line.
+// What an append may leave at any moment, whenever it is stopped (killed, or the power gone, which
+// loses any part of what was not yet flushed to the disk): the file's text is the old text, or
+// the old text and the whole new line; never a cut line. A file that did not exist is missing
+// or holds the whole line.
 TEST(TextFilesAppendOrder, TheTextIsAlwaysTheOldOneOrTheOldOneAndTheWholeLine) {
     struct OrderCase {
         const char *what;
@@ -177,17 +191,21 @@ TEST(TextFilesAppendOrder, TheTextIsAlwaysTheOldOneOrTheOldOneAndTheWholeLine) {
         if (orderCase.old) {
             disk.addFile(path, *orderCase.old);
         }
-        int writes = 0;
-        disk.afterEachWrite([&] {
-            ++writes;
-            const Bytes text = textBeforeTheEnd(disk.bytes(path));
-            EXPECT_TRUE(text == oldText || text == oldText + line)
-                << "after write " << writes << ": " << text.size() << " bytes of text";
+        int calls = 0;
+        disk.afterEachCall([&] {
+            ++calls;
+            for (const Bytes &content : disk.contentsAfterACrash(path)) {
+                const Bytes text = textBeforeTheEnd(content);
+                EXPECT_TRUE((orderCase.old && text == oldText) || text == oldText + line)
+                    << "a crash after call " << calls << " leaves " << text.size()
+                    << " bytes of text";
+            }
         });
         ConsoleTextFiles appender(console.console, disk, "/");
         appender.openAppend("\\AUTOEXEC.BAT");
         appender.writeText(textOf(line), false);
         appender.closeAll();
+        const int writes = disk.calls(Operation::write);
 
         EXPECT_GE(writes, 3);
         EXPECT_EQ(textBeforeTheEnd(disk.bytes(path)), oldText + line);
@@ -242,6 +260,11 @@ TEST(TextFilesReplacing, AFailedReplaceKeepsTheOldFileAndLeavesNoOther) {
         {"a media error at every write", Operation::write, {.error = EIO}, "Disk Media Error"},
         {"the flush fails twice", Operation::sync, {.error = EIO}, "Disk Media Error"},
         {"the rename fails twice", Operation::rename, {.error = EROFS}, "Disk Write Protect"},
+        // An access control list or an attribute the new file cannot take: the old one stays.
+        {"the permissions cannot be copied",
+         Operation::permissions,
+         {.error = ENOTSUP},
+         "Disk Write Protect"},
     };
     const Bytes old = letters(500);
     for (const ReplaceCase &replaceCase : cases) {
@@ -264,6 +287,37 @@ TEST(TextFilesReplacing, AFailedReplaceKeepsTheOldFileAndLeavesNoOther) {
         EXPECT_EQ(disk.filePaths(), std::vector<std::string>{"/OLD.BAT"});
         EXPECT_EQ(disk.bytes("/OLD.BAT"), old);
         EXPECT_EQ(disk.openHandles(), 0u);
+    }
+}
+
+// Whenever a replacement is stopped (killed, or the power gone, which loses any part of what was
+// not yet flushed), the name holds the old file or the whole new one; a new name holds nothing
+// or the whole new file.
+TEST(TextFilesReplacing, ACrashAfterAnyCallLeavesTheOldFileOrTheWholeNewOne) {
+    for (const bool exists : {true, false}) {
+        SCOPED_TRACE(exists ? "replacing" : "new");
+        const Bytes old = letters(500);
+        const Bytes whole = inWholeRecords(letters(300) + Bytes{eof});
+        testing_support::ConsoleFixture console;
+        FakeFileSystem disk;
+        if (exists) {
+            disk.addFile("/OLD.BAT", old);
+        }
+        int calls = 0;
+        disk.afterEachCall([&] {
+            ++calls;
+            for (const Bytes &content : disk.contentsAfterACrash("/OLD.BAT")) {
+                EXPECT_TRUE((exists && content == old) || content == whole)
+                    << "a crash after call " << calls << " leaves " << content.size()
+                    << " bytes";
+            }
+        });
+        ConsoleTextFiles saver(console.console, disk, "/");
+        saver.openOutput("OLD.BAT");
+        saver.writeText(textOf(letters(300)), false);
+        saver.closeAll();
+        EXPECT_EQ(disk.bytes("/OLD.BAT"), whole);
+        EXPECT_EQ(disk.filePaths(), std::vector<std::string>{"/OLD.BAT"});
     }
 }
 
@@ -300,23 +354,28 @@ TEST(TextFilesReplacing, AFaultThatTheEndingsRetryOvercomesStillReplaces) {
 }
 
 TEST(TextFilesAppending, AFileLockedElsewhereIsWriteProtectedAndUntouched) {
-    for (const bool exists : {true, false}) {
-        SCOPED_TRACE(exists ? "existing" : "missing");
+    for (const bool replacing : {false, true}) {
+        SCOPED_TRACE(replacing ? "replacing" : "appending");
         testing_support::ConsoleFixture console;
         FakeFileSystem disk;
-        if (exists) {
-            disk.addFile("/AUTOEXEC.BAT", letters(10));
-        }
+        disk.addFile("/AUTOEXEC.BAT", letters(10));
         disk.plan(Operation::lock, {.error = console::fileLockedElsewhere});
-        ConsoleTextFiles appender(console.console, disk, "/");
-        const console::ProgramExit exit =
-            exitOf(console.console, [&] { appender.openAppend("\\AUTOEXEC.BAT"); });
+        ConsoleTextFiles saver(console.console, disk, "/");
+        const console::ProgramExit exit = exitOf(console.console, [&] {
+            if (replacing) {
+                saver.openOutput("\\AUTOEXEC.BAT");
+            } else {
+                saver.openAppend("\\AUTOEXEC.BAT");
+            }
+        });
         EXPECT_EQ(exit.status(), console::exitAfterError);
         const auto lines = screenLines(console.console.screen());
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_TRUE(isReport(lines[0], "Disk Write Protect")) << lines[0];
-        EXPECT_EQ(disk.hasFile("/AUTOEXEC.BAT"), exists);
+        EXPECT_EQ(disk.filePaths(), std::vector<std::string>{"/AUTOEXEC.BAT"});
+        EXPECT_EQ(disk.bytes("/AUTOEXEC.BAT"), letters(10));
         EXPECT_EQ(disk.calls(Operation::length), 0);
+        EXPECT_EQ(disk.calls(Operation::create), 0);
         EXPECT_EQ(disk.openHandles(), 0u);
     }
 }
@@ -417,6 +476,7 @@ TEST_F(TextFilesOnFakeDisk, CreateAndOpenFaultsGiveTheirReports) {
     const Case cases[] = {
         {Operation::create, EROFS, "Disk Write Protect"},
         {Operation::create, EACCES, "Disk Write Protect"},
+        {Operation::create, EPERM, "Disk Write Protect"},
         {Operation::create, ENXIO, "Disk not Ready"},
         {Operation::create, EIO, "Disk Media Error"},
         {Operation::create, ENOSPC, "Too many files"},
@@ -424,6 +484,9 @@ TEST_F(TextFilesOnFakeDisk, CreateAndOpenFaultsGiveTheirReports) {
         {Operation::open, EROFS, "Disk Write Protect"},
         {Operation::open, ENODEV, "Disk not Ready"},
         {Operation::open, ENOENT, "Too many files"},
+        {Operation::open, ELOOP, "Too many files"},
+        {Operation::open, EACCES, "Disk Write Protect"},
+        {Operation::lock, EIO, "Disk Media Error"},
         {Operation::length, EIO, "Disk Media Error"},
         {Operation::read, EIO, "Disk Media Error"},
         {Operation::read, ENXIO, "Disk not Ready"},

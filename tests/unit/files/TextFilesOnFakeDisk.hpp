@@ -16,7 +16,11 @@ namespace text_file_checks {
 // Text files on a fake disk whose drive is the folder /drive.
 class TextFilesOnFakeDisk : public ::testing::Test {
 protected:
-    TextFilesOnFakeDisk() { disk.addDirectory(drive); }
+    static testing_support::FakeFileSystem diskWithFolder(const std::string &folder) {
+        testing_support::FakeFileSystem disk;
+        disk.addDirectory(folder);
+        return disk;
+    }
 
     std::string onDrive(const std::string &name) const { return drive + "/" + name; }
 
@@ -35,7 +39,7 @@ protected:
 
     const std::string drive = "/drive";
     testing_support::ConsoleFixture screen;
-    testing_support::FakeFileSystem disk;
+    testing_support::FakeFileSystem disk = diskWithFolder(drive);
     ConsoleTextFiles files{screen.console, disk, drive};
 };
 

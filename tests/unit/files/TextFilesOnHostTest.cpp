@@ -160,9 +160,15 @@ TEST_F(TextFilesOnHostDisk, AFolderSwappedForALinkNeverLeadsOutOfTheDrive) {
             }
         }
     });
+    // On a busy machine the swapping thread may start late, and a run of sessions may each meet
+    // the link: the sessions start once it swaps, and go on until some of them saved.
+    while (swaps == 0) {
+        std::this_thread::yield();
+    }
     int saved = 0;
     constexpr int sessions = 150;
-    for (int session = 0; session < sessions; ++session) {
+    constexpr int mostSessions = 100 * sessions;
+    for (int session = 0; session < mostSessions && (session < sessions || saved == 0); ++session) {
         testing_support::ConsoleFixture console;
         ConsoleTextFiles saver(console.console, disk, drive.path().string());
         try {
@@ -474,8 +480,8 @@ int saveUnderTheLimit(const fs::path &drive, const LimitCase &limitCase) {
     std::signal(SIGXFSZ, SIG_IGN);
     testing_support::ConsoleFixture screen;
     console::PosixFileSystem disk;
-    const std::size_t descriptors = openDescriptors();
     ConsoleTextFiles files(screen.console, disk, drive.string());
+    const std::size_t descriptors = openDescriptors();
     try {
         if (limitCase.old.empty() || limitCase.replaced) {
             files.openOutput("TEST.BAT");
@@ -507,8 +513,9 @@ TEST(TextFilesUnderAFileSizeLimit, AreFullDisksThatLoseNoOldByte) {
         // A whole record reaches the disk before the limit stops the next: the append is undone.
         {"appended, a record written before the limit", old, false, 1100,
          bytesOf("   \r\nPROMPT ") + letters(300), old},
+        // A new file takes its name only once whole: there is none.
         {"new, limit inside the first record", {}, false, 100, letters(200), {}},
-        {"new, records written before stay", {}, false, 300, letters(400), letters(256)},
+        {"new, a record written before the limit", {}, false, 300, letters(400), {}},
         // The new file never takes the old one's name: the old one stays whole.
         {"replaced, limit inside the first record", old, true, 100, letters(200), old},
         {"replaced, a record written before the limit", old, true, 300, letters(400), old},
@@ -531,8 +538,12 @@ TEST(TextFilesUnderAFileSizeLimit, AreFullDisksThatLoseNoOldByte) {
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
         EXPECT_EQ(WEXITSTATUS(status), 0);
-        EXPECT_EQ(bytesOfFile(file), limitCase.expected);
-        EXPECT_EQ(entries(drive.path()), std::vector<std::string>{name});
+        if (limitCase.old.empty()) {
+            EXPECT_EQ(entries(drive.path()), std::vector<std::string>{});
+        } else {
+            EXPECT_EQ(bytesOfFile(file), limitCase.expected);
+            EXPECT_EQ(entries(drive.path()), std::vector<std::string>{name});
+        }
     }
 }
 

@@ -27,8 +27,10 @@ TEST_F(TextFilesOnFakeDisk, NewPromptFileIsOneRecord) {
 
     EXPECT_EQ(disk.bytes(onDrive("TEST.BAT")), bytesOf("PROMPT $p$g\x1A") + zeros(116));
     EXPECT_EQ(disk.calls(Operation::write), 1);
+    // Flushed to the disk before it takes its name.
     EXPECT_EQ(disk.log().back(), Operation::close);
-    EXPECT_EQ(disk.log().end()[-2], Operation::sync);
+    EXPECT_EQ(disk.log().end()[-2], Operation::link);
+    EXPECT_EQ(disk.log().end()[-3], Operation::sync);
     EXPECT_EQ(disk.openHandles(), 0u);
 }
 
@@ -67,8 +69,6 @@ std::vector<AppendCase> appendCases() {
     const Bytes text85 = letters(85);
     const Bytes old256 = letters(256);
     Bytes midEof = letters(150) + Bytes{eof} + repeated(49, 'Z');
-    Bytes earlyEof = letters(300);
-    earlyEof[10] = eof;
     const Bytes full128 = letters(127) + Bytes{eof};
     // The last record's old 1A is followed by old text; the new line runs on into two more
     // records.
@@ -89,8 +89,6 @@ std::vector<AppendCase> appendCases() {
          letters(150) + bytesOf("AB\x1A") + zeros(103)},
         {"old bytes after the 1A, text crossing two records", oldAfterEof, text200,
          letters(140) + text200 + Bytes{eof} + zeros(43)},
-        {"1A only in an earlier record", earlyEof, bytesOf("NEW"),
-         earlyEof + bytesOf("NEW\x1A") + zeros(80)},
         {"128 bytes, 1A last", full128, bytesOf("X"), letters(127) + bytesOf("X\x1A") + zeros(127)},
         {"an empty file", Bytes{}, bytesOf("NEW"), bytesOf("NEW\x1A") + zeros(124)},
     };
@@ -270,6 +268,52 @@ TEST_F(TextFilesOnFakeDisk, AClosedFileIsNotWrittenAgainAtTheEnd) {
     EXPECT_EQ(exitOf(screen.console, [&] { screen.console.endProgram(); }).status(),
               console::exitNormal);
     EXPECT_EQ(disk.calls(Operation::write), 1);
+}
+
+} // namespace
+
+namespace {
+
+// A line appended after an end-of-file byte that ends the file's text earlier would never run in
+// MS-DOS, which stops reading at the first 1A, while the designer said "saved to": such a file
+// is refused as a file the program may not write, and keeps every byte.
+TEST(TextFilesAppendingAfterAnEarlyEnd, IsRefusedAndTheFileKeptByteForByte) {
+    struct Case {
+        const char *what;
+        Bytes old;
+    };
+    // The designer's own earlier save, then a line added with >>.
+    const Bytes saved = testing_support::inWholeRecords(bytesOf("   \r\nPROMPT $p$g\x1A"));
+    Bytes startOfALine = letters(300);
+    startOfALine[128] = '\r';
+    startOfALine[129] = '\n';
+    startOfALine[130] = eof;
+    const Case cases[] = {
+        {"an earlier save, then lines added with >>", saved + bytesOf("ECHO ADDED\r\n")},
+        {"a 1A at the start of a line in an earlier record, records after it", startOfALine},
+        {"a 1A inside a line of the first record", bytesOf("ECHO \x1A") + letters(200)},
+    };
+    for (const auto &[what, old] : cases) {
+        SCOPED_TRACE(what);
+        testing_support::ConsoleFixture console;
+        FakeFileSystem fakeDisk;
+        fakeDisk.addFile("/AUTOEXEC.BAT", old);
+        ConsoleTextFiles appender(console.console, fakeDisk, "/");
+        const console::ProgramExit exit = exitOf(console.console, [&] {
+            appender.openAppend("\\AUTOEXEC.BAT");
+            appender.writeText("   ", true);
+            appender.writeText("PROMPT $n$g", false);
+            appender.closeAll();
+        });
+        EXPECT_EQ(exit.status(), console::exitAfterError);
+        const auto lines = screenLines(console.console.screen());
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_TRUE(isReport(lines[0], "Disk Write Protect")) << lines[0];
+        EXPECT_EQ(fakeDisk.bytes("/AUTOEXEC.BAT"), old);
+        EXPECT_EQ(fakeDisk.calls(Operation::write), 0);
+        EXPECT_FALSE(appender.savedHostPath().has_value());
+        EXPECT_EQ(fakeDisk.openHandles(), 0u);
+    }
 }
 
 } // namespace

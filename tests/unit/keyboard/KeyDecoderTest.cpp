@@ -233,6 +233,10 @@ INSTANTIATE_TEST_SUITE_P(
                       DecodeCase{"EscThenCharacter", "\x1B\xC3\xA9", {plain(27), plain(130)}},
                       DecodeCase{"TwoEscs", "\x1B\x1B", {plain(27), plain(27)}},
                       DecodeCase{"EscThenAltQ", "\x1B\x1Bq", {plain(27), extended(16)}},
+                      // Left at the introducer when the wait runs out: no Alt sequence, so
+                      // the first Esc is a key of its own and the rest Alt-[ and Alt-O.
+                      DecodeCase{"EscThenAltBracket", "\x1B\x1B[", {plain(27), extended(26)}},
+                      DecodeCase{"EscThenAltO", "\x1B\x1BO", {plain(27), extended(24)}},
                       DecodeCase{
                           "AltKeepsOrder", "a\x1Bqb", {plain('a'), extended(16), plain('b')}}),
     caseName);
@@ -382,6 +386,8 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"CharactersInside", "\x1B]2;caf\xC3\xA9 \xE2\x99\xAA\x07", {noPcKey}},
         DecodeCase{"FormatEffectorsInside", "\x1B]2;a\tb\rc\nd\bf\x07", {noPcKey}},
         DecodeCase{"EightBitTerminatorInUtf8", "\x1B]2;x\xC2\x9C", {noPcKey}},
+        // U+201C and U+201D end in 9C and 9D: bytes of characters there, no terminator.
+        DecodeCase{"QuotationMarksInside", "\x1B]2;\xE2\x80\x9CT\xE2\x80\x9D\x07", {noPcKey}},
         DecodeCase{"LettersAround", "a\x1B]0;t\x07z", {plain('a'), noPcKey, plain('z')}},
         DecodeCase{"TwoInARow", "\x1B]0;t\x07\x1BP0$r\x1B\\", {noPcKey, noPcKey}},
         DecodeCase{"KeyAfterTheTerminator", "\x1BP1$r0m\x1B\\\x1B[A", {noPcKey, extended(72)}},

@@ -86,4 +86,52 @@ INSTANTIATE_TEST_SUITE_P(
                       GlyphCase{"Smiley", U'\u263A', "\xE2\x98\xBA", "?", "?"}),
     [](const auto &info) { return std::string(info.param.name); });
 
+struct ShellTextCase {
+    const char *name;
+    std::string utf8;
+    std::string inUtf8, inLatin1, inLatin9;
+};
+
+void PrintTo(const ShellTextCase &c, std::ostream *out) {
+    *out << c.name;
+}
+
+class ShellTextTest : public ::testing::TestWithParam<ShellTextCase> {};
+
+// A line for the shell goes out in the screens' character set, and nothing in it controls the
+// terminal: every control character, and every byte that is no UTF-8, becomes '?'.
+TEST_P(ShellTextTest, IsInTheSetWithNoControlInIt) {
+    const ShellTextCase &c = GetParam();
+    EXPECT_EQ(console::textForTheShell(c.utf8, CharacterSet::utf8), c.inUtf8);
+    EXPECT_EQ(console::textForTheShell(c.utf8, CharacterSet::iso8859_1), c.inLatin1);
+    EXPECT_EQ(console::textForTheShell(c.utf8, CharacterSet::iso8859_15), c.inLatin9);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ShellTextTest,
+    ::testing::Values(
+        ShellTextCase{"Ascii", "PROMPT $p$g", "PROMPT $p$g", "PROMPT $p$g", "PROMPT $p$g"},
+        ShellTextCase{"LineEndsStay", "a\nb\n", "a\nb\n", "a\nb\n", "a\nb\n"},
+        ShellTextCase{"C0AndDel", "a\x1b[2J\x07\t\r\x7f", "a?[2J????", "a?[2J????", "a?[2J????"},
+        ShellTextCase{"C1AsCharacters",
+                      "\xC2\x9B"
+                      "2J\xC2\x9D",
+                      "?2J?", "?2J?", "?2J?"},
+        ShellTextCase{"BoxGlyphEndingIn9B",
+                      "\xE2\x95\x9B"
+                      "2J",
+                      "\xE2\x95\x9B"
+                      "2J",
+                      "?2J", "?2J"},
+        ShellTextCase{"SharpS", "Gro\xC3\x9F", "Gro\xC3\x9F", "Gro\xDF", "Gro\xDF"},
+        ShellTextCase{"Euro", "\xE2\x82\xAC", "\xE2\x82\xAC", "?", "\xA4"},
+        ShellTextCase{"NoUtf8",
+                      "a\xFF\x9B"
+                      "b",
+                      "a??b", "a??b", "a??b"},
+        ShellTextCase{"Overlong", "\xC0\xAF\xE0\x80\xAF", "?????", "?????", "?????"},
+        ShellTextCase{"CutShort", "x\xE2\x95", "x??", "x??", "x??"},
+        ShellTextCase{"Surrogate", "\xED\xA0\x80", "???", "???", "???"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 } // namespace

@@ -13,7 +13,7 @@ namespace {
 using console::KeyQueue;
 using console::Screen;
 using console::TerminfoTerminal;
-using terminal_test::PtyStandardStreams;
+using testing_support::PtyStandardStreams;
 
 // A key typed if the wait has not ended by then: a wait that ends only for it is a fault, and
 // the test fails instead of hanging.

@@ -10,11 +10,12 @@
 #include <system_error>
 #include <unistd.h>
 
-namespace terminal_test {
+namespace testing_support {
 
 namespace {
 
 constexpr int pollSliceMs = 20;
+constexpr std::size_t readSize = 65536;
 
 [[noreturn]] void fail(const char *what) {
     throw std::system_error(errno, std::generic_category(), what);
@@ -74,9 +75,16 @@ void PtyStandardStreams::resize(int rows, int columns) {
     raise(SIGWINCH);
 }
 
-void PtyStandardStreams::type(const std::string &bytes) {
-    if (write(master_, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
-        fail("write to the pseudo-terminal");
+void PtyStandardStreams::type(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t sent = write(master_, bytes.data(), bytes.size());
+        if (sent < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            fail("write to the pseudo-terminal");
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(sent));
     }
 }
 
@@ -85,19 +93,32 @@ std::string PtyStandardStreams::written() {
     return written_;
 }
 
+std::string PtyStandardStreams::takeWrittenUpTo(std::string_view marker) {
+    std::unique_lock lock(mutex_);
+    std::size_t end = std::string::npos;
+    arrived_.wait(lock, [&] {
+        end = written_.find(marker);
+        return end != std::string::npos;
+    });
+    std::string before = written_.substr(0, end);
+    written_.erase(0, end + marker.size());
+    return before;
+}
+
 void PtyStandardStreams::readMaster() {
-    char buffer[4096];
+    std::string buffer(readSize, '\0');
     while (!stopping_) {
         pollfd readable{master_, POLLIN, 0};
         if (poll(&readable, 1, pollSliceMs) <= 0) {
             continue;
         }
-        const ssize_t count = read(master_, buffer, sizeof buffer);
+        const ssize_t count = read(master_, buffer.data(), buffer.size());
         if (count > 0) {
             const std::lock_guard lock(mutex_);
-            written_.append(buffer, static_cast<std::size_t>(count));
+            written_.append(buffer.data(), static_cast<std::size_t>(count));
+            arrived_.notify_all();
         }
     }
 }
 
-} // namespace terminal_test
+} // namespace testing_support

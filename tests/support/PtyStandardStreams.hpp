@@ -1,11 +1,13 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 
-namespace terminal_test {
+namespace testing_support {
 
 // A pseudo-terminal in place of this process's standard input and output while it exists,
 // with TERM set to the type given: what a terminal object made meanwhile writes is kept, and
@@ -19,8 +21,13 @@ public:
     PtyStandardStreams &operator=(const PtyStandardStreams &) = delete;
 
     void resize(int rows, int columns);
-    void type(const std::string &bytes);
+    // Sends the bytes as the terminal's keyboard does; returns once all of them are sent.
+    void type(std::string_view bytes);
+    // Everything written to the terminal and not yet taken.
     std::string written();
+    // Waits until what was written holds the marker; gives what came before it, and takes
+    // both.
+    std::string takeWrittenUpTo(std::string_view marker);
 
 private:
     void readMaster();
@@ -32,9 +39,10 @@ private:
     std::string savedTerm_;
     bool hadTerm_ = false;
     std::mutex mutex_;
+    std::condition_variable arrived_;
     std::string written_;
     std::atomic<bool> stopping_{false};
     std::thread reader_;
 };
 
-} // namespace terminal_test
+} // namespace testing_support
