@@ -412,9 +412,6 @@ HostStatus FakeFileSystem::writeAt(Handle handle, std::uint64_t offset,
     if (fault) {
         return HostFailure{fault->error};
     }
-    if (afterWrite_) {
-        afterWrite_();
-    }
     return {};
 }
 

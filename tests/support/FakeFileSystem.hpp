@@ -53,8 +53,6 @@ public:
     // An entry that is neither a file nor a directory: a device, a FIFO or a socket.
     void addDevice(const std::string &path);
     void plan(Operation operation, Fault fault) { faults_[operation] = fault; }
-    // Called after every write that put all its bytes on the disk.
-    void afterEachWrite(std::function<void()> check) { afterWrite_ = std::move(check); }
     // Called after every call that reaches a file (the failed ones included).
     void afterEachCall(std::function<void()> check) { afterCall_ = std::move(check); }
 
@@ -141,7 +139,6 @@ private:
     std::map<Handle, std::string> folders_;
     std::map<Operation, Fault> faults_;
     std::vector<Operation> log_;
-    std::function<void()> afterWrite_;
     std::function<void()> afterCall_;
     // The folders opened as a drive, not from another folder.
     std::set<Handle> drives_;

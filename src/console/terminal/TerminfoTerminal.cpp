@@ -2,7 +2,6 @@
 
 #include "console/terminal/ScreenLeftBehind.hpp"
 #include "console/terminal/SequenceParameters.hpp"
-#include "console/terminal/WindowSizeRequest.hpp"
 
 #include <algorithm>
 #include <cerrno>
@@ -13,7 +12,6 @@
 #include <poll.h>
 #include <stdexcept>
 #include <string_view>
-#include <sys/ioctl.h>
 #include <unistd.h>
 #include <utility>
 
@@ -82,8 +80,8 @@ int timeoutMs(std::optional<TimePoint> deadline, TimePoint now) {
 TerminfoTerminal::TerminfoTerminal(const Clock &clock, const TerminalSettings &settings)
     : clock_(clock), description_(usableDescription()),
       input_(clock, description_, settings.characterSet), frames_(description_, settings),
-      cursor_(description_), bell_(description_, isLinuxConsole(description_)) {
-    takeWindowSize();
+      cursor_(description_), bell_(description_, isLinuxConsole(description_)),
+      window_(description_) {
     crashRestore_.emplace(output_.fd(), crashRestoreBytes(), modes_);
     active_ = true;
     enterProgramScreen();
@@ -101,19 +99,6 @@ TerminfoTerminal::~TerminfoTerminal() {
     handBack(nullptr);
 }
 
-void TerminfoTerminal::takeWindowSize() {
-    winsize size{};
-    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
-        windowRows_ = size.ws_row;
-        windowColumns_ = size.ws_col;
-        return;
-    }
-    // A size the terminal does not tell (a serial line says 0 by 0) could never be seen to
-    // grow: the screen is drawn, at least 80 by 25, however large the description says.
-    windowRows_ = std::max(description_.describedRows, screenRows);
-    windowColumns_ = std::max(description_.describedColumns, screenColumns);
-}
-
 // The program's own screen (the alternate one, where the terminal has it), its modes, the
 // keypad in application mode, no cursor; nothing of it drawn yet. In application mode every
 // keypad key has a sequence of its own, Enter too, which some terminals (tmux) send as a line
@@ -122,7 +107,7 @@ void TerminfoTerminal::enterProgramScreen() {
     modes_.enterProgramMode();
     std::string bytes = description_.enterScreen;
     if (!description_.scrollRegion.empty()) {
-        bytes += withParameters(description_.scrollRegion, 0, windowRows_ - 1);
+        bytes += withParameters(description_.scrollRegion, 0, window_.rows() - 1);
     }
     bytes += description_.keypadOn;
     cursor_.forget();
@@ -144,10 +129,10 @@ void TerminfoTerminal::leaveProgramScreen() {
                                 : frames_.plainLook() + bell_.restore();
     // A terminal without a screen of its own for the program goes on below what it showed.
     if (drawnLayout_ && description_.leaveScreen.empty()) {
-        const int line = wanted_
-                             ? lineForTheShell(*wanted_, *drawnLayout_, windowRows_, windowColumns_)
-                             : windowRows_;
-        goToTheShellsLine(frames_, bytes, line, windowRows_, description_.clearBelow);
+        const int line =
+            wanted_ ? lineForTheShell(*wanted_, *drawnLayout_, window_.rows(), window_.columns())
+                    : window_.rows();
+        goToTheShellsLine(frames_, bytes, line, window_.rows(), description_.clearBelow);
     }
     // Once output has been dropped, the terminal may not show the cursor as the program last
     // set it: it is put back whatever the program thinks it shows.
@@ -172,38 +157,15 @@ void TerminfoTerminal::handBack(const Screen *leftBehind) {
     leaveProgramScreen();
     crashRestore_.reset();
     if (leftBehind == nullptr) {
-        giveSizeBack();
+        // After output given up, a request could land in the middle of a sequence.
+        if (!cutShort_) {
+            writeOut(window_.sizeBackRequest());
+        }
         return;
     }
     // The window keeps a size it was grown to: given back, it would cut the screen left on it.
-    writeOut(screenLeftBehind(frames_, *leftBehind, windowRows_, windowColumns_,
+    writeOut(screenLeftBehind(frames_, *leftBehind, window_.rows(), window_.columns(),
                               description_.clearBelow));
-}
-
-// Once, where the terminal type may do it: the window grown to hold the screen. Where the
-// terminal refuses, nothing changes and the request to enlarge stays.
-void TerminfoTerminal::askToGrow() {
-    if (sizeBeforeGrowing_ || !takesWindowSizeRequest(description_.type)) {
-        return;
-    }
-    sizeBeforeGrowing_ = WindowSize{windowRows_, windowColumns_};
-    grownSize_ = {std::max(windowRows_, screenRows), std::max(windowColumns_, screenColumns)};
-    writeOut(windowSizeRequest(grownSize_.rows, grownSize_.columns));
-}
-
-// The size the window had before it was grown, if it still has the size it was grown to: a
-// size the user has chosen since stays.
-void TerminfoTerminal::giveSizeBack() {
-    if (!sizeBeforeGrowing_ || cutShort_) {
-        return;
-    }
-    takeWindowSize();
-    if (WindowSize{windowRows_, windowColumns_} != grownSize_) {
-        return;
-    }
-    const std::string request =
-        windowSizeRequest(sizeBeforeGrowing_->rows, sizeBeforeGrowing_->columns);
-    writeOut(request);
 }
 
 // The terminal as it was found while the program is stopped, and the program's screen again,
@@ -211,7 +173,7 @@ void TerminfoTerminal::giveSizeBack() {
 void TerminfoTerminal::stopHere() {
     leaveProgramScreen();
     signals_.stopHere();
-    takeWindowSize();
+    window_.measure();
     enterProgramScreen();
     showWantedScreen();
 }
@@ -259,14 +221,14 @@ void TerminfoTerminal::showWantedScreen() {
     if (!active_ || !wanted_) {
         return;
     }
-    const ScreenLayout layout = layoutInWindow(windowRows_, windowColumns_);
+    const ScreenLayout layout = layoutInWindow(window_.rows(), window_.columns());
     if (!layout.fits) {
         writeOut(cursor_.hide());
         if (drawnLayout_ != layout) {
-            writeOut(frames_.notice(tooSmallNotice, windowRows_, windowColumns_));
+            writeOut(frames_.notice(tooSmallNotice, window_.rows(), window_.columns()));
         }
         drawnLayout_ = layout;
-        askToGrow();
+        writeOut(window_.growRequest());
         return;
     }
     drawnLayout_ = layout;
@@ -274,7 +236,7 @@ void TerminfoTerminal::showWantedScreen() {
     if (!cursor.visible) {
         writeOut(cursor_.hide());
     }
-    std::string frame = frames_.update(*wanted_, layout, windowRows_, windowColumns_);
+    std::string frame = frames_.update(*wanted_, layout, window_.rows(), window_.columns());
     if (cursor.visible) {
         frames_.moveTo(frame, layout.top + cursor.row - 1, layout.left + cursor.column - 1);
     }
@@ -285,7 +247,7 @@ void TerminfoTerminal::showWantedScreen() {
 }
 
 void TerminfoTerminal::resizeToWindow() {
-    takeWindowSize();
+    window_.measure();
     // What the terminal kept of its contents through the resize is its own affair (some drop
     // the rows below the cursor, some those above it), and quick resizes may have gone through
     // sizes never seen here: the next frame clears it and draws every cell again.
@@ -367,7 +329,7 @@ void TerminfoTerminal::waitForInput(std::optional<TimePoint> deadline) {
 }
 
 bool TerminfoTerminal::screenShown() const {
-    return !active_ || layoutInWindow(windowRows_, windowColumns_).fits;
+    return !active_ || layoutInWindow(window_.rows(), window_.columns()).fits;
 }
 
 void TerminfoTerminal::sound(const Tone &tone) {

@@ -12,6 +12,7 @@
 #include "console/terminal/TerminalModes.hpp"
 #include "console/terminal/TerminalOutput.hpp"
 #include "console/terminal/TerminalSettings.hpp"
+#include "console/terminal/TerminalWindow.hpp"
 
 #include <optional>
 #include <string>
@@ -53,11 +54,8 @@ private:
     bool actOnSignals();
     void resizeToWindow();
     void showWantedScreen();
-    void takeWindowSize();
     void enterProgramScreen();
     void leaveProgramScreen();
-    void askToGrow();
-    void giveSizeBack();
     void stopHere();
     // A frame, a tone, the program's screen: given up for an ending signal while the terminal
     // takes no output.
@@ -85,16 +83,7 @@ private:
 
     std::optional<Screen> wanted_;
     std::optional<ScreenLayout> drawnLayout_;
-    int windowRows_ = 0;
-    int windowColumns_ = 0;
-
-    struct WindowSize {
-        int rows;
-        int columns;
-        bool operator==(const WindowSize &) const = default;
-    };
-    std::optional<WindowSize> sizeBeforeGrowing_;
-    WindowSize grownSize_{};
+    TerminalWindow window_;
 };
 
 } // namespace console

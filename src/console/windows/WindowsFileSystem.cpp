@@ -2,6 +2,8 @@
 
 #include "console/windows/WindowsText.hpp"
 
+#include <aclapi.h>
+
 #include <algorithm>
 #include <random>
 #include <thread>
@@ -150,6 +152,15 @@ HANDLE openFolderAt(const std::wstring &path, DWORD flags) {
                        FILE_FLAG_BACKUP_SEMANTICS | flags, nullptr);
 }
 
+// A file whose disposition says deleted goes when its last handle closes, however the program
+// ends; the disposition can be taken back.
+bool setDeletedOnClose(HANDLE handle, bool deleted) {
+    FILE_DISPOSITION_INFO disposition{};
+    disposition.DeleteFile = deleted ? TRUE : FALSE;
+    return SetFileInformationByHandle(handle, FileDispositionInfo, &disposition,
+                                      sizeof disposition) != 0;
+}
+
 } // namespace
 
 FileSystem::Handle WindowsFileSystem::keep(HANDLE handle, std::wstring path) {
@@ -214,8 +225,32 @@ HostResult<std::string> WindowsFileSystem::canonicalPath(const std::string &path
     return utf8Text(shownPath(resolved));
 }
 
+HostResult<std::string> WindowsFileSystem::folderPath(Handle folder) {
+    const OpenEntry *entry = find(folder);
+    if (entry == nullptr) {
+        return HostFailure{EBADF};
+    }
+    const std::wstring path = finalPathOf(entry->handle);
+    if (path.empty()) {
+        return lastError();
+    }
+    return utf8Text(shownPath(path));
+}
+
 HostResult<FileSystem::Handle> WindowsFileSystem::openFolder(Handle folder,
                                                              const std::string &name) {
+    // "." is the folder itself, opened once more.
+    if (name == ".") {
+        const OpenEntry *entry = find(folder);
+        HANDLE again = INVALID_HANDLE_VALUE;
+        if (entry == nullptr ||
+            !DuplicateHandle(GetCurrentProcess(), entry->handle, GetCurrentProcess(), &again, 0,
+                             FALSE, DUPLICATE_SAME_ACCESS)) {
+            return entry == nullptr ? HostResult<Handle>(HostFailure{EBADF})
+                                    : HostResult<Handle>(lastError());
+        }
+        return keep(again, entry->path);
+    }
     std::wstring path = pathIn(folder, name);
     if (path.empty()) {
         return HostFailure{ENOENT};
@@ -329,7 +364,7 @@ HostResult<FileSystem::Handle> WindowsFileSystem::createFile(Handle folder,
     return openEntry(folder, name, GENERIC_READ | GENERIC_WRITE, CREATE_NEW);
 }
 
-HostResult<CreatedFile> WindowsFileSystem::createTemporaryFile(Handle folder) {
+HostResult<NewFile> WindowsFileSystem::createNewFile(Handle folder) {
     std::random_device seed;
     std::mt19937 random(seed());
     HostError error = EEXIST;
@@ -337,13 +372,87 @@ HostResult<CreatedFile> WindowsFileSystem::createTemporaryFile(Handle folder) {
         const std::string name = std::string(temporaryNamePrefix) +
                                  std::to_string(GetCurrentProcessId()) + "-" +
                                  std::to_string(random() % 1000000000u);
-        auto created = createFile(folder, name);
+        // DELETE to rename it, WRITE_DAC to give it the old file's permissions.
+        auto created =
+            openEntry(folder, name, GENERIC_READ | GENERIC_WRITE | DELETE | WRITE_DAC, CREATE_NEW);
         if (created.ok()) {
-            return CreatedFile{created.value(), name};
+            NewFile file{created.value(), name};
+            if (!setDeletedOnClose(handleOf(file.handle), true)) {
+                const HostFailure failure = lastError();
+                discardNewFile(folder, file);
+                (void)close(file.handle);
+                return failure;
+            }
+            return file;
         }
         error = created.error();
     }
     return HostFailure{error};
+}
+
+HostStatus WindowsFileSystem::linkNewFile(Handle folder, NewFile &file, const std::string &name) {
+    return nameNewFile(folder, file, name, false);
+}
+
+HostStatus WindowsFileSystem::replaceWithNewFile(Handle folder, NewFile &file,
+                                                 const std::string &name) {
+    return nameNewFile(folder, file, name, true);
+}
+
+// The name is given in one step through the file's own handle. A replacement has the POSIX
+// semantics of a rename: whatever had the name is gone at once, also while the program still
+// holds it open (as it holds the file it replaces, locked, until the new one has its name). A
+// reparse point under the name is the entry itself, never followed. Until the rename succeeds
+// the file stays one that goes with its last handle.
+HostStatus WindowsFileSystem::nameNewFile(Handle folder, NewFile &file, const std::string &name,
+                                          bool replace) {
+    const std::wstring path = pathIn(folder, name);
+    const HANDLE handle = handleOf(file.handle);
+    if (path.empty() || file.temporaryName.empty()) {
+        return HostFailure{ENOENT};
+    }
+    if (!setDeletedOnClose(handle, false)) {
+        return lastError();
+    }
+    std::vector<std::uint8_t> buffer(sizeof(FILE_RENAME_INFO) + path.size() * sizeof(wchar_t));
+    auto *rename = reinterpret_cast<FILE_RENAME_INFO *>(buffer.data());
+    rename->RootDirectory = nullptr;
+    rename->FileNameLength = static_cast<DWORD>(path.size() * sizeof(wchar_t));
+    std::copy(path.begin(), path.end(), rename->FileName);
+    const auto size = static_cast<DWORD>(buffer.size());
+    BOOL renamed = FALSE;
+    if (replace) {
+        rename->Flags = FILE_RENAME_FLAG_REPLACE_IF_EXISTS | FILE_RENAME_FLAG_POSIX_SEMANTICS;
+        renamed = SetFileInformationByHandle(handle, renameWithFlags, rename, size);
+        if (!renamed && GetLastError() == ERROR_INVALID_PARAMETER) {
+            // No POSIX semantics here (Wine; Windows before 1709): Windows refuses to rename
+            // over a file that is open, so the program lets go of the one it holds first.
+            letGoOfOpenFile(path);
+            rename->Flags = 0;
+            rename->ReplaceIfExists = TRUE;
+            renamed = SetFileInformationByHandle(handle, FileRenameInfo, rename, size);
+        }
+    } else {
+        rename->Flags = 0;
+        rename->ReplaceIfExists = FALSE;
+        renamed = SetFileInformationByHandle(handle, FileRenameInfo, rename, size);
+    }
+    if (!renamed) {
+        const HostFailure failure = lastError();
+        (void)setDeletedOnClose(handle, true);
+        return failure;
+    }
+    file.temporaryName.clear();
+    return {};
+}
+
+void WindowsFileSystem::discardNewFile(Handle folder, const NewFile &file) {
+    if (file.temporaryName.empty()) {
+        return;
+    }
+    if (const std::wstring path = pathIn(folder, file.temporaryName); !path.empty()) {
+        (void)DeleteFileW(path.c_str());
+    }
 }
 
 HostResult<FileSystem::Handle> WindowsFileSystem::openFile(Handle folder, const std::string &name) {
@@ -353,49 +462,6 @@ HostResult<FileSystem::Handle> WindowsFileSystem::openFile(Handle folder, const 
 HostResult<FileSystem::Handle> WindowsFileSystem::openForReading(Handle folder,
                                                                  const std::string &name) {
     return openEntry(folder, name, GENERIC_READ, OPEN_EXISTING);
-}
-
-// The new name is given in one step, with the POSIX semantics of a rename: whatever had the
-// name is gone at once, also while the program still holds it open (as it holds the file it
-// replaces, locked, until the new one has its name). A reparse point under either name is the
-// entry itself, never followed. The folder is flushed after, so that the new name is on the
-// disk before the call returns.
-HostStatus WindowsFileSystem::renameOver(Handle folder, const std::string &from,
-                                         const std::string &to) {
-    const std::wstring fromPath = pathIn(folder, from);
-    const std::wstring toName = wideText(to);
-    if (fromPath.empty() || pathIn(folder, to).empty()) {
-        return HostFailure{ENOENT};
-    }
-    const HANDLE moving = CreateFileW(fromPath.c_str(), DELETE | SYNCHRONIZE, shareAll, nullptr,
-                                      OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    if (moving == INVALID_HANDLE_VALUE) {
-        return lastError();
-    }
-    // The new name is given relative to the folder: the structure ends in the name itself.
-    const std::wstring toPath = pathIn(folder, to);
-    std::vector<std::uint8_t> buffer(sizeof(FILE_RENAME_INFO) + toPath.size() * sizeof(wchar_t));
-    auto *rename = reinterpret_cast<FILE_RENAME_INFO *>(buffer.data());
-    rename->Flags = FILE_RENAME_FLAG_REPLACE_IF_EXISTS | FILE_RENAME_FLAG_POSIX_SEMANTICS;
-    rename->RootDirectory = nullptr;
-    rename->FileNameLength = static_cast<DWORD>(toPath.size() * sizeof(wchar_t));
-    std::copy(toPath.begin(), toPath.end(), rename->FileName);
-    BOOL renamed = SetFileInformationByHandle(moving, renameWithFlags, rename,
-                                              static_cast<DWORD>(buffer.size()));
-    if (!renamed && GetLastError() == ERROR_INVALID_PARAMETER) {
-        // No POSIX semantics here (Wine; Windows before 1709): Windows refuses to rename over a
-        // file that is open, so the program lets go of the one it holds under the name first.
-        letGoOfOpenFile(toPath);
-        rename->ReplaceIfExists = TRUE;
-        renamed = SetFileInformationByHandle(moving, FileRenameInfo, rename,
-                                             static_cast<DWORD>(buffer.size()));
-    }
-    const DWORD error = GetLastError();
-    CloseHandle(moving);
-    if (!renamed) {
-        return HostFailure{hostErrorOf(error)};
-    }
-    return {};
 }
 
 void WindowsFileSystem::letGoOfOpenFile(const std::wstring &path) {
@@ -421,24 +487,31 @@ void WindowsFileSystem::letGoOfOpenFile(const std::wstring &path) {
     }
 }
 
-HostStatus WindowsFileSystem::removeFile(Handle folder, const std::string &name) {
-    const std::wstring path = pathIn(folder, name);
-    if (path.empty()) {
-        return HostFailure{ENOENT};
-    }
-    return statusOf(DeleteFileW(path.c_str()));
-}
-
-// The attributes a user sets (read-only, hidden, system, archive): Windows keeps the rest of a
-// file's permissions in the folder's inherited ones, which the new file has already.
+// The attributes a user sets (read-only, hidden, system, archive) and the access control list
+// the old file has of its own; fails when the list cannot be given.
 HostStatus WindowsFileSystem::copyPermissions(Handle from, Handle to) {
+    const HANDLE source = handleOf(from);
+    const HANDLE target = handleOf(to);
     FILE_BASIC_INFO fromInformation{};
     FILE_BASIC_INFO toInformation{};
-    if (!GetFileInformationByHandleEx(handleOf(from), FileBasicInfo, &fromInformation,
+    if (!GetFileInformationByHandleEx(source, FileBasicInfo, &fromInformation,
                                       sizeof fromInformation) ||
-        !GetFileInformationByHandleEx(handleOf(to), FileBasicInfo, &toInformation,
+        !GetFileInformationByHandleEx(target, FileBasicInfo, &toInformation,
                                       sizeof toInformation)) {
         return lastError();
+    }
+    PACL accessList = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    const DWORD got = GetSecurityInfo(source, SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
+                                      nullptr, &accessList, nullptr, &descriptor);
+    if (got != ERROR_SUCCESS) {
+        return HostFailure{hostErrorOf(got)};
+    }
+    const DWORD set = SetSecurityInfo(target, SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
+                                      nullptr, accessList, nullptr);
+    LocalFree(descriptor);
+    if (set != ERROR_SUCCESS) {
+        return HostFailure{hostErrorOf(set)};
     }
     constexpr DWORD userAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN |
                                      FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE;
@@ -446,13 +519,16 @@ HostStatus WindowsFileSystem::copyPermissions(Handle from, Handle to) {
                              (toInformation.FileAttributes & ~userAttributes);
     FILE_BASIC_INFO changed{};
     changed.FileAttributes = attributes != 0 ? attributes : FILE_ATTRIBUTE_NORMAL;
-    return statusOf(
-        SetFileInformationByHandle(handleOf(to), FileBasicInfo, &changed, sizeof changed));
+    return statusOf(SetFileInformationByHandle(target, FileBasicInfo, &changed, sizeof changed));
 }
 
-HostStatus WindowsFileSystem::lockFile(Handle handle, const std::function<void()> &whileWaiting) {
+LockDeadline WindowsFileSystem::lockDeadlineFromNow() {
+    return std::chrono::steady_clock::now() + lockWait_;
+}
+
+HostStatus WindowsFileSystem::lockFile(Handle handle, LockDeadline deadline,
+                                       const std::function<void()> &whileWaiting) {
     const HANDLE file = handleOf(handle);
-    const auto deadline = std::chrono::steady_clock::now() + lockWait_;
     for (;;) {
         OVERLAPPED place{};
         place.Offset = lockOffsetLow;

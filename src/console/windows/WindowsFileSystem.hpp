@@ -30,6 +30,8 @@ public:
     EntryKind entryKind(Handle folder, const std::string &name) override;
 
     HostResult<Handle> createFile(Handle folder, const std::string &name) override;
+    // A new file on Windows has a temporary name, and is deleted with its last handle, whatever
+    // ends the program, until it takes its own name.
     HostResult<NewFile> createNewFile(Handle folder) override;
     HostStatus linkNewFile(Handle folder, NewFile &file, const std::string &name) override;
     HostStatus replaceWithNewFile(Handle folder, NewFile &file, const std::string &name) override;
@@ -65,6 +67,8 @@ private:
                                  DWORD disposition);
     // Closes the program's handles of the file under the path; the numbers stay until closed.
     void letGoOfOpenFile(const std::wstring &path);
+    // Gives the new file the name, replacing what had it or not.
+    HostStatus nameNewFile(Handle folder, NewFile &file, const std::string &name, bool replace);
 
     std::chrono::milliseconds lockWait_;
     std::map<Handle, OpenEntry> open_;

@@ -7,8 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <string>
+
+#include <sys/xattr.h>
 
 namespace {
 
@@ -51,6 +55,22 @@ TEST_F(HostFileRewriteTest, TheNewBytesTakeTheNameWithTheOldPermissions) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(directory.path()),
                             std::filesystem::directory_iterator()),
               1);
+}
+
+// The attributes a file carries beside its bytes go with it, as with every replaced file.
+TEST_F(HostFileRewriteTest, TheFilesExtendedAttributesStay) {
+    const auto path = directory.path() / "dosbox-x.conf";
+    writeFile(path, "[autoexec]\n");
+    const std::string note = "mine";
+    if (::setxattr(path.c_str(), "user.note", note.data(), note.size(), 0) != 0) {
+        GTEST_SKIP() << "this file system keeps no user attributes: " << std::strerror(errno);
+    }
+    EXPECT_EQ(rewriteAppending(path, "c:\n").status(), console::exitNormal);
+    EXPECT_EQ(fileBytes(path), "[autoexec]\nc:\n");
+    std::string kept(16, '\0');
+    const ssize_t size = ::getxattr(path.c_str(), "user.note", kept.data(), kept.size());
+    kept.resize(size < 0 ? 0 : static_cast<std::size_t>(size));
+    EXPECT_EQ(kept, note);
 }
 
 // A configuration kept elsewhere and linked into place (as with a folder of dotfiles): the

@@ -37,12 +37,12 @@ Bytes savedLine() {
     return bytesOf("   \r\nPROMPT ") + letters(300);
 }
 
-// The saving process of the test below, run by it under strace; skipped when run otherwise.
-TEST(KilledSave, DISABLED_Saves) {
+// The saving process of the tests below, run by them under strace; skipped when run otherwise.
+TEST(KilledSaveProcess, DISABLED_Saves) {
     const char *drive = std::getenv(driveVariable);
     const char *kind = std::getenv(kindVariable);
     if (drive == nullptr || kind == nullptr) {
-        GTEST_SKIP() << "run by KilledSave.AtEveryCallLeavesTheOldTextOrTheWholeNewText";
+        GTEST_SKIP() << "run by the KilledSave tests";
     }
     testing_support::ConsoleFixture screen;
     console::PosixFileSystem disk;
@@ -71,12 +71,19 @@ std::optional<bool> killedAt(const fs::path &drive, const std::string &kind,
         ::dup2(quiet, STDOUT_FILENO);
         ::dup2(quiet, STDERR_FILENO);
         ::setenv(driveVariable, drive.c_str(), 1);
+        // The leak check of a sanitized build cannot run under a tracer, and would fail the
+        // save that finished.
+        const char *sanitizer = std::getenv("ASAN_OPTIONS");
+        const std::string noLeakCheck =
+            (sanitizer != nullptr ? std::string(sanitizer) + ":" : std::string()) +
+            "detect_leaks=0";
+        ::setenv("ASAN_OPTIONS", noLeakCheck.c_str(), 1);
         ::setenv(kindVariable, kind.c_str(), 1);
         const std::string inject = "inject=" + call + ":signal=KILL:when=" + std::to_string(nth);
         const std::string trace = "trace=" + call;
         ::execlp("strace", "strace", "-f", "-qq", "-o", "/dev/null", "-e", trace.c_str(), "-e",
                  inject.c_str(), self.c_str(), "--gtest_also_run_disabled_tests",
-                 "--gtest_filter=KilledSave.DISABLED_Saves", nullptr);
+                 "--gtest_filter=KilledSaveProcess.DISABLED_Saves", nullptr);
         ::_exit(127);
     }
     int status = 0;
@@ -88,7 +95,7 @@ std::optional<bool> killedAt(const fs::path &drive, const std::string &kind,
         return true;
     }
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? std::optional<bool>(false)
-                                                          : std::nullopt;
+                                                         : std::nullopt;
 }
 
 std::vector<std::string> entries(const fs::path &directory) {
@@ -114,61 +121,83 @@ bool straceRuns() {
 // whole new text, and nothing else is left in the folder but, for a kill between the two calls
 // that put a replacement in place, the whole new file under a temporary name, which the next
 // replacement removes.
-TEST(KilledSave, AtEveryCallLeavesTheOldTextOrTheWholeNewText) {
-    if (!straceRuns()) {
-        GTEST_SKIP() << "strace cannot trace here";
-    }
-    struct Case {
-        const char *what;
+struct KilledSaveCase {
+    const char *name;
+    const char *kind;
+    std::optional<Bytes> old;
+    // The system call killed at, each call of it in turn.
+    const char *call;
+};
+
+std::vector<KilledSaveCase> killedSaveCases() {
+    struct Save {
+        const char *name;
         const char *kind;
         std::optional<Bytes> old;
     };
     const Bytes oldText = bytesOf("ECHO OFF\r\n");
-    const Case cases[] = {
-        {"a new file", "output", std::nullopt},
-        {"a replacement", "output", inWholeRecords(oldText + Bytes{eof})},
-        {"an append to a missing file", "append", std::nullopt},
-        {"an append after a 1A", "append", inWholeRecords(oldText + Bytes{eof})},
-        {"an append without a 1A", "append", letters(300)},
+    const Save saves[] = {
+        {"NewFile", "output", std::nullopt},
+        {"Replacement", "output", inWholeRecords(oldText + Bytes{eof})},
+        {"AppendToAMissingFile", "append", std::nullopt},
+        {"AppendAfterA1A", "append", inWholeRecords(oldText + Bytes{eof})},
+        {"AppendWithoutA1A", "append", letters(300)},
     };
     const char *calls[] = {"pwrite64", "fsync",     "linkat",   "renameat", "flock",
                            "fchmod",   "ftruncate", "unlinkat", "fsetxattr"};
-    for (const Case &saveCase : cases) {
-        const bool append = std::string(saveCase.kind) == "append";
-        const Bytes before = saveCase.old ? textBeforeTheEnd(*saveCase.old) : Bytes{};
-        const Bytes whole = append ? before + savedLine() : savedLine();
+    std::vector<KilledSaveCase> cases;
+    for (const Save &save : saves) {
         for (const char *call : calls) {
-            for (int nth = 1;; ++nth) {
-                SCOPED_TRACE(std::string(saveCase.what) + ", killed at " + call + " " +
-                             std::to_string(nth));
-                ASSERT_LT(nth, 40) << "the save never finished";
-                TemporaryDirectory drive;
-                const fs::path path = drive.path() / "AUTOEXEC.BAT";
-                if (saveCase.old) {
-                    writeFile(path, *saveCase.old);
-                }
-                const std::optional<bool> killed = killedAt(drive.path(), saveCase.kind, call, nth);
-                ASSERT_TRUE(killed.has_value()) << "the saving process failed";
-                std::vector<std::string> names = entries(drive.path());
-                if (!names.empty() && names[0].starts_with(".prompt-designer-")) {
-                    EXPECT_EQ(textBeforeTheEnd(bytesOfFile(drive.path() / names[0])), whole);
-                    names.erase(names.begin());
-                }
-                if (names.empty()) {
-                    EXPECT_FALSE(saveCase.old.has_value()) << "the old file is gone";
-                } else {
-                    ASSERT_EQ(names, std::vector<std::string>{"AUTOEXEC.BAT"});
-                    const Bytes text = textBeforeTheEnd(bytesOfFile(path));
-                    EXPECT_TRUE((saveCase.old && text == before) || text == whole)
-                        << text.size() << " bytes of text";
-                }
-                if (!*killed) {
-                    EXPECT_EQ(textBeforeTheEnd(bytesOfFile(path)), whole);
-                    break;
-                }
-            }
+            cases.push_back({save.name, save.kind, save.old, call});
+        }
+    }
+    return cases;
+}
+
+class KilledSave : public ::testing::TestWithParam<KilledSaveCase> {};
+
+TEST_P(KilledSave, AtEveryCallLeavesTheOldTextOrTheWholeNewText) {
+    if (!straceRuns()) {
+        GTEST_SKIP() << "strace cannot trace here";
+    }
+    const KilledSaveCase &saveCase = GetParam();
+    const bool append = std::string(saveCase.kind) == "append";
+    const Bytes before = saveCase.old ? textBeforeTheEnd(*saveCase.old) : Bytes{};
+    const Bytes whole = append ? before + savedLine() : savedLine();
+    for (int nth = 1;; ++nth) {
+        SCOPED_TRACE(std::string("killed at call ") + std::to_string(nth) + " of " + saveCase.call);
+        ASSERT_LT(nth, 40) << "the save never finished";
+        TemporaryDirectory drive;
+        const fs::path path = drive.path() / "AUTOEXEC.BAT";
+        if (saveCase.old) {
+            writeFile(path, *saveCase.old);
+        }
+        const std::optional<bool> killed =
+            killedAt(drive.path(), saveCase.kind, saveCase.call, nth);
+        ASSERT_TRUE(killed.has_value()) << "the saving process failed";
+        std::vector<std::string> names = entries(drive.path());
+        if (!names.empty() && names[0].starts_with(".prompt-designer-")) {
+            EXPECT_EQ(textBeforeTheEnd(bytesOfFile(drive.path() / names[0])), whole);
+            names.erase(names.begin());
+        }
+        if (names.empty()) {
+            EXPECT_FALSE(saveCase.old.has_value()) << "the old file is gone";
+        } else {
+            ASSERT_EQ(names, std::vector<std::string>{"AUTOEXEC.BAT"});
+            const Bytes text = textBeforeTheEnd(bytesOfFile(path));
+            EXPECT_TRUE((saveCase.old && text == before) || text == whole)
+                << text.size() << " bytes of text";
+        }
+        if (!*killed) {
+            EXPECT_EQ(textBeforeTheEnd(bytesOfFile(path)), whole);
+            break;
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(SavesAndCalls, KilledSave, ::testing::ValuesIn(killedSaveCases()),
+                         [](const ::testing::TestParamInfo<KilledSaveCase> &info) {
+                             return std::string(info.param.name) + "_" + info.param.call;
+                         });
 
 } // namespace

@@ -71,41 +71,71 @@ TEST_F(WindowsFileSystemTest, AFileIsWrittenReadTruncatedAndNeverMadeTwice) {
     EXPECT_TRUE(files.close(again.value()).ok());
 }
 
-TEST_F(WindowsFileSystemTest, ARenameReplacesTheOldFileInOneStep) {
+std::vector<std::string> namesIn(WindowsFileSystem &files, FileSystem::Handle folder) {
+    auto names = files.listFolder(folder);
+    EXPECT_TRUE(names.ok()) << "error " << names.error();
+    return names.ok() ? names.value() : std::vector<std::string>{};
+}
+
+// The old file is held open (and locked) while the new one takes its name.
+TEST_F(WindowsFileSystemTest, ANewFileReplacesTheOldOneInOneStep) {
     const auto old = created("AUTOEXEC.BAT", "old");
-    auto temporary = files.createTemporaryFile(drive);
-    ASSERT_TRUE(temporary.ok());
-    EXPECT_EQ(temporary.value().name.front(), '.');
-    EXPECT_TRUE(files.writeAt(temporary.value().handle, 0, bytesOf("new")).ok());
-    EXPECT_TRUE(files.copyPermissions(old, temporary.value().handle).ok());
+    ASSERT_TRUE(files.lockFile(old, files.lockDeadlineFromNow()).ok());
+    auto made = files.createNewFile(drive);
+    ASSERT_TRUE(made.ok()) << "error " << made.error();
+    console::NewFile file = made.value();
+    EXPECT_EQ(file.temporaryName.front(), '.');
+    EXPECT_TRUE(files.writeAt(file.handle, 0, bytesOf("new")).ok());
+    const auto copied = files.copyPermissions(old, file.handle);
+    EXPECT_TRUE(copied.ok()) << "error " << copied.error();
     EXPECT_TRUE(files.stillNamed(drive, "AUTOEXEC.BAT", old));
-    const auto renamed = files.renameOver(drive, temporary.value().name, "AUTOEXEC.BAT");
-    EXPECT_TRUE(renamed.ok()) << "error " << renamed.error();
+    const auto replaced = files.replaceWithNewFile(drive, file, "AUTOEXEC.BAT");
+    ASSERT_TRUE(replaced.ok()) << "error " << replaced.error();
+    EXPECT_TRUE(file.temporaryName.empty());
     EXPECT_FALSE(files.stillNamed(drive, "AUTOEXEC.BAT", old));
-    EXPECT_TRUE(files.stillNamed(drive, "AUTOEXEC.BAT", temporary.value().handle));
-    (void)files.close(old);
-    (void)files.close(temporary.value().handle);
-    auto names = files.listFolder(drive);
-    ASSERT_TRUE(names.ok());
-    EXPECT_EQ(names.value(), std::vector<std::string>{"AUTOEXEC.BAT"});
-    EXPECT_EQ(files.entryKind(drive, "AUTOEXEC.BAT"), console::EntryKind::regularFile);
-    EXPECT_TRUE(files.removeFile(drive, "AUTOEXEC.BAT").ok());
-    EXPECT_EQ(files.entryKind(drive, "AUTOEXEC.BAT"), console::EntryKind::missing);
+    EXPECT_TRUE(files.stillNamed(drive, "AUTOEXEC.BAT", file.handle));
+    EXPECT_TRUE(files.close(old).ok());
+    EXPECT_TRUE(files.close(file.handle).ok());
+    EXPECT_EQ(namesIn(files, drive), std::vector<std::string>{"AUTOEXEC.BAT"});
+    auto again = files.openForReading(drive, "AUTOEXEC.BAT");
+    ASSERT_TRUE(again.ok());
+    EXPECT_EQ(read(again.value()), "new");
+    (void)files.close(again.value());
+}
+
+TEST_F(WindowsFileSystemTest, ANewFileTakesAFreeNameOnlyAndLeavesNothingBehindOtherwise) {
+    (void)files.close(created("TAKEN.BAT", "x"));
+    auto made = files.createNewFile(drive);
+    ASSERT_TRUE(made.ok());
+    console::NewFile file = made.value();
+    EXPECT_EQ(files.linkNewFile(drive, file, "TAKEN.BAT").error(), EEXIST);
+    EXPECT_FALSE(file.temporaryName.empty());
+    // Closed without a name, it is gone, whatever ended the program.
+    EXPECT_TRUE(files.close(file.handle).ok());
+    EXPECT_EQ(namesIn(files, drive), std::vector<std::string>{"TAKEN.BAT"});
+
+    auto second = files.createNewFile(drive);
+    ASSERT_TRUE(second.ok());
+    console::NewFile named = second.value();
+    EXPECT_TRUE(files.writeAt(named.handle, 0, bytesOf("PROMPT")).ok());
+    EXPECT_TRUE(files.linkNewFile(drive, named, "NEW.BAT").ok());
+    EXPECT_TRUE(files.close(named.handle).ok());
+    EXPECT_EQ(namesIn(files, drive), (std::vector<std::string>{"NEW.BAT", "TAKEN.BAT"}));
 }
 
 TEST_F(WindowsFileSystemTest, AFileLockedByAnotherDesignerIsWaitedForThenRefused) {
     const auto first = created("AUTOEXEC.BAT", "x");
     auto second = files.openFile(drive, "AUTOEXEC.BAT");
     ASSERT_TRUE(second.ok());
-    ASSERT_TRUE(files.lockFile(first).ok());
+    ASSERT_TRUE(files.lockFile(first, files.lockDeadlineFromNow()).ok());
     int waits = 0;
-    EXPECT_EQ(files.lockFile(second.value(), [&] { ++waits; }).error(),
+    EXPECT_EQ(files.lockFile(second.value(), files.lockDeadlineFromNow(), [&] { ++waits; }).error(),
               console::fileLockedElsewhere);
     EXPECT_GT(waits, 0);
     // The lock keeps other designers out, not readers.
     EXPECT_EQ(read(second.value()), "x");
     (void)files.close(first);
-    EXPECT_TRUE(files.lockFile(second.value()).ok());
+    EXPECT_TRUE(files.lockFile(second.value(), files.lockDeadlineFromNow()).ok());
     (void)files.close(second.value());
 }
 
@@ -117,6 +147,11 @@ TEST_F(WindowsFileSystemTest, FoldersAndFilesAreNotTakenForEachOther) {
     EXPECT_EQ(files.openFolder(drive, "A.BAT").error(), ENOTDIR);
     auto folder = files.openFolder(drive, "dos");
     ASSERT_TRUE(folder.ok());
+    auto itself = files.openFolder(folder.value(), ".");
+    ASSERT_TRUE(itself.ok());
+    EXPECT_EQ(files.folderPath(itself.value()).value(), files.folderPath(folder.value()).value());
+    EXPECT_EQ(files.openFolder(folder.value(), "..").error(), ENOENT);
+    (void)files.close(itself.value());
     (void)files.close(created("X", ""));
     EXPECT_EQ(files.openFile(folder.value(), "..\\X").error(), ENOENT);
     (void)files.close(folder.value());

@@ -210,8 +210,9 @@ void chooseTAndOAndSave(TerminalSession &session) {
     session.typeText("o");
     ASSERT_TRUE(session.waitForText(15, 1, "Print path+Print >+"));
     session.typeText("X");
-    ASSERT_TRUE(session.waitForText(23, 1, "Hit 'P' for a new PROMPT file or"))
-        << describeScreen(session.screen());
+    ASSERT_TRUE(session.waitFor([](const ScreenSnapshot &shown) {
+        return shown.text(23, 1, 32) == "Hit 'P' for a new PROMPT file or";
+    })) << describeScreen(session.screen());
     session.settle();
 }
 
@@ -252,6 +253,56 @@ TEST(WineSessionTest, AnAppendGoesAfterTheLastLineOfAutoexec) {
     EXPECT_EQ(entryNames(session.directory()), std::vector<std::string>{"autoexec.bat"});
     EXPECT_EQ(testing_support::fileBytes(autoexec),
               std::string("ECHO OFF\r\n   \r\nPROMPT $p$g\x1A") + std::string(101, '\0'));
+}
+
+void writeBytes(const std::filesystem::path &path, const std::string &bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+TEST(WineSessionTest, ExplainDescribesThePromptOfAutoexec) {
+    SessionOptions options;
+    options.arguments = {"--explain"};
+    TerminalSession session(options);
+    writeBytes(session.directory() / "AUTOEXEC.BAT", "@ECHO OFF\r\nPROMPT $p$g\r\n");
+    session.startProgram();
+    EXPECT_EQ(session.waitForExit(), 0);
+    EXPECT_TRUE(session.screen().contains("$p  Print path")) << describeScreen(session.screen());
+    EXPECT_TRUE(session.screen().contains("$g  Print >")) << describeScreen(session.screen());
+}
+
+TEST(WineSessionTest, PreviewShowsThePromptUntilAKey) {
+    SessionOptions options = inPaletteColours();
+    options.arguments.push_back("--preview");
+    TerminalSession session(options);
+    writeBytes(session.directory() / "AUTOEXEC.BAT", "PROMPT $n$g\r\n");
+    session.startProgram();
+    ASSERT_TRUE(session.waitFor([](const ScreenSnapshot &shown) { return shown.contains("C>"); }))
+        << describeScreen(session.screen());
+    session.typeText("x");
+    EXPECT_EQ(session.waitForExit(), 0);
+    EXPECT_FALSE(session.screen().alternateScreen);
+}
+
+// The line goes into the [autoexec] section of a DOSBox-X configuration given by a path with a
+// folder in it.
+TEST(WineSessionTest, TheLineGoesIntoTheConfigurationsAutoexec) {
+    SessionOptions options = inPaletteColours();
+    options.arguments.insert(options.arguments.end(), {"--conf", "config/dosbox-x.conf"});
+    TerminalSession session(options);
+    std::filesystem::create_directory(session.directory() / "config");
+    const std::filesystem::path configuration = session.directory() / "config" / "dosbox-x.conf";
+    writeBytes(configuration, "[sdl]\nfullscreen=false\n\n[autoexec]\nmount c ~/dos\nc:\nexit\n");
+    e2e::startAndWaitForStartScreen(session);
+    chooseTAndOAndSave(session);
+    session.pressKey(Key::enter);
+    ASSERT_TRUE(session.waitForText(16, 35, "[autoexec] of dosbox-x.conf"))
+        << describeScreen(session.screen());
+    session.typeText("q");
+    EXPECT_EQ(session.waitForExit(), 0);
+    EXPECT_EQ(testing_support::fileBytes(configuration),
+              "[sdl]\nfullscreen=false\n\n[autoexec]\nmount c ~/dos\nc:\nPROMPT $p$g\nexit\n");
+    EXPECT_EQ(entryNames(session.directory() / "config"),
+              std::vector<std::string>{"dosbox-x.conf"});
 }
 
 // The Windows console's own tests (its modes given back, its key events, a window resized by
