@@ -79,7 +79,7 @@ int ProgramRun::runPreview(const dosprompt::PromptLine &prompt, const dosprompt:
     try {
         console_->replaceScreen(explainandpreview::previewScreen(prompt, clock_, dos));
         console_->letKeysActUnseen();
-        console_->waitForKeyOrBreak();
+        console_->waitKeyOrBreak();
     } catch (const ProgramExit &exit) {
         signalled = exit;
     }

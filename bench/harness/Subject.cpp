@@ -25,7 +25,7 @@ bool startScreenDrawn(const pty::ScreenSnapshot &shown) {
     // Rows come out top to bottom: the banner on the last row is drawn last.
     const std::string lastEntry = description(builder::menuEntryCount);
     return shown.text(builder::lastMenuRow).find(lastEntry) != std::string::npos &&
-           shown.text(console::screenRows) == builder::titleBannerText;
+           shown.text(console::screenRows) == builder::titleBanner;
 }
 
 // A menu of the program's entries, one letter each, at the program's size, as dialog and
@@ -35,7 +35,7 @@ std::vector<std::string> menuArguments(const std::string &path) {
     builder::loadCatalogue(catalogue);
     std::vector<std::string> arguments = {path,
                                           "--menu",
-                                          std::string(builder::instructionText),
+                                          std::string(builder::instructionLine),
                                           std::to_string(console::screenRows),
                                           std::to_string(console::screenColumns),
                                           "0"};

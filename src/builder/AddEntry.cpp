@@ -16,9 +16,9 @@ bool fitsTheDosLine(const DesignerState &state, std::string_view part) {
     return promptLine(withPart).size() <= state.dos.keptLineLength;
 }
 
-void addEntry(DesignerState &state, int menuEntry) {
-    const auto entry = static_cast<std::size_t>(menuEntry);
-    if (menuEntry == colourEntry) {
+void addEntry(DesignerState &state, int keyCode) {
+    const auto entry = static_cast<std::size_t>(keyCode);
+    if (keyCode == colourEntry) {
         echoOnStrip(state, state.catalogue.descriptions[entry]);
         runColourChooser(state);
         return;

@@ -44,7 +44,7 @@ void runClosingScreen(DesignerState &state) {
     using namespace console;
 
     console.locate(1, 1);
-    console.printLine(blankLineText);
+    console.printLine(blankLine);
     console.setColour(yellow, black, black);
     console.clearScreen();
 
@@ -77,7 +77,7 @@ void runClosingScreen(DesignerState &state) {
     console.printText(creditLine());
 
     // The file is saved by now: the break key is any key here.
-    console.waitForKeyOrBreak();
+    console.waitKeyOrBreak();
     console.clearScreen();
     console.endProgram();
 }

@@ -33,24 +33,24 @@ const std::string &colourName(const DesignerState &state, int index) {
 void drawChooser(DesignerState &state) {
     console::Console &console = state.console;
     console.locate(1, 1);
-    console.printLine(blankLineText);
+    console.printLine(blankLine);
     console.locate(1, titleColumn);
     console.printLine("Enter a foreground & background color ");
     for (int row = firstMenuRow; row <= lastMenuRow; ++row) {
         console.locate(row, 1);
-        console.printText(blankLineText);
+        console.printText(blankLine);
     }
     for (int i = 1; i <= colourCount; ++i) {
         const int row = firstMenuRow + i - 1;
         console.locate(row, foregroundColumn);
         console.printText(std::string(1, static_cast<char>('A' + i - 1)));
-        console.printText(separatorText);
+        console.printText(separator);
         console.printText(colourName(state, i));
         console.printLine(" foreground");
 
         console.locate(row, backgroundColumn);
         console.printText(std::string(1, static_cast<char>('K' + i - 1)));
-        console.printText(separatorText);
+        console.printText(separator);
         console.printText(colourName(state, i));
         console.printLine(" background");
     }
@@ -75,7 +75,7 @@ void runColourChooser(DesignerState &state) {
     drawChooser(state);
 
     while (chosen.foregroundCode == 0 || chosen.backgroundCode == 0) {
-        const int code = colourCode(console.waitForKey());
+        const int code = colourCode(console.waitKeyText());
         if (code >= firstBackgroundCode && code <= lastBackgroundCode) {
             chosen.backgroundCode = code;
             console.locate(choiceRow, backgroundColumn);
@@ -96,7 +96,7 @@ void runColourChooser(DesignerState &state) {
     // below the line being typed, not into the echo strip.
     console.printText("(Hit any key)");
     std::string part = colourPart(chosen);
-    console.waitForPcKey();
+    console.waitPcKeyText();
     chosen = ChosenColours{};
     state.prompt.store(std::move(part));
     drawMenuPanel(state);

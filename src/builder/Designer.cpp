@@ -51,7 +51,7 @@ void Designer::startUp() {
     console.clearScreen();
     console.locate(bannerRow, 1);
     console.setColour(console::black, console::brightWhite, workingBorder);
-    console.printText(titleBannerText);
+    console.printText(titleBanner);
     console.hideCursor();
     console.setColour(workingForeground, workingBackground, workingBorder);
 
@@ -61,7 +61,7 @@ void Designer::startUp() {
 
 void Designer::mainLoop() {
     for (;;) {
-        handleKey(state_.console.waitForKey());
+        handleKey(state_.console.waitKeyText());
     }
 }
 

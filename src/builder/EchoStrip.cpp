@@ -15,7 +15,7 @@ void clearEchoStrip(DesignerState &state) {
     console::Console &console = state.console;
     for (int row = echoStripFirstRow; row < echoStripLastRow; ++row) {
         console.locate(row, 1);
-        console.printText(blankLineText);
+        console.printText(blankLine);
     }
     console.locate(echoStripLastRow, 1);
     console.printText(std::string(console::screenColumns - 1, ' '));

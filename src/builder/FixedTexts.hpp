@@ -8,11 +8,11 @@
 namespace builder {
 
 // The texts that the screens share.
-inline constexpr std::string_view separatorText = " -- ";
-inline constexpr std::string_view quoteMarkText = "\"";
-inline constexpr std::string_view instructionText =
+inline constexpr std::string_view separator = " -- ";
+inline constexpr std::string_view quoteMark = "\"";
+inline constexpr std::string_view instructionLine =
     "Enter a letter, or hit 'W' for text, or hit 'X' to save & quit";
-inline constexpr std::string_view titleBannerText =
+inline constexpr std::string_view titleBanner =
     " KTV                            MARBLEHOLLOWS                              1985 ";
 
 // A row of blanks as wide as the screen.
@@ -21,6 +21,6 @@ inline constexpr auto blankRow = [] {
     row.fill(' ');
     return row;
 }();
-inline constexpr std::string_view blankLineText{blankRow.data(), blankRow.size()};
+inline constexpr std::string_view blankLine{blankRow.data(), blankRow.size()};
 
 } // namespace builder

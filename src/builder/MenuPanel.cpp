@@ -19,7 +19,7 @@ void drawEntry(DesignerState &state, int row, int column, int entry) {
     console::Console &console = state.console;
     console.locate(row, column);
     console.printText(letter(entry));
-    console.printText(separatorText);
+    console.printText(separator);
     console.printLine(state.catalogue.descriptions[static_cast<std::size_t>(entry)]);
 }
 
@@ -35,10 +35,10 @@ void drawMenuPanel(DesignerState &state) {
     console::Console &console = state.console;
     for (int row = firstMenuRow; row <= lastMenuRow; ++row) {
         console.locate(row, 1);
-        console.printText(blankLineText);
+        console.printText(blankLine);
     }
     console.locate(1, instructionColumn);
-    console.printLine(instructionText);
+    console.printLine(instructionLine);
     for (int row = firstMenuRow; row <= lastMenuRow; ++row) {
         drawEntries(state, row);
     }
@@ -46,7 +46,7 @@ void drawMenuPanel(DesignerState &state) {
 
 void drawMenuRow(DesignerState &state, int row) {
     state.console.locate(row, 1);
-    state.console.printText(blankLineText);
+    state.console.printText(blankLine);
     drawEntries(state, row);
 }
 

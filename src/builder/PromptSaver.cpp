@@ -53,7 +53,7 @@ void runPromptSaver(DesignerState &state) {
         console.endProgram();
     }
     askWhereToSave(state);
-    const console::KeyText answer = console.waitForPcKeyCharacter();
+    const console::KeyText answer = console.waitKey();
     const bool newFile = answer == "P" || answer == "p";
     if (!newFile && state.configuration != nullptr) {
         addToAutoexec(*state.configuration, promptLine(state.prompt));

@@ -20,19 +20,19 @@ constexpr std::size_t maxTextLength = 68;
 void runTextEntry(DesignerState &state) {
     console::Console &console = state.console;
     console.locate(1, 1);
-    console.printLine(blankLineText);
+    console.printLine(blankLine);
     console.locate(1, 1);
     auto [text, echoRows] =
         console::readLineAndEchoRows(console, "Enter text: ", {.endLineAfter = true});
     if (text.size() > maxTextLength) {
         text.resize(maxTextLength);
         console.locate(2, 1);
-        console.printLine(blankLineText);
+        console.printLine(blankLine);
     }
     console.locate(1, 1);
-    console.printLine(blankLineText);
+    console.printLine(blankLine);
     console.locate(1, instructionColumn);
-    console.printLine(instructionText);
+    console.printLine(instructionLine);
 
     // A long line's echo runs on over the first menu rows; put back the rows it reached.
     for (const int row : echoRows) {
@@ -46,7 +46,7 @@ void runTextEntry(DesignerState &state) {
         state.console.beep();
         return;
     }
-    echoOnStrip(state, std::string(quoteMarkText) + text + std::string(quoteMarkText));
+    echoOnStrip(state, std::string(quoteMark) + text + std::string(quoteMark));
     state.prompt.store(std::move(part));
 }
 

@@ -141,7 +141,7 @@ void Console::takeKeysWhenNoneWait() {
 
 // While the user cannot see the screen no key acts, then or later: the break key still ends
 // the program, every other key is refused.
-KeyText Console::keyIfAny() {
+KeyText Console::pollKey() {
     takeKeysWhenNoneWait();
     playDueTones();
     if (keysAreUnseen()) {
@@ -174,9 +174,9 @@ void Console::refuseUnseenKeys() {
     beep();
 }
 
-KeyText Console::waitForKey() {
+KeyText Console::waitKeyText() {
     for (;;) {
-        KeyText key = keyIfAny();
+        KeyText key = pollKey();
         if (!key.empty()) {
             return key;
         }
@@ -184,13 +184,13 @@ KeyText Console::waitForKey() {
     }
 }
 
-KeyText Console::waitForPcKeyCharacter() {
-    return waitForPcKey().substr(0, 1);
+KeyText Console::waitKey() {
+    return waitPcKeyText().substr(0, 1);
 }
 
-KeyText Console::waitForPcKey() {
+KeyText Console::waitPcKeyText() {
     for (;;) {
-        KeyText key = waitForKey();
+        KeyText key = waitKeyText();
         if (isKeyThePcHas(key)) {
             return key;
         }
@@ -198,7 +198,7 @@ KeyText Console::waitForPcKey() {
     }
 }
 
-void Console::waitForKeyOrBreak() {
+void Console::waitKeyOrBreak() {
     for (;;) {
         takeKeysWhenNoneWait();
         playDueTones();

@@ -55,23 +55,23 @@ public:
 
     // The next key as text, or empty text when none is waiting; never waits. The break key
     // is never given: fetching it ends the program with "*Break*".
-    KeyText keyIfAny();
-    // Waits for a key the PC has, as waitForPcKey does; gives its first character only (code 0
+    KeyText pollKey();
+    // Waits for a key the PC has, as waitPcKeyText does; gives its first character only (code 0
     // for an extended key).
-    KeyText waitForPcKeyCharacter();
+    KeyText waitKey();
     // Waits for the next key and gives its whole text.
-    KeyText waitForKey();
+    KeyText waitKeyText();
     // Waits for a key the PC keyboard has and gives its whole text, for where any key does:
     // what the PC has no key for (a mouse click or a report the terminal sends by itself, an
     // unknown sequence) is no key press there, refused with a beep as at the menu.
-    KeyText waitForPcKey();
+    KeyText waitPcKeyText();
     // From now on keys act also while the user cannot see the screen, for a screen where any
     // key does the same whatever it shows.
     void letKeysActUnseen() { keysActUnseen_ = true; }
     // Waits for any key the PC has, the break key among them: for where the program has
     // nothing left that a break could stop.
-    void waitForKeyOrBreak();
-    // For loops over keyIfAny: sleeps until a key arrives or a queued tone is due.
+    void waitKeyOrBreak();
+    // For loops over pollKey: sleeps until a key arrives or a queued tone is due.
     void idle();
     // For a wait on something other than a key: ends the program at once if the break key was
     // pressed or an ending signal came meanwhile.

@@ -41,7 +41,7 @@ private:
     KeyText nextKey() {
         console_.setCursorShape(insertMode_ ? CursorShape::block : CursorShape::lowBar);
         console_.showCursor(true);
-        KeyText key = console_.waitForKey();
+        KeyText key = console_.waitKeyText();
         console_.showCursor(false);
         return key;
     }

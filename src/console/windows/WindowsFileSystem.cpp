@@ -18,8 +18,7 @@ constexpr int temporaryNameTries = 100;
 constexpr std::chrono::milliseconds lockPollInterval{20};
 // The lock is taken on one byte far beyond any end of the file: designers exclude each other,
 // while DOSBox-X and other readers still read and write the file's bytes.
-constexpr DWORD lockOffsetLow = 0xFFFFFFFF;
-constexpr DWORD lockOffsetHigh = 0x7FFFFFFF;
+constexpr std::uint64_t lockOffset = 0x7FFFFFFF'FFFFFFFF;
 // The prefix that takes a path as it stands: no device names, no trailing dots dropped.
 constexpr std::wstring_view verbatimPrefix = L"\\\\?\\";
 constexpr std::wstring_view verbatimUncPrefix = L"\\\\?\\UNC\\";
@@ -150,6 +149,20 @@ HANDLE openFolderAt(const std::wstring &path, DWORD flags) {
     return CreateFileW(path.c_str(), FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
                        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                        FILE_FLAG_BACKUP_SEMANTICS | flags, nullptr);
+}
+
+// Where in the file a read or write goes: a synchronous handle takes the offset from there.
+OVERLAPPED placeAt(std::uint64_t offset) {
+    OVERLAPPED place{};
+    place.Offset = static_cast<DWORD>(offset);
+    place.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    return place;
+}
+
+// A read or write takes at most a MiB at a time, which a DWORD always counts.
+DWORD chunkOf(std::size_t left) {
+    constexpr std::size_t largestChunk = 1u << 20;
+    return static_cast<DWORD>(std::min(left, largestChunk));
 }
 
 // A file whose disposition says deleted goes when its last handle closes, however the program
@@ -530,9 +543,7 @@ HostStatus WindowsFileSystem::lockFile(Handle handle, LockDeadline deadline,
                                        const std::function<void()> &whileWaiting) {
     const HANDLE file = handleOf(handle);
     for (;;) {
-        OVERLAPPED place{};
-        place.Offset = lockOffsetLow;
-        place.OffsetHigh = lockOffsetHigh;
+        OVERLAPPED place = placeAt(lockOffset);
         if (LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
                        &place)) {
             return {};
@@ -580,14 +591,10 @@ HostResult<std::size_t> WindowsFileSystem::readAt(Handle handle, std::uint64_t o
                                                   std::span<std::uint8_t> bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
-        OVERLAPPED place{};
-        const std::uint64_t at = offset + done;
-        place.Offset = static_cast<DWORD>(at);
-        place.OffsetHigh = static_cast<DWORD>(at >> 32);
+        OVERLAPPED place = placeAt(offset + done);
         DWORD read = 0;
-        const DWORD wanted =
-            static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 20));
-        if (!ReadFile(handleOf(handle), bytes.data() + done, wanted, &read, &place)) {
+        if (!ReadFile(handleOf(handle), bytes.data() + done, chunkOf(bytes.size() - done), &read,
+                      &place)) {
             if (GetLastError() == ERROR_HANDLE_EOF) {
                 break;
             }
@@ -605,14 +612,10 @@ HostStatus WindowsFileSystem::writeAt(Handle handle, std::uint64_t offset,
                                       std::span<const std::uint8_t> bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
-        OVERLAPPED place{};
-        const std::uint64_t at = offset + done;
-        place.Offset = static_cast<DWORD>(at);
-        place.OffsetHigh = static_cast<DWORD>(at >> 32);
+        OVERLAPPED place = placeAt(offset + done);
         DWORD written = 0;
-        const DWORD wanted =
-            static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 20));
-        if (!WriteFile(handleOf(handle), bytes.data() + done, wanted, &written, &place)) {
+        if (!WriteFile(handleOf(handle), bytes.data() + done, chunkOf(bytes.size() - done),
+                       &written, &place)) {
             return lastError();
         }
         if (written == 0) {

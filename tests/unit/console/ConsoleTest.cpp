@@ -172,7 +172,7 @@ TEST_F(ConsoleTest, FailureWhileClosingAfterANormalEndKeepsItsReport) {
         EXPECT_FALSE(console.screen().cursor().visible) << "the screen is not left yet";
         console.reportError(console::ErrorCode::diskMediaError, {1, 2});
     });
-    const auto exit = exitOf(console, [&] { console.keyIfAny(); });
+    const auto exit = exitOf(console, [&] { console.pollKey(); });
     EXPECT_EQ(exit.status(), console::exitAfterError);
     EXPECT_EQ(exit.finalScreen(), console::FinalScreen::keep);
     EXPECT_EQ(trimmedRow(console.screen(), 5), "designing");
@@ -189,27 +189,27 @@ TEST_F(ConsoleTest, RunUntilEndRefusesAProgramThatReturns) {
     EXPECT_EQ(closes, 0);
 }
 
-TEST_F(ConsoleTest, KeyIfAnyNeverWaitsAndGivesWholeKeys) {
-    EXPECT_EQ(console.keyIfAny(), "");
+TEST_F(ConsoleTest, PollKeyNeverWaitsAndGivesWholeKeys) {
+    EXPECT_EQ(console.pollKey(), "");
     EXPECT_EQ(terminal.waits(), 0);
     terminal.typeAhead(console::extendedKey(72));
     terminal.typeAhead("a");
-    EXPECT_EQ(console.keyIfAny(), console::extendedKey(72));
-    EXPECT_EQ(console.keyIfAny(), "a");
-    EXPECT_EQ(console.keyIfAny(), "");
+    EXPECT_EQ(console.pollKey(), console::extendedKey(72));
+    EXPECT_EQ(console.pollKey(), "a");
+    EXPECT_EQ(console.pollKey(), "");
 }
 
-TEST_F(ConsoleTest, WaitForPcKeyCharacterDropsTheScanCode) {
+TEST_F(ConsoleTest, WaitKeyDropsTheScanCode) {
     terminal.type(console::extendedKey(72));
     terminal.type("q");
-    EXPECT_EQ(console.waitForPcKeyCharacter(), std::string(1, '\0'));
-    EXPECT_EQ(console.waitForPcKeyCharacter(), "q");
+    EXPECT_EQ(console.waitKey(), std::string(1, '\0'));
+    EXPECT_EQ(console.waitKey(), "q");
 }
 
 TEST_F(ConsoleTest, ScreenIsShownBeforeWaiting) {
     console.printText("hello");
     terminal.type("k");
-    console.waitForPcKeyCharacter();
+    console.waitKey();
     EXPECT_EQ(trimmedRow(terminal.shown(), 1), "hello");
 }
 
@@ -315,12 +315,12 @@ TEST_F(ConsoleTest, KeysTakenWhileTheScreenCannotBeSeenAreRefusedWithOneBeep) {
     terminal.hideScreen();
     terminal.typeAhead("a");
     terminal.typeAhead(console::extendedKey(72));
-    EXPECT_EQ(console.keyIfAny(), "");
+    EXPECT_EQ(console.pollKey(), "");
     ASSERT_EQ(terminal.tones().size(), 1u);
     EXPECT_EQ(terminal.tones()[0].tone, console::beepTone);
     terminal.showScreenLater();
     terminal.type("b");
-    EXPECT_EQ(console.waitForKey(), "b");
+    EXPECT_EQ(console.waitKeyText(), "b");
     EXPECT_EQ(terminal.tones().size(), 1u);
     ASSERT_GE(terminal.waits(), 1);
     EXPECT_EQ(terminal.deadlinesOfWaits().back(), std::nullopt)
@@ -331,7 +331,7 @@ TEST_F(ConsoleTest, BreakBehindKeysTakenWhileTheScreenCannotBeSeenEndsTheProgram
     terminal.hideScreen();
     terminal.typeAhead("q");
     terminal.typeAheadBreak();
-    const auto exit = exitOf(console, [&] { console.keyIfAny(); });
+    const auto exit = exitOf(console, [&] { console.pollKey(); });
     EXPECT_EQ(exit.status(), console::exitAfterBreak);
     EXPECT_EQ(exit.finalScreen(), console::FinalScreen::keep);
 }
@@ -340,7 +340,7 @@ TEST_F(ConsoleTest, KeysLetActUnseenAreGivenWhileTheScreenCannotBeSeen) {
     console.letKeysActUnseen();
     terminal.hideScreen();
     terminal.typeAhead("a");
-    EXPECT_EQ(console.keyIfAny(), "a");
+    EXPECT_EQ(console.pollKey(), "a");
     EXPECT_TRUE(terminal.tones().empty());
 }
 
@@ -350,7 +350,7 @@ TEST_F(ConsoleTest, ScreenHiddenWithAToneQueuedWaitsOnlyForTheTone) {
     terminal.hideScreen();
     terminal.showScreenLater();
     terminal.type("a");
-    EXPECT_EQ(console.waitForKey(), "a");
+    EXPECT_EQ(console.waitKeyText(), "a");
     ASSERT_GE(terminal.waits(), 1);
     EXPECT_EQ(terminal.deadlinesOfWaits()[0], terminal.tones()[0].at + console::beepTone.length);
 }
@@ -387,26 +387,26 @@ TEST_F(ConsoleTest, FetchedBreakEndsTheProgram) {
     console.printText("keep me");
     terminal.typeAhead("a");
     terminal.typeAheadBreak();
-    EXPECT_EQ(console.keyIfAny(), "a");
-    const auto exit = exitOf(console, [&] { console.waitForPcKeyCharacter(); });
+    EXPECT_EQ(console.pollKey(), "a");
+    const auto exit = exitOf(console, [&] { console.waitKey(); });
     EXPECT_EQ(exit.status(), console::exitAfterBreak);
     EXPECT_EQ(exit.finalScreen(), console::FinalScreen::keep);
     EXPECT_EQ(trimmedRow(console.screen(), 5), "keep me");
     EXPECT_EQ(trimmedRow(console.screen(), 6), "*Break*");
 }
 
-TEST_F(ConsoleTest, WaitForKeyOrBreakTakesTheBreakKeyAsOneKey) {
+TEST_F(ConsoleTest, WaitKeyOrBreakTakesTheBreakKeyAsOneKey) {
     console.locate(5, 1);
     console.printText("done");
     terminal.typeAheadBreak();
     terminal.typeAhead("a");
-    console.waitForKeyOrBreak();
-    EXPECT_EQ(console.keyIfAny(), "a");
+    console.waitKeyOrBreak();
+    EXPECT_EQ(console.pollKey(), "a");
     EXPECT_EQ(trimmedRow(console.screen(), 6), "");
     terminal.typeBreak();
-    console.waitForKeyOrBreak();
+    console.waitKeyOrBreak();
     EXPECT_TRUE(terminal.scriptDone());
-    EXPECT_EQ(console.keyIfAny(), "");
+    EXPECT_EQ(console.pollKey(), "");
 }
 
 // Where any key does, what the PC has no key for is no key press: one beep each, then the
@@ -414,12 +414,11 @@ TEST_F(ConsoleTest, WaitForKeyOrBreakTakesTheBreakKeyAsOneKey) {
 TEST(ConsoleWaitTest, WaitsForAnyKeyPassOverWhatThePcHasNoKeyFor) {
     using Wait = std::function<console::KeyText(console::Console &)>;
     const std::vector<std::pair<const char *, Wait>> waits = {
-        {"waitForPcKey", [](console::Console &console) { return console.waitForPcKey(); }},
-        {"waitForPcKeyCharacter",
-         [](console::Console &console) { return console.waitForPcKeyCharacter(); }},
-        {"waitForKeyOrBreak",
+        {"waitPcKeyText", [](console::Console &console) { return console.waitPcKeyText(); }},
+        {"waitKey", [](console::Console &console) { return console.waitKey(); }},
+        {"waitKeyOrBreak",
          [](console::Console &console) {
-             console.waitForKeyOrBreak();
+             console.waitKeyOrBreak();
              return console::KeyText("a");
          }},
     };
@@ -430,7 +429,7 @@ TEST(ConsoleWaitTest, WaitsForAnyKeyPassOverWhatThePcHasNoKeyFor) {
         f.terminal.typeAhead(console::keyWithoutPcCode());
         f.terminal.typeAhead("a");
         EXPECT_EQ(wait(f.console), "a");
-        EXPECT_EQ(f.console.keyIfAny(), "");
+        EXPECT_EQ(f.console.pollKey(), "");
         f.letTonesPlay();
         EXPECT_EQ(f.terminal.tones().size(), 2u);
     }
@@ -439,7 +438,7 @@ TEST(ConsoleWaitTest, WaitsForAnyKeyPassOverWhatThePcHasNoKeyFor) {
 // Code 3 typed as a character (the code page's heart glyph) is no break.
 TEST_F(ConsoleTest, CodeThreeTypedAsACharacterIsAnOrdinaryKey) {
     terminal.typeAhead("\x03");
-    EXPECT_EQ(console.keyIfAny(), "\x03");
+    EXPECT_EQ(console.pollKey(), "\x03");
     console.beep();
     EXPECT_EQ(terminal.tones().size(), 1u);
 }
@@ -448,8 +447,8 @@ TEST_F(ConsoleTest, CodeThreeTypedAsACharacterIsAnOrdinaryKey) {
 // with open files closed first, whatever the program was doing with the keyboard.
 TEST_F(ConsoleTest, EndingReportedByTheTerminalClosesFilesAndEndsWith128PlusTheSignal) {
     const std::vector<std::pair<const char *, std::function<void(console::Console &)>>> uses = {
-        {"poll", [](console::Console &c) { c.keyIfAny(); }},
-        {"wait", [](console::Console &c) { c.waitForKey(); }},
+        {"poll", [](console::Console &c) { c.pollKey(); }},
+        {"wait", [](console::Console &c) { c.waitKeyText(); }},
         {"tone", [](console::Console &c) { c.beep(); }},
     };
     for (const auto &[name, use] : uses) {
