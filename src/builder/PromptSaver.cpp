@@ -65,7 +65,9 @@ void runPromptSaver(DesignerState &state) {
             files.openAppend(autoexecName);
             files.writeText("   ", true);
         }
-        files.writeText(promptLine(state.prompt), false);
+        // A DOS whose batch reader reads a 1A as any other character would take the file's 1A
+        // into the prompt: there the line has its line end.
+        files.writeText(promptLine(state.prompt), !state.dos.endOfFileByteEndsFile);
         files.closeAll();
     }
     runClosingScreen(state);

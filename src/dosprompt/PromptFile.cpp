@@ -65,11 +65,10 @@ console::HostStatus readPromptLine(console::FileSystem &fileSystem,
 }
 
 // The prompt in force after the file has run; the file as the messages name it.
-std::variant<PromptLine, PromptFileProblem> promptOfFile(console::FileSystem &fileSystem,
-                                                         console::FileSystem::Handle folder,
-                                                         const std::string &name,
-                                                         const std::string &shown) {
-    PromptLineFinder finder;
+std::variant<PromptLine, PromptFileProblem>
+promptOfFile(console::FileSystem &fileSystem, console::FileSystem::Handle folder,
+             const std::string &name, const std::string &shown, const DosModel &dos) {
+    PromptLineFinder finder(dos);
     if (const console::HostStatus read = readPromptLine(fileSystem, folder, name, finder);
         !read.ok()) {
         return PromptFileProblem{"cannot read " + shown + ": " + std::strerror(read.error())};
@@ -83,8 +82,8 @@ std::variant<PromptLine, PromptFileProblem> promptOfFile(console::FileSystem &fi
 
 } // namespace
 
-std::variant<PromptLine, PromptFileProblem> loadPromptLine(const console::DosDrive &drive,
-                                                           std::string_view dosName) {
+std::variant<PromptLine, PromptFileProblem>
+loadPromptLine(const console::DosDrive &drive, std::string_view dosName, const DosModel &dos) {
     console::FileSystem &fileSystem = drive.fileSystem();
     const auto found = drive.hostFile(dosName);
     if (const auto *error = std::get_if<console::ErrorCode>(&found)) {
@@ -94,11 +93,12 @@ std::variant<PromptLine, PromptFileProblem> loadPromptLine(const console::DosDri
     if (!file.exists) {
         return nameProblem(console::ErrorCode::tooManyFiles, dosName);
     }
-    return promptOfFile(fileSystem, file.folder.handle(), file.name, shownName(dosName));
+    return promptOfFile(fileSystem, file.folder.handle(), file.name, shownName(dosName), dos);
 }
 
 std::variant<PromptLine, PromptFileProblem> loadHostPromptLine(console::FileSystem &fileSystem,
-                                                               const std::string &hostPath) {
+                                                               const std::string &hostPath,
+                                                               const DosModel &dos) {
     const std::string shown = shownHostPath(hostPath);
     const PromptFileProblem noSuchFile{shown + ": no such file", true};
     const auto path = fileSystem.canonicalPath(hostPath);
@@ -115,7 +115,7 @@ std::variant<PromptLine, PromptFileProblem> loadHostPromptLine(console::FileSyst
     if (fileSystem.entryKind(folder.handle(), name) != console::EntryKind::regularFile) {
         return noSuchFile;
     }
-    return promptOfFile(fileSystem, folder.handle(), name, shown);
+    return promptOfFile(fileSystem, folder.handle(), name, shown, dos);
 }
 
 } // namespace dosprompt
