@@ -97,7 +97,8 @@ Options:
                draw in the PC's own colours, or in the terminal's palette
   --dos msdos|dosbox-x|freedos
                the DOS the line is for (default msdos: MS-DOS 6.22 with
-               ANSI.SYS; freedos: FreeCOM with NANSI.SYS): the designer saves
+               ANSI.SYS, or dosbox-x with --conf; freedos: FreeCOM with
+               NANSI.SYS): the designer saves
                typed text so that it shows as typed there and refuses a part
                that would make the line too long for it; --explain reads and
                --preview draws as it does
@@ -179,6 +180,10 @@ CommandLine parseCommandLine(std::span<const char *const> arguments) {
     // --explain and --preview read the configuration, or the batch file NAME, not both.
     if (commandLine.configuration && commandLine.promptFile) {
         return refused(Request::unknownArgument, *commandLine.promptFile);
+    }
+    // A DOSBox-X configuration's lines run in DOSBox-X, unless --dos names another DOS.
+    if (commandLine.configuration && commandLine.dos == nullptr) {
+        commandLine.dos = &dosprompt::dosBoxX;
     }
     return commandLine;
 }
