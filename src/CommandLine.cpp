@@ -41,6 +41,9 @@ Keys:
   goes to the end, Ctrl-End clears to the end, Backspace and Del delete, Ins
   toggles insert mode. The keypad types its digits, symbols and Enter. Keys the
   PC has no code for, and bytes that are no character, beep (or are refused).
+  A pasted glyph of a control code (such as a smiley, section or pilcrow sign)
+  is typed as its character; those of line feed, carriage return and end of
+  file are refused.
 
 Files:
   The DOS drive C: is the directory the program starts in, or DIR with
