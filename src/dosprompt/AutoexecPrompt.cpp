@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
 #include <optional>
 #include <span>
 
@@ -18,22 +17,12 @@ namespace {
 std::variant<std::string, PromptFileProblem> configurationBytes(console::FileSystem &fileSystem,
                                                                 const std::string &hostPath) {
     const std::string shown = shownHostPath(hostPath);
-    const PromptFileProblem noSuchFile{shown + ": no such file", true};
-    const auto path = fileSystem.canonicalPath(hostPath);
-    if (!path.ok()) {
-        return noSuchFile;
+    auto opened = openHostFile(fileSystem, hostPath);
+    if (auto *problem = std::get_if<PromptFileProblem>(&opened)) {
+        return std::move(*problem);
     }
-    const std::filesystem::path resolved(path.value());
-    const auto opened = fileSystem.openDrive(resolved.parent_path().string());
-    if (!opened.ok()) {
-        return noSuchFile;
-    }
-    const console::OpenFolder folder(fileSystem, opened.value());
-    const std::string name = resolved.filename().string();
-    if (fileSystem.entryKind(folder.handle(), name) != console::EntryKind::regularFile) {
-        return noSuchFile;
-    }
-    const auto file = fileSystem.openForReading(folder.handle(), name);
+    const console::HostFile &found = std::get<console::HostFile>(opened);
+    const auto file = fileSystem.openForReading(found.folder.handle(), found.name);
     if (!file.ok()) {
         return PromptFileProblem{"cannot read " + shown + ": " + std::strerror(file.error())};
     }
