@@ -1,13 +1,12 @@
 #include "dosprompt/AutoexecPrompt.hpp"
 
+#include "console/files/FileStart.hpp"
 #include "dosprompt/AutoexecRun.hpp"
 #include "dosprompt/DosboxConfig.hpp"
 #include "dosprompt/PrintableText.hpp"
 
-#include <cstdint>
 #include <cstring>
 #include <optional>
-#include <span>
 
 namespace dosprompt {
 
@@ -27,22 +26,11 @@ std::variant<std::string, PromptFileProblem> configurationBytes(console::FileSys
         return PromptFileProblem{"cannot read " + shown + ": " + std::strerror(file.error())};
     }
     const console::OpenFolder held(fileSystem, file.value());
-    std::string bytes(largestConfigurationFile + 1, '\0');
-    std::size_t count = 0;
-    while (count < bytes.size()) {
-        const auto read =
-            fileSystem.readAt(file.value(), count,
-                              std::span(reinterpret_cast<std::uint8_t *>(bytes.data()) + count,
-                                        bytes.size() - count));
-        if (!read.ok()) {
-            return PromptFileProblem{"cannot read " + shown + ": " + std::strerror(read.error())};
-        }
-        if (read.value() == 0) {
-            break;
-        }
-        count += read.value();
+    const auto read = console::readStart(fileSystem, file.value(), largestConfigurationFile + 1);
+    if (!read.ok()) {
+        return PromptFileProblem{"cannot read " + shown + ": " + std::strerror(read.error())};
     }
-    bytes.resize(count);
+    const std::string &bytes = read.value();
     if (!isTextConfiguration(bytes)) {
         return PromptFileProblem{shown + " is no DOSBox-X configuration: it holds a NUL byte or "
                                          "is larger than 4 MB"};
