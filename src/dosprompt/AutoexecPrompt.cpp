@@ -1,14 +1,12 @@
 #include "dosprompt/AutoexecPrompt.hpp"
 
+#include "console/files/FileStart.hpp"
 #include "dosprompt/AutoexecRun.hpp"
 #include "dosprompt/DosboxConfig.hpp"
 #include "dosprompt/PrintableText.hpp"
 
-#include <cstdint>
 #include <cstring>
-#include <filesystem>
 #include <optional>
-#include <span>
 
 namespace dosprompt {
 
@@ -18,42 +16,21 @@ namespace {
 std::variant<std::string, PromptFileProblem> configurationBytes(console::FileSystem &fileSystem,
                                                                 const std::string &hostPath) {
     const std::string shown = shownHostPath(hostPath);
-    const PromptFileProblem noSuchFile{shown + ": no such file", true};
-    const auto path = fileSystem.canonicalPath(hostPath);
-    if (!path.ok()) {
-        return noSuchFile;
+    auto opened = openHostFile(fileSystem, hostPath);
+    if (auto *problem = std::get_if<PromptFileProblem>(&opened)) {
+        return std::move(*problem);
     }
-    const std::filesystem::path resolved(path.value());
-    const auto opened = fileSystem.openDrive(resolved.parent_path().string());
-    if (!opened.ok()) {
-        return noSuchFile;
-    }
-    const console::OpenFolder folder(fileSystem, opened.value());
-    const std::string name = resolved.filename().string();
-    if (fileSystem.entryKind(folder.handle(), name) != console::EntryKind::regularFile) {
-        return noSuchFile;
-    }
-    const auto file = fileSystem.openForReading(folder.handle(), name);
+    const console::HostFile &found = std::get<console::HostFile>(opened);
+    const auto file = fileSystem.openForReading(found.folder.handle(), found.name);
     if (!file.ok()) {
         return PromptFileProblem{"cannot read " + shown + ": " + std::strerror(file.error())};
     }
     const console::OpenFolder held(fileSystem, file.value());
-    std::string bytes(largestConfigurationFile + 1, '\0');
-    std::size_t count = 0;
-    while (count < bytes.size()) {
-        const auto read =
-            fileSystem.readAt(file.value(), count,
-                              std::span(reinterpret_cast<std::uint8_t *>(bytes.data()) + count,
-                                        bytes.size() - count));
-        if (!read.ok()) {
-            return PromptFileProblem{"cannot read " + shown + ": " + std::strerror(read.error())};
-        }
-        if (read.value() == 0) {
-            break;
-        }
-        count += read.value();
+    const auto read = console::readStart(fileSystem, file.value(), largestConfigurationFile + 1);
+    if (!read.ok()) {
+        return PromptFileProblem{"cannot read " + shown + ": " + std::strerror(read.error())};
     }
-    bytes.resize(count);
+    const std::string &bytes = read.value();
     if (!isTextConfiguration(bytes)) {
         return PromptFileProblem{shown + " is no DOSBox-X configuration: it holds a NUL byte or "
                                          "is larger than 4 MB"};

@@ -96,11 +96,9 @@ loadPromptLine(const console::DosDrive &drive, std::string_view dosName, const D
     return promptOfFile(fileSystem, file.folder.handle(), file.name, shownName(dosName), dos);
 }
 
-std::variant<PromptLine, PromptFileProblem> loadHostPromptLine(console::FileSystem &fileSystem,
-                                                               const std::string &hostPath,
-                                                               const DosModel &dos) {
-    const std::string shown = shownHostPath(hostPath);
-    const PromptFileProblem noSuchFile{shown + ": no such file", true};
+std::variant<console::HostFile, PromptFileProblem> openHostFile(console::FileSystem &fileSystem,
+                                                                const std::string &hostPath) {
+    const PromptFileProblem noSuchFile{shownHostPath(hostPath) + ": no such file", true};
     const auto path = fileSystem.canonicalPath(hostPath);
     if (!path.ok()) {
         return noSuchFile;
@@ -110,12 +108,23 @@ std::variant<PromptLine, PromptFileProblem> loadHostPromptLine(console::FileSyst
     if (!opened.ok()) {
         return noSuchFile;
     }
-    const console::OpenFolder folder(fileSystem, opened.value());
-    const std::string name = resolved.filename().string();
-    if (fileSystem.entryKind(folder.handle(), name) != console::EntryKind::regularFile) {
+    console::HostFile file{resolved.string(), true, console::OpenFolder(fileSystem, opened.value()),
+                           resolved.filename().string()};
+    if (fileSystem.entryKind(file.folder.handle(), file.name) != console::EntryKind::regularFile) {
         return noSuchFile;
     }
-    return promptOfFile(fileSystem, folder.handle(), name, shown, dos);
+    return file;
+}
+
+std::variant<PromptLine, PromptFileProblem> loadHostPromptLine(console::FileSystem &fileSystem,
+                                                               const std::string &hostPath,
+                                                               const DosModel &dos) {
+    auto opened = openHostFile(fileSystem, hostPath);
+    if (auto *problem = std::get_if<PromptFileProblem>(&opened)) {
+        return std::move(*problem);
+    }
+    const console::HostFile &file = std::get<console::HostFile>(opened);
+    return promptOfFile(fileSystem, file.folder.handle(), file.name, shownHostPath(hostPath), dos);
 }
 
 } // namespace dosprompt

@@ -30,6 +30,10 @@ std::variant<PromptLine, PromptFileProblem> loadPromptLine(const console::DosDri
                                                            std::string_view dosName,
                                                            const DosModel &dos = msDos);
 
+// The regular file a host path names, its folder held open; or why there is no such file.
+std::variant<console::HostFile, PromptFileProblem> openHostFile(console::FileSystem &fileSystem,
+                                                                const std::string &hostPath);
+
 // The prompt in force after the batch file at a host path has run. Only reads.
 std::variant<PromptLine, PromptFileProblem> loadHostPromptLine(console::FileSystem &fileSystem,
                                                                const std::string &hostPath,
