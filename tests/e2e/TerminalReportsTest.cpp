@@ -71,11 +71,14 @@ TEST_F(TerminalReportsTest, ClickWhileTypingTextNeitherEndsNorChangesTheLine) {
     ASSERT_TRUE(session.waitForText(15, 1, "\"goon\"+"));
 }
 
-TEST_F(TerminalReportsTest, PastedGlyphsOfControlCodesAreRefusedInText) {
+// A pasted glyph of a control code is its character, never the editing key of its code; only
+// those that would break the saved line are refused.
+TEST_F(TerminalReportsTest, PastedGlyphsOfControlCodesAreTypedAsCharactersInText) {
     e2e::openTextEntry(session);
-    // ♪ is the glyph of Enter's code, ← of Esc's, ◘ of Backspace's, → of the end-of-file byte.
-    session.typeText("go♪←◘on→!\r");
-    ASSERT_TRUE(session.waitForText(15, 1, "\"goon!\"+"));
+    // ♪ is the glyph of Enter's code (a carriage return), ← of Esc's, ◘ of Backspace's, → of
+    // the end-of-file byte.
+    session.typeText("go♪←◘§¶on→!\r");
+    ASSERT_TRUE(session.waitForText(15, 1, "\"go←◘§¶on!\"+"));
     EXPECT_GE(session.bells(), 1);
 }
 
