@@ -36,7 +36,7 @@ FUZZING_UNTRACED void checkExplanation(const dosprompt::PromptLine &prompt) {
                        }),
           "the explanation holds a control character");
     // A line longer than DOS keeps gets one more, on where DOS cuts it.
-    constexpr std::uint64_t dosKeptLineLength = 127;
+    const std::uint64_t dosKeptLineLength = dosprompt::msDos.keptLineLength;
     const std::size_t warnings = prompt.length > dosKeptLineLength ? 1 : 0;
     check(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) ==
               parts.size() + 1 + warnings,

@@ -14,11 +14,13 @@ constexpr std::string_view previewOption = "--preview";
 constexpr std::string_view coloursOption = "--colours";
 constexpr std::string_view pcColoursValue = "pc";
 constexpr std::string_view terminalColoursValue = "terminal";
+constexpr std::string_view dosOption = "--dos";
 constexpr std::string_view optionPrefix = "--";
 
 constexpr std::string_view usage =
     R"(Usage: prompt-designer [--drive DIR] [--explain [NAME] | --preview [NAME]]
                        [--colours pc|terminal] [--conf FILE]
+                       [--dos msdos|dosbox-x|freedos]
        prompt-designer -h | --help | --version
 
 Designs a DOS PROMPT line one key at a time, full-screen in 80x25 colour text
@@ -39,6 +41,9 @@ Keys:
   goes to the end, Ctrl-End clears to the end, Backspace and Del delete, Ins
   toggles insert mode. The keypad types its digits, symbols and Enter. Keys the
   PC has no code for, and bytes that are no character, beep (or are refused).
+  A pasted glyph of a control code (such as a smiley, section or pilcrow sign)
+  is typed as its character; those of line feed, carriage return and end of
+  file are refused.
 
 Files:
   The DOS drive C: is the directory the program starts in, or DIR with
@@ -64,9 +69,9 @@ Seeing a prompt before DOS does (NAME is a DOS name, default \AUTOEXEC.BAT,
 or, with a / in it, a path on this machine):
   --explain [NAME]  print the PROMPT line in force after NAME has run, then
                     each of its parts and what it does
-  --preview [NAME]  show that prompt full-screen as DOS 6.22 with ANSI.SYS
-                    draws it, then after two presses of Enter; any key ends it,
-                    Ctrl-C too, with status 0
+  --preview [NAME]  show that prompt full-screen as the DOS draws it, then
+                    after two presses of Enter; any key ends it, Ctrl-C too,
+                    with status 0
 
 Exit status:
   0      normal end
@@ -93,6 +98,13 @@ Options:
   --conf FILE  save into the [autoexec] of the DOSBox-X configuration FILE
   --colours pc|terminal
                draw in the PC's own colours, or in the terminal's palette
+  --dos msdos|dosbox-x|freedos
+               the DOS the line is for (default msdos: MS-DOS 6.22 with
+               ANSI.SYS, or dosbox-x with --conf; freedos: FreeCOM with
+               NANSI.SYS): the designer saves
+               typed text so that it shows as typed there and refuses a part
+               that would make the line too long for it; --explain reads and
+               --preview draws as it does
   -h, --help   print this help and exit
   --version    print the name and version and exit
 )";
@@ -151,6 +163,12 @@ CommandLine parseCommandLine(std::span<const char *const> arguments) {
             commandLine.colours = value == pcColoursValue ? console::ColourChoice::pc
                                                           : console::ColourChoice::terminal;
             ++at;
+        } else if (argument == dosOption && !commandLine.dos) {
+            commandLine.dos = valueFollows ? dosprompt::dosModelNamed(arguments[at + 1]) : nullptr;
+            if (commandLine.dos == nullptr) {
+                return refused(Request::badDos, argument);
+            }
+            ++at;
         } else if ((argument == explainOption || argument == previewOption) &&
                    commandLine.request == Request::runDesigner) {
             commandLine.request =
@@ -165,6 +183,10 @@ CommandLine parseCommandLine(std::span<const char *const> arguments) {
     // --explain and --preview read the configuration, or the batch file NAME, not both.
     if (commandLine.configuration && commandLine.promptFile) {
         return refused(Request::unknownArgument, *commandLine.promptFile);
+    }
+    // A DOSBox-X configuration's lines run in DOSBox-X, unless --dos names another DOS.
+    if (commandLine.configuration && commandLine.dos == nullptr) {
+        commandLine.dos = &dosprompt::dosBoxX;
     }
     return commandLine;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "console/terminal/ColourChoice.hpp"
+#include "dosprompt/DosModel.hpp"
 
 #include <optional>
 #include <span>
@@ -27,6 +28,7 @@ enum class Request {
     missingDirectory,
     missingConfiguration,
     badColours,
+    badDos,
 };
 
 struct CommandLine {
@@ -41,11 +43,16 @@ struct CommandLine {
     std::optional<std::string> configuration;
     // Which colours the screens are drawn in (--colours pc or terminal).
     console::ColourChoice colours = console::ColourChoice::automatic;
+    // The DOS the line is for (--dos); DOSBox-X with --conf unless --dos names another; none
+    // when not given, which is MS-DOS.
+    const dosprompt::DosModel *dos = nullptr;
+
+    const dosprompt::DosModel &dosModel() const { return dos ? *dos : dosprompt::msDos; }
 };
 
 // The arguments after the program's name: -h, --help or --version alone; or --drive DIR,
-// --conf FILE, --colours pc|terminal, and --explain or --preview with an optional NAME (none
-// with --conf), in any order.
+// --conf FILE, --colours pc|terminal, --dos msdos|dosbox-x|freedos, and --explain or --preview
+// with an optional NAME (none with --conf), in any order.
 CommandLine parseCommandLine(std::span<const char *const> arguments);
 
 // The short help of --help: what the program does, its keys, where its files go, the break

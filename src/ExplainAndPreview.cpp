@@ -18,12 +18,13 @@ constexpr char hostSeparator = '/';
 } // namespace
 
 std::variant<dosprompt::PromptLine, dosprompt::PromptFileProblem>
-promptOnDrive(const console::DosDrive &drive, const std::optional<std::string> &name) {
+promptOnDrive(const console::DosDrive &drive, const std::optional<std::string> &name,
+              const dosprompt::DosModel &dos) {
     console::FileSystem &fileSystem = drive.fileSystem();
     const bool hostPath = name && name->find(hostSeparator) != std::string::npos;
     const std::string named = name.value_or(std::string(dosprompt::startupBatchFile));
-    auto found = hostPath ? dosprompt::loadHostPromptLine(fileSystem, named)
-                          : dosprompt::loadPromptLine(drive, named);
+    auto found = hostPath ? dosprompt::loadHostPromptLine(fileSystem, named, dos)
+                          : dosprompt::loadPromptLine(drive, named, dos);
     // Where no file is found, what stands there instead is named.
     auto *problem = std::get_if<dosprompt::PromptFileProblem>(&found);
     if (problem != nullptr && problem->noSuchFile) {
@@ -40,13 +41,13 @@ promptOnDrive(const console::DosDrive &drive, const std::optional<std::string> &
 
 std::variant<dosprompt::AutoexecPrompt, dosprompt::PromptFileProblem>
 promptToShow(const console::DosDrive &drive, const std::optional<std::string> &name,
-             const std::optional<std::string> &configurationPath) {
+             const std::optional<std::string> &configurationPath, const dosprompt::DosModel &dos) {
     if (configurationPath) {
         const char *home = std::getenv("HOME");
         return dosprompt::loadAutoexecPrompt(drive.fileSystem(), *configurationPath,
-                                             home != nullptr ? home : "");
+                                             home != nullptr ? home : "", dos);
     }
-    auto found = promptOnDrive(drive, name);
+    auto found = promptOnDrive(drive, name, dos);
     if (auto *problem = std::get_if<dosprompt::PromptFileProblem>(&found)) {
         return std::move(*problem);
     }
@@ -61,14 +62,15 @@ std::string notesText(const std::vector<std::string> &notes) {
     return text;
 }
 
-std::string explanation(const dosprompt::PromptLine &prompt) {
-    return dosprompt::explanationText(prompt);
+std::string explanation(const dosprompt::PromptLine &prompt, const dosprompt::DosModel &dos) {
+    return dosprompt::explanationText(prompt, dos);
 }
 
-console::Screen previewScreen(const dosprompt::PromptLine &prompt, const console::Clock &clock) {
+console::Screen previewScreen(const dosprompt::PromptLine &prompt, const console::Clock &clock,
+                              const dosprompt::DosModel &dos) {
     dosprompt::DosMachine machine;
     machine.now = dosprompt::localDosDateTime(clock.wallTime());
-    return dosprompt::previewScreen(dosprompt::textDosKeeps(prompt), machine);
+    return dosprompt::previewScreen(dosprompt::textDosKeeps(prompt, dos), machine, dos);
 }
 
 } // namespace explainandpreview

@@ -51,7 +51,8 @@ int ProgramRun::end(ProgramExit exit, const ShellLine &tellTheShell) {
 }
 
 int ProgramRun::runDesigner(const console::DosDrive &drive,
-                            const std::optional<std::string> &configuration) {
+                            const std::optional<std::string> &configuration,
+                            const dosprompt::DosModel &dos) {
     console::prepareForFileWrites();
     console::TextFiles files(*console_, *console_, drive);
     console_->setFileCloser([&files] { files.closeOrUndo(); });
@@ -60,11 +61,12 @@ int ProgramRun::runDesigner(const console::DosDrive &drive,
     if (configuration) {
         configurationFile.emplace(*console_, *console_, drive.fileSystem(), *configuration);
     }
-    builder::Designer designer(*console_, files, configurationFile ? &*configurationFile : nullptr);
+    builder::Designer designer(*console_, files, configurationFile ? &*configurationFile : nullptr,
+                               dos);
     const ProgramExit exit = console_->runUntilEnd([&] { designer.run(); });
     return end(exit, [&] {
-        if (const auto notice =
-                builder::endNotice(designer.state().prompt, designer.savedHostPath())) {
+        if (const auto notice = builder::endNotice(
+                designer.state().prompt, designer.savedHostPath(), designer.state().dos)) {
             writeForTheShell(notice->stream == builder::NoticeStream::standardOutput ? stdout
                                                                                      : stderr,
                              notice->text);
@@ -72,10 +74,10 @@ int ProgramRun::runDesigner(const console::DosDrive &drive,
     });
 }
 
-int ProgramRun::runPreview(const dosprompt::PromptLine &prompt) {
+int ProgramRun::runPreview(const dosprompt::PromptLine &prompt, const dosprompt::DosModel &dos) {
     std::optional<ProgramExit> signalled;
     try {
-        console_->replaceScreen(explainandpreview::previewScreen(prompt, clock_));
+        console_->replaceScreen(explainandpreview::previewScreen(prompt, clock_, dos));
         console_->letKeysActUnseen();
         console_->waitKeyOrBreak();
     } catch (const ProgramExit &exit) {

@@ -31,11 +31,13 @@ public:
 
     // Each gives the status to exit with.
     // With a configuration, a save may go into its [autoexec] instead of \AUTOEXEC.BAT.
-    int runDesigner(const console::DosDrive &drive,
-                    const std::optional<std::string> &configuration);
+    // The line is designed for the DOS.
+    int runDesigner(const console::DosDrive &drive, const std::optional<std::string> &configuration,
+                    const dosprompt::DosModel &dos);
     // Any key ends the preview, the break key too, with status 0, and the shell gets its
     // screen back.
-    int runPreview(const dosprompt::PromptLine &prompt);
+    // The prompt is drawn as the DOS draws it.
+    int runPreview(const dosprompt::PromptLine &prompt, const dosprompt::DosModel &dos);
 
 private:
     // What undoes a step of the set-up; it may turn the end into another (a failure to close

@@ -57,6 +57,8 @@ int run(std::span<const char *const> arguments) {
         return refuseArguments("option \"--conf\" needs a file");
     case cli::Request::badColours:
         return refuseArguments("option \"--colours\" needs pc or terminal");
+    case cli::Request::badDos:
+        return refuseArguments("option \"--dos\" needs msdos, dosbox-x or freedos");
     case cli::Request::runDesigner:
     case cli::Request::explainPrompt:
     case cli::Request::previewPrompt:
@@ -73,8 +75,8 @@ int run(std::span<const char *const> arguments) {
     std::optional<dosprompt::PromptLine> prompt;
     std::string notes;
     if (commandLine.request != cli::Request::runDesigner) {
-        auto found = explainandpreview::promptToShow(drive, commandLine.promptFile,
-                                                     commandLine.configuration);
+        auto found = explainandpreview::promptToShow(
+            drive, commandLine.promptFile, commandLine.configuration, commandLine.dosModel());
         if (const auto *problem = std::get_if<dosprompt::PromptFileProblem>(&found)) {
             complain(problem->message);
             return console::exitAfterError;
@@ -84,7 +86,8 @@ int run(std::span<const char *const> arguments) {
         notes = explainandpreview::notesText(shown.notes);
     }
     if (commandLine.request == cli::Request::explainPrompt) {
-        return printAndExit(notes + explainandpreview::explanation(*prompt));
+        return printAndExit(notes +
+                            explainandpreview::explanation(*prompt, commandLine.dosModel()));
     }
     if (!console::onTerminal()) {
         complain("needs a terminal: standard input and output must be a terminal");
@@ -95,8 +98,9 @@ int run(std::span<const char *const> arguments) {
         std::fputs(notes.c_str(), stderr);
     }
     cli::ProgramRun programRun(commandLine.colours);
-    return prompt ? programRun.runPreview(*prompt)
-                  : programRun.runDesigner(drive, commandLine.configuration);
+    return prompt
+               ? programRun.runPreview(*prompt, commandLine.dosModel())
+               : programRun.runDesigner(drive, commandLine.configuration, commandLine.dosModel());
 }
 
 } // namespace

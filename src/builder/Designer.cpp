@@ -29,8 +29,8 @@ int keyCode(const console::KeyText &key) {
 } // namespace
 
 Designer::Designer(console::Console &console, console::TextFiles &files,
-                   console::HostFileRewrite *configuration)
-    : state_(console, files, configuration) {}
+                   console::HostFileRewrite *configuration, const dosprompt::DosModel &dos)
+    : state_(console, files, configuration, dos) {}
 
 const std::optional<std::string> &Designer::savedHostPath() const {
     if (state_.configuration != nullptr && state_.configuration->savedHostPath()) {

@@ -8,9 +8,11 @@ namespace builder {
 // The program driver: start-up, then the main loop until an action ends the program.
 class Designer {
 public:
-    // With a configuration, the save's "any other key" adds the line to its [autoexec].
+    // With a configuration, the save's "any other key" adds the line to its [autoexec]. The
+    // line is designed for the DOS (by default MS-DOS 6.22).
     Designer(console::Console &console, console::TextFiles &files,
-             console::HostFileRewrite *configuration = nullptr);
+             console::HostFileRewrite *configuration = nullptr,
+             const dosprompt::DosModel &dos = dosprompt::msDos);
 
     // Runs start-up and the main loop; leaves only by a console::ProgramExit.
     [[noreturn]] void run();

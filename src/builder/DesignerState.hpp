@@ -6,6 +6,7 @@
 #include "console/Console.hpp"
 #include "console/HostFileRewrite.hpp"
 #include "console/files/TextFiles.hpp"
+#include "dosprompt/DosModel.hpp"
 
 #include <string>
 
@@ -20,14 +21,17 @@ struct ChosenColours {
 // Everything the program holds for the whole run.
 struct DesignerState {
     DesignerState(console::Console &console, console::TextFiles &files,
-                  console::HostFileRewrite *configuration)
-        : console(console), files(files), configuration(configuration) {}
+                  console::HostFileRewrite *configuration,
+                  const dosprompt::DosModel &dos = dosprompt::msDos)
+        : console(console), files(files), configuration(configuration), dos(dos) {}
 
     console::Console &console;
     console::TextFiles &files;
     // The DOSBox-X configuration whose [autoexec] takes the line instead of \AUTOEXEC.BAT;
     // none without one.
     console::HostFileRewrite *configuration;
+    // The DOS the line is for.
+    const dosprompt::DosModel &dos;
     CodeCatalogue catalogue;
     PromptParts prompt;
     EchoStrip strip;

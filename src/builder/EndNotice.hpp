@@ -1,6 +1,7 @@
 #pragma once
 
 #include "builder/PromptParts.hpp"
+#include "dosprompt/DosModel.hpp"
 
 #include <optional>
 #include <string>
@@ -15,9 +16,11 @@ struct EndNotice {
     std::string text;
 };
 
-// Where the saved file went on the host; or else the PROMPT line designed so far, so that no
-// design is lost whatever ended the program; nothing when no part was chosen.
+// Where the saved file went on the host (and, for a line longer than the DOS runs, its length
+// and where the DOS cuts it); or else the PROMPT line designed so far, so that no design is
+// lost whatever ended the program; nothing when no part was chosen.
 std::optional<EndNotice> endNotice(const PromptParts &prompt,
-                                   const std::optional<std::string> &savedHostPath);
+                                   const std::optional<std::string> &savedHostPath,
+                                   const dosprompt::DosModel &dos = dosprompt::msDos);
 
 } // namespace builder

@@ -20,7 +20,9 @@ struct PromptParts {
 };
 
 // The PROMPT line the parts make, as it is saved: "PROMPT " and every part in the order
-// chosen, with nothing between them.
+// chosen, with nothing between them; but a blank or delimiter that starts the text, and a
+// blank that ends the line, get a code that shows nothing beside them, so that no DOS skips
+// or trims them (MS-DOS skips every delimiter after the word, DOSBox-X trims the line's end).
 std::string promptLine(const PromptParts &prompt);
 
 } // namespace builder

@@ -56,7 +56,7 @@ void runPromptSaver(DesignerState &state) {
     const console::KeyText answer = console.waitKey();
     const bool newFile = answer == "P" || answer == "p";
     if (!newFile && state.configuration != nullptr) {
-        addToAutoexec(*state.configuration, promptLine(state.prompt));
+        addToAutoexec(*state.configuration, promptLine(state.prompt), state.dos);
     } else {
         if (newFile) {
             state.fileName = askFileName(console);
@@ -65,7 +65,9 @@ void runPromptSaver(DesignerState &state) {
             files.openAppend(autoexecName);
             files.writeText("   ", true);
         }
-        files.writeText(promptLine(state.prompt), false);
+        // A DOS whose batch reader reads a 1A as any other character would take the file's 1A
+        // into the prompt: there the line has its line end.
+        files.writeText(promptLine(state.prompt), !state.dos.endOfFileByteEndsFile);
         files.closeAll();
     }
     runClosingScreen(state);

@@ -1,5 +1,6 @@
 #include "builder/TextEntry.hpp"
 
+#include "builder/AddEntry.hpp"
 #include "builder/DesignerState.hpp"
 #include "builder/EchoStrip.hpp"
 #include "builder/FixedTexts.hpp"
@@ -40,8 +41,13 @@ void runTextEntry(DesignerState &state) {
         }
     }
 
+    std::string part = promptTextShowing(text, state.dos);
+    if (!fitsTheDosLine(state, part)) {
+        state.console.beep();
+        return;
+    }
     echoOnStrip(state, std::string(quoteMark) + text + std::string(quoteMark));
-    state.prompt.store(promptTextShowing(text));
+    state.prompt.store(std::move(part));
 }
 
 } // namespace builder

@@ -32,9 +32,31 @@ bool isRedirection(char character) {
     return redirectionCharacters.find(character) != std::string_view::npos;
 }
 
+// A character after a "$" that makes no code with it in the saved line.
+bool endsNoCode(char character) {
+    return isRedirection(character) || character == dosprompt::batchVariableMark;
+}
+
+// "%" as the batch file has to hold it for the DOS to show one: "%%", and for a DOS that
+// reads "%" once more as it shows the prompt, "%%%%".
+std::string percentFor(const dosprompt::DosModel &dos) {
+    return std::string(dos.variablesInPrompt ? 4 : 2, dosprompt::batchVariableMark);
+}
+
+// "/?" with a code that shows nothing between its two characters, so that no DOS takes it
+// for PROMPT's help switch.
+std::string withHelpSwitchSplit(std::string text) {
+    const std::string_view helpSwitch = dosprompt::helpSwitch;
+    for (std::size_t at = text.find(helpSwitch); at != std::string::npos;
+         at = text.find(helpSwitch, at + dosprompt::noDosCode.size() + helpSwitch.size())) {
+        text.insert(at + 1, dosprompt::noDosCode);
+    }
+    return text;
+}
+
 } // namespace
 
-std::string promptTextShowing(std::string_view typed) {
+std::string promptTextShowing(std::string_view typed, const dosprompt::DosModel &dos) {
     std::string text;
     text.reserve(typed.size());
     for (std::size_t at = 0; at < typed.size(); ++at) {
@@ -42,13 +64,12 @@ std::string promptTextShowing(std::string_view typed) {
         if (isRedirection(character)) {
             text += printingCode(character);
         } else if (character == dosprompt::batchVariableMark) {
-            // "%%" is one "%" in a batch file.
-            text.append(2, dosprompt::batchVariableMark);
+            text += percentFor(dos);
         } else if (character != dosprompt::codeMark) {
             text += character;
-        } else if (at + 1 == typed.size() || isRedirection(typed[at + 1])) {
-            // No code letter follows in the text: a "$" that would join the next part, or a
-            // redirection character, into a code shows as itself.
+        } else if (at + 1 == typed.size() || endsNoCode(typed[at + 1])) {
+            // No code letter follows in the text: a "$" that would join the next part, a
+            // redirection character or a "%" into a code shows as itself.
             text += code(DosCode::dollar);
         } else {
             // A code as typed, "$" and its letter.
@@ -56,7 +77,7 @@ std::string promptTextShowing(std::string_view typed) {
             text += typed[++at];
         }
     }
-    return text;
+    return withHelpSwitchSplit(std::move(text));
 }
 
 } // namespace builder

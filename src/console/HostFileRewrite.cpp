@@ -2,6 +2,7 @@
 
 #include "console/files/FileLock.hpp"
 #include "console/files/FileReplacement.hpp"
+#include "console/files/FileStart.hpp"
 #include "console/files/HostFaults.hpp"
 
 #include <cstdint>
@@ -36,27 +37,6 @@ CodeLocation locationOf(const ReplacementFault &fault) {
         break;
     }
     return replaceLocation;
-}
-
-// The file's first bytes, at most readAtMost of them.
-HostResult<std::string> readStart(FileSystem &fileSystem, FileSystem::Handle handle,
-                                  std::size_t readAtMost) {
-    std::string bytes(readAtMost, '\0');
-    std::size_t held = 0;
-    while (held < bytes.size()) {
-        const auto read = fileSystem.readAt(
-            handle, held,
-            std::span(reinterpret_cast<std::uint8_t *>(bytes.data()) + held, bytes.size() - held));
-        if (!read.ok()) {
-            return HostFailure{read.error()};
-        }
-        if (read.value() == 0) {
-            break;
-        }
-        held += read.value();
-    }
-    bytes.resize(held);
-    return bytes;
 }
 
 } // namespace

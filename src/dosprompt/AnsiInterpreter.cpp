@@ -31,8 +31,9 @@ int count(const AnsiSequence &sequence) {
 
 } // namespace
 
-AnsiInterpreter::AnsiInterpreter(console::Screen &screen)
-    : screen_(screen), attribute_(normalAttribute) {
+AnsiInterpreter::AnsiInterpreter(console::Screen &screen, const ConsoleDriver &driver)
+    : screen_(screen), driver_(driver),
+      reader_(driver.parameterLimit, driver.escapeTakesNextCharacter), attribute_(normalAttribute) {
     setAttribute(normalAttribute);
 }
 
@@ -88,13 +89,15 @@ void AnsiInterpreter::driverOutput(std::uint8_t code) {
         perform(reader_.sequence());
         return;
     case AnsiSequenceReader::Step::held:
+    case AnsiSequenceReader::Step::dropped:
         return;
     }
 }
 
 void AnsiInterpreter::perform(const AnsiSequence &sequence) {
     const console::Cursor cursor = screen_.cursor();
-    switch (ansiActionFor(sequence.command)) {
+    const AnsiAction action = ansiActionFor(sequence.command, driver_);
+    switch (action) {
     case AnsiAction::cursorUp:
         screen_.moveCursor(std::max(cursor.row - count(sequence), 1), cursor.column);
         return;
@@ -108,10 +111,10 @@ void AnsiInterpreter::perform(const AnsiSequence &sequence) {
         screen_.moveCursor(cursor.row, std::max(cursor.column - count(sequence), 1));
         return;
     case AnsiAction::cursorPosition:
-        // A row below the screen makes the driver ignore the whole move; a column past the
-        // right edge stops at it.
-        if (count(sequence) <= screenRows) {
-            screen_.moveCursor(count(sequence),
+        // A row below the screen makes ANSI.SYS ignore the whole move, and others stop at the
+        // last row; a column past the right edge stops at it.
+        if (count(sequence) <= screenRows || !driver_.rowPastScreenIgnored) {
+            screen_.moveCursor(std::min(count(sequence), screenRows),
                                std::clamp(parameter(sequence, 1), 1, screenColumns));
         }
         return;
@@ -138,15 +141,18 @@ void AnsiInterpreter::perform(const AnsiSequence &sequence) {
         return;
     case AnsiAction::setMode:
     case AnsiAction::resetMode:
-        setMode(sequence, ansiActionFor(sequence.command) == AnsiAction::setMode);
+        setMode(sequence, action == AnsiAction::setMode);
         return;
     case AnsiAction::reportCursor:
     case AnsiAction::redefineKey:
     case AnsiAction::extendedKeys:
     case AnsiAction::cursorReport:
+    case AnsiAction::nothing:
         return;
     case AnsiAction::notACommand:
-        characterOut(sequence.command);
+        if (driver_.otherCommandShown) {
+            characterOut(sequence.command);
+        }
         return;
     }
 }
@@ -166,7 +172,7 @@ void AnsiInterpreter::setMode(const AnsiSequence &sequence, bool set) {
 void AnsiInterpreter::selectGraphicRendition(const AnsiSequence &sequence) {
     std::uint8_t attribute = attribute_;
     for (const std::uint8_t value : sequence.parameters) {
-        attribute = withAttribute(attribute, value);
+        attribute = withAttribute(attribute, value, driver_);
     }
     setAttribute(attribute);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "console/screen/Screen.hpp"
+#include "dosprompt/AnsiCommands.hpp"
 #include "dosprompt/AnsiSequence.hpp"
 #include "dosprompt/PromptReading.hpp"
 
@@ -9,15 +10,15 @@
 
 namespace dosprompt {
 
-// What DOS 6.22 with its ANSI console driver makes of a PROMPT text's commands and the
-// characters written to the console, carried out on the 80x25 screen model: the kernel
-// expands tabs, the driver carries out its control sequences (colours and attributes, cursor
+// What DOS with its console driver (by default MS-DOS 6.22's ANSI.SYS) makes of a PROMPT text's
+// commands and the characters written to the console, carried out on the 80x25 screen model: the
+// kernel expands tabs, the driver carries out its control sequences (colours and attributes, cursor
 // position, moves, save and restore, clear screen, clear to end of line, the wrap mode) and
 // writes every other character with the current attribute, wrapping at column 80 and
 // scrolling all 25 rows at the bottom.
 class AnsiInterpreter {
 public:
-    explicit AnsiInterpreter(console::Screen &screen);
+    explicit AnsiInterpreter(console::Screen &screen, const ConsoleDriver &driver = ansiSys);
 
     // Carries out one command of the reading; output is what DOS writes for it (for a code
     // that shows something of the machine's, what it shows there).
@@ -37,6 +38,7 @@ private:
     void setAttribute(std::uint8_t attribute);
 
     console::Screen &screen_;
+    const ConsoleDriver &driver_;
     AnsiSequenceReader reader_;
     std::uint8_t attribute_;
     bool wrap_ = true;

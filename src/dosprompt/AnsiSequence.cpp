@@ -34,13 +34,13 @@ AnsiSequenceReader::Step AnsiSequenceReader::take(std::uint8_t code) {
             return Step::held;
         }
         state_ = State::text;
-        return take(code);
+        return escapeTakesNextCharacter_ ? Step::dropped : take(code);
     case State::parameters:
         return parameterCharacter(code);
     case State::quoted:
         if (code == quote_) {
             state_ = State::parameters;
-        } else if (sequence_.parameters.size() < ansiParameterLimit) {
+        } else if (sequence_.parameters.size() < parameterLimit_) {
             sequence_.parameters.back() = code;
             sequence_.parameters.push_back(0);
         }
@@ -52,7 +52,7 @@ AnsiSequenceReader::Step AnsiSequenceReader::take(std::uint8_t code) {
 AnsiSequenceReader::Step AnsiSequenceReader::parameterCharacter(std::uint8_t code) {
     std::vector<std::uint8_t> &parameters = sequence_.parameters;
     if (code == ';') {
-        if (parameters.size() < ansiParameterLimit) {
+        if (parameters.size() < parameterLimit_) {
             parameters.push_back(0);
         }
     } else if (isDigit(code)) {

@@ -18,7 +18,7 @@ struct AnsiSequence {
     bool operator==(const AnsiSequence &) const = default;
 };
 
-// The driver keeps a bounded parameter buffer; what goes beyond it is dropped.
+// ANSI.SYS keeps a bounded parameter buffer; what goes beyond it is dropped.
 inline constexpr std::size_t ansiParameterLimit = 64;
 
 // How the console driver reads the characters written to it, one at a time: an escape and
@@ -31,7 +31,14 @@ public:
         character, // not part of a sequence: the driver shows it
         held,      // taken into the sequence being read
         sequence,  // the sequence's command: sequence() holds it whole
+        dropped,   // taken with the escape before it, which had no "[": both dropped
     };
+
+    // How many parameters the driver keeps, and whether an escape without "[" takes the
+    // character after it along (else the character is read afresh).
+    explicit AnsiSequenceReader(std::size_t parameterLimit = ansiParameterLimit,
+                                bool escapeTakesNextCharacter = false)
+        : parameterLimit_(parameterLimit), escapeTakesNextCharacter_(escapeTakesNextCharacter) {}
 
     Step take(std::uint8_t code);
     // The sequence read so far, or the one just ended.
@@ -46,6 +53,8 @@ private:
 
     Step parameterCharacter(std::uint8_t code);
 
+    std::size_t parameterLimit_;
+    bool escapeTakesNextCharacter_;
     State state_ = State::text;
     AnsiSequence sequence_;
     std::uint8_t quote_ = 0;

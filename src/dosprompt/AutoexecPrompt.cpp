@@ -1,14 +1,12 @@
 #include "dosprompt/AutoexecPrompt.hpp"
 
+#include "console/files/FileStart.hpp"
 #include "dosprompt/AutoexecRun.hpp"
 #include "dosprompt/DosboxConfig.hpp"
 #include "dosprompt/PrintableText.hpp"
 
-#include <cstdint>
 #include <cstring>
-#include <filesystem>
 #include <optional>
-#include <span>
 
 namespace dosprompt {
 
@@ -18,42 +16,21 @@ namespace {
 std::variant<std::string, PromptFileProblem> configurationBytes(console::FileSystem &fileSystem,
                                                                 const std::string &hostPath) {
     const std::string shown = shownHostPath(hostPath);
-    const PromptFileProblem noSuchFile{shown + ": no such file", true};
-    const auto path = fileSystem.canonicalPath(hostPath);
-    if (!path.ok()) {
-        return noSuchFile;
+    auto opened = openHostFile(fileSystem, hostPath);
+    if (auto *problem = std::get_if<PromptFileProblem>(&opened)) {
+        return std::move(*problem);
     }
-    const std::filesystem::path resolved(path.value());
-    const auto opened = fileSystem.openDrive(resolved.parent_path().string());
-    if (!opened.ok()) {
-        return noSuchFile;
-    }
-    const console::OpenFolder folder(fileSystem, opened.value());
-    const std::string name = resolved.filename().string();
-    if (fileSystem.entryKind(folder.handle(), name) != console::EntryKind::regularFile) {
-        return noSuchFile;
-    }
-    const auto file = fileSystem.openForReading(folder.handle(), name);
+    const console::HostFile &found = std::get<console::HostFile>(opened);
+    const auto file = fileSystem.openForReading(found.folder.handle(), found.name);
     if (!file.ok()) {
         return PromptFileProblem{"cannot read " + shown + ": " + std::strerror(file.error())};
     }
     const console::OpenFolder held(fileSystem, file.value());
-    std::string bytes(largestConfigurationFile + 1, '\0');
-    std::size_t count = 0;
-    while (count < bytes.size()) {
-        const auto read =
-            fileSystem.readAt(file.value(), count,
-                              std::span(reinterpret_cast<std::uint8_t *>(bytes.data()) + count,
-                                        bytes.size() - count));
-        if (!read.ok()) {
-            return PromptFileProblem{"cannot read " + shown + ": " + std::strerror(read.error())};
-        }
-        if (read.value() == 0) {
-            break;
-        }
-        count += read.value();
+    const auto read = console::readStart(fileSystem, file.value(), largestConfigurationFile + 1);
+    if (!read.ok()) {
+        return PromptFileProblem{"cannot read " + shown + ": " + std::strerror(read.error())};
     }
-    bytes.resize(count);
+    const std::string &bytes = read.value();
     if (!isTextConfiguration(bytes)) {
         return PromptFileProblem{shown + " is no DOSBox-X configuration: it holds a NUL byte or "
                                          "is larger than 4 MB"};
@@ -69,7 +46,7 @@ std::string shownCommand(std::string_view command) {
 
 std::variant<AutoexecPrompt, PromptFileProblem>
 loadAutoexecPrompt(console::FileSystem &fileSystem, const std::string &configurationPath,
-                   std::string_view home) {
+                   std::string_view home, const DosModel &dos) {
     auto bytes = configurationBytes(fileSystem, configurationPath);
     if (auto *problem = std::get_if<PromptFileProblem>(&bytes)) {
         return std::move(*problem);
@@ -77,7 +54,7 @@ loadAutoexecPrompt(console::FileSystem &fileSystem, const std::string &configura
     std::optional<PromptLine> prompt;
     std::optional<std::string> from;
     std::vector<std::string> unfollowed;
-    for (const AutoexecStep &step : autoexecSteps(std::get<std::string>(bytes), home)) {
+    for (const AutoexecStep &step : autoexecSteps(std::get<std::string>(bytes), home, dos)) {
         switch (step.kind) {
         case AutoexecStep::Kind::prompt:
             // What ran before no longer counts.
@@ -93,7 +70,7 @@ loadAutoexecPrompt(console::FileSystem &fileSystem, const std::string &configura
                                      ") cannot be opened.");
                 break;
             }
-            auto called = loadPromptLine(mounted.value(), step.dosName);
+            auto called = loadPromptLine(mounted.value(), step.dosName, dos);
             if (auto *line = std::get_if<PromptLine>(&called)) {
                 prompt = std::move(*line);
                 unfollowed.clear();

@@ -8,16 +8,36 @@ namespace dosprompt {
 
 using console::lowerCase;
 
-static_assert(std::ranges::all_of(dosCodes,
-                                  [](const DosCodeEntry &entry) {
-                                      return entry.letter == lowerCase(entry.letter);
-                                  }),
-              "the table's letters are lower case; dosCodeFor takes either");
+namespace {
 
-const DosCodeEntry *dosCodeFor(char character) {
+constexpr bool lowerCaseLetters(std::span<const DosCodeEntry> codes) {
+    return std::ranges::all_of(
+        codes, [](const DosCodeEntry &entry) { return entry.letter == lowerCase(entry.letter); });
+}
+
+} // namespace
+
+namespace {
+
+constexpr bool leavesNoDosCodeUnknown(std::span<const DosCodeEntry> codes) {
+    return std::ranges::none_of(
+        codes, [](const DosCodeEntry &entry) { return entry.letter == noDosCode.back(); });
+}
+
+} // namespace
+
+static_assert(leavesNoDosCodeUnknown(dosCodes) && leavesNoDosCodeUnknown(dosBoxXCodes) &&
+                  leavesNoDosCodeUnknown(freeDosCodes),
+              "noDosCode shows nothing in every DOS");
+
+static_assert(lowerCaseLetters(dosCodes) && lowerCaseLetters(dosBoxXCodes) &&
+                  lowerCaseLetters(freeDosCodes),
+              "the tables' letters are lower case; dosCodeFor takes either");
+
+const DosCodeEntry *dosCodeFor(char character, std::span<const DosCodeEntry> codes) {
     const char letter = lowerCase(character);
-    const auto *found = std::ranges::find(dosCodes, letter, &DosCodeEntry::letter);
-    return found == dosCodes.end() ? nullptr : found;
+    const auto found = std::ranges::find(codes, letter, &DosCodeEntry::letter);
+    return found == codes.end() ? nullptr : &*found;
 }
 
 char letterOf(DosCode code) {

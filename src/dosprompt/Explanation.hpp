@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dosprompt/DosModel.hpp"
 #include "dosprompt/PromptLine.hpp"
 
 #include <string>
@@ -21,11 +22,12 @@ struct ExplainedPart {
 // sequence whole, each run of text.
 // Meanings are the menu's words where the menu has the code, colours by the names a PC
 // shows them under.
-std::vector<ExplainedPart> explainPrompt(std::string_view promptText);
+std::vector<ExplainedPart> explainPrompt(std::string_view promptText, const DosModel &dos = msDos);
 
-// The command line, then one line for each piece, then for a line longer than DOS keeps where
-// it is cut: what --explain prints. Control characters
+// The command line, then one line for each piece (and under it, in brackets, what the other
+// DOSes make of it where that differs), then for a line longer than a DOS keeps where it is
+// cut: what --explain prints. Control characters
 // show as ^X, characters 128 to 255 as their code page glyphs in UTF-8.
-std::string explanationText(const PromptLine &prompt);
+std::string explanationText(const PromptLine &prompt, const DosModel &dos = msDos);
 
 } // namespace dosprompt

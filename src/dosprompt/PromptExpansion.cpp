@@ -12,16 +12,16 @@ constexpr std::array<std::string_view, 7> weekdayNames = {"Sun", "Mon", "Tue", "
 
 } // namespace
 
-std::string codeOutput(const DosCodeEntry &entry, const DosMachine &machine) {
+std::string codeOutput(const DosCodeEntry &entry, const DosMachine &machine, const DosModel &dos) {
     switch (entry.code) {
     case DosCode::time:
-        return dosTimeText(machine.now);
+        return dosTimeText(machine.now, dos.time);
     case DosCode::date:
-        return dosDateText(machine.now);
+        return dosDateText(machine.now, dos.date);
     case DosCode::path:
         return std::string{machine.drive, ':'} + machine.directory;
     case DosCode::version:
-        return machine.versionText;
+        return std::string(dos.versionText);
     case DosCode::drive:
         return std::string(1, machine.drive);
     default:
@@ -29,28 +29,36 @@ std::string codeOutput(const DosCodeEntry &entry, const DosMachine &machine) {
     }
 }
 
-std::string commandOutput(const PromptCommand &command, const DosMachine &machine) {
-    return command.kind == PromptCommandKind::code ? codeOutput(*command.code, machine)
+std::string commandOutput(const PromptCommand &command, const DosMachine &machine,
+                          const DosModel &dos) {
+    return command.kind == PromptCommandKind::code ? codeOutput(*command.code, machine, dos)
                                                    : command.output;
 }
 
-std::string expandPrompt(std::string_view promptText, const DosMachine &machine) {
+std::string expandPrompt(std::string_view promptText, const DosMachine &machine,
+                         const DosModel &dos) {
     std::string output;
-    for (const PromptCommand &command : readPrompt(promptText)) {
-        output += commandOutput(command, machine);
+    for (const PromptCommand &command : readPrompt(promptText, dos)) {
+        output += commandOutput(command, machine, dos);
     }
     return output;
 }
 
-std::string dosTimeText(const DosDateTime &moment) {
+std::string dosTimeText(const DosDateTime &moment, TimeForm form) {
     std::array<char, 16> text{};
-    std::snprintf(text.data(), text.size(), "%2d:%02d:%02d.%02d", moment.hour, moment.minute,
-                  moment.second, moment.hundredths);
+    std::snprintf(text.data(), text.size(),
+                  form == TimeForm::hourPadded ? "%2d:%02d:%02d.%02d" : "%d:%02d:%02d.%02d",
+                  moment.hour, moment.minute, moment.second, moment.hundredths);
     return text.data();
 }
 
-std::string dosDateText(const DosDateTime &moment) {
+std::string dosDateText(const DosDateTime &moment, DateForm form) {
     std::array<char, 32> text{};
+    if (form == DateForm::dayMonthYear) {
+        std::snprintf(text.data(), text.size(), "%02d-%02d-%04d", moment.day, moment.month,
+                      moment.year);
+        return text.data();
+    }
     std::snprintf(text.data(), text.size(), "%s %02d-%02d-%04d",
                   std::string(weekdayNames[static_cast<std::size_t>(moment.weekday % 7)]).c_str(),
                   moment.month, moment.day, moment.year);

@@ -65,11 +65,10 @@ console::HostStatus readPromptLine(console::FileSystem &fileSystem,
 }
 
 // The prompt in force after the file has run; the file as the messages name it.
-std::variant<PromptLine, PromptFileProblem> promptOfFile(console::FileSystem &fileSystem,
-                                                         console::FileSystem::Handle folder,
-                                                         const std::string &name,
-                                                         const std::string &shown) {
-    PromptLineFinder finder;
+std::variant<PromptLine, PromptFileProblem>
+promptOfFile(console::FileSystem &fileSystem, console::FileSystem::Handle folder,
+             const std::string &name, const std::string &shown, const DosModel &dos) {
+    PromptLineFinder finder(dos);
     if (const console::HostStatus read = readPromptLine(fileSystem, folder, name, finder);
         !read.ok()) {
         return PromptFileProblem{"cannot read " + shown + ": " + std::strerror(read.error())};
@@ -83,8 +82,8 @@ std::variant<PromptLine, PromptFileProblem> promptOfFile(console::FileSystem &fi
 
 } // namespace
 
-std::variant<PromptLine, PromptFileProblem> loadPromptLine(const console::DosDrive &drive,
-                                                           std::string_view dosName) {
+std::variant<PromptLine, PromptFileProblem>
+loadPromptLine(const console::DosDrive &drive, std::string_view dosName, const DosModel &dos) {
     console::FileSystem &fileSystem = drive.fileSystem();
     const auto found = drive.hostFile(dosName);
     if (const auto *error = std::get_if<console::ErrorCode>(&found)) {
@@ -94,13 +93,12 @@ std::variant<PromptLine, PromptFileProblem> loadPromptLine(const console::DosDri
     if (!file.exists) {
         return nameProblem(console::ErrorCode::tooManyFiles, dosName);
     }
-    return promptOfFile(fileSystem, file.folder.handle(), file.name, shownName(dosName));
+    return promptOfFile(fileSystem, file.folder.handle(), file.name, shownName(dosName), dos);
 }
 
-std::variant<PromptLine, PromptFileProblem> loadHostPromptLine(console::FileSystem &fileSystem,
-                                                               const std::string &hostPath) {
-    const std::string shown = shownHostPath(hostPath);
-    const PromptFileProblem noSuchFile{shown + ": no such file", true};
+std::variant<console::HostFile, PromptFileProblem> openHostFile(console::FileSystem &fileSystem,
+                                                                const std::string &hostPath) {
+    const PromptFileProblem noSuchFile{shownHostPath(hostPath) + ": no such file", true};
     const auto path = fileSystem.canonicalPath(hostPath);
     if (!path.ok()) {
         return noSuchFile;
@@ -110,12 +108,23 @@ std::variant<PromptLine, PromptFileProblem> loadHostPromptLine(console::FileSyst
     if (!opened.ok()) {
         return noSuchFile;
     }
-    const console::OpenFolder folder(fileSystem, opened.value());
-    const std::string name = resolved.filename().string();
-    if (fileSystem.entryKind(folder.handle(), name) != console::EntryKind::regularFile) {
+    console::HostFile file{resolved.string(), true, console::OpenFolder(fileSystem, opened.value()),
+                           resolved.filename().string()};
+    if (fileSystem.entryKind(file.folder.handle(), file.name) != console::EntryKind::regularFile) {
         return noSuchFile;
     }
-    return promptOfFile(fileSystem, folder.handle(), name, shown);
+    return file;
+}
+
+std::variant<PromptLine, PromptFileProblem> loadHostPromptLine(console::FileSystem &fileSystem,
+                                                               const std::string &hostPath,
+                                                               const DosModel &dos) {
+    auto opened = openHostFile(fileSystem, hostPath);
+    if (auto *problem = std::get_if<PromptFileProblem>(&opened)) {
+        return std::move(*problem);
+    }
+    const console::HostFile &file = std::get<console::HostFile>(opened);
+    return promptOfFile(fileSystem, file.folder.handle(), file.name, shownHostPath(hostPath), dos);
 }
 
 } // namespace dosprompt

@@ -24,13 +24,19 @@ struct PromptFileProblem {
 std::string shownName(std::string_view dosName);
 std::string shownHostPath(std::string_view hostPath);
 
-// The prompt in force after the named batch file on the drive has run; the name follows the
-// designer's DOS name rules. Only reads.
+// The prompt in force after the named batch file on the drive has run in the DOS; the name
+// follows the designer's DOS name rules. Only reads.
 std::variant<PromptLine, PromptFileProblem> loadPromptLine(const console::DosDrive &drive,
-                                                           std::string_view dosName);
+                                                           std::string_view dosName,
+                                                           const DosModel &dos = msDos);
+
+// The regular file a host path names, its folder held open; or why there is no such file.
+std::variant<console::HostFile, PromptFileProblem> openHostFile(console::FileSystem &fileSystem,
+                                                                const std::string &hostPath);
 
 // The prompt in force after the batch file at a host path has run. Only reads.
 std::variant<PromptLine, PromptFileProblem> loadHostPromptLine(console::FileSystem &fileSystem,
-                                                               const std::string &hostPath);
+                                                               const std::string &hostPath,
+                                                               const DosModel &dos = msDos);
 
 } // namespace dosprompt

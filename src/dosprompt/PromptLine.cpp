@@ -43,18 +43,68 @@ std::string orDefault(std::string_view text) {
     return text.empty() ? std::string(defaultPromptText) : std::string(text);
 }
 
-// The PROMPT text a command line sets, if it is a PROMPT command.
-std::optional<std::string> promptTextOf(std::string_view line) {
-    std::string_view command = skipped(line, isBlank);
-    if (!command.empty() && command.front() == echoOff) {
-        command = skipped(command.substr(1), isBlank);
+bool isSpace(char character) {
+    return character == ' ' || (character >= '\t' && character <= '\r');
+}
+
+std::string_view trimmedEnd(std::string_view text) {
+    while (!text.empty() && isSpace(text.back())) {
+        text.remove_suffix(1);
     }
-    if (startsWithWord(command, promptCommand)) {
-        const std::string_view rest = command.substr(promptCommand.size());
+    return text;
+}
+
+// The characters that end DOSBox-X's command word and start its arguments.
+bool endsDosBoxXWord(char character) {
+    return character == ' ' || character == '=' || character == '/' || character == '\t' ||
+           character == '.' || character == ';' || character == '[' || character == ']' ||
+           character == '\\' || character == '"' || character == '+';
+}
+
+// The PROMPT text after the word, as the DOS's PROMPT command takes it from the rest of the
+// line; nothing where it sets no prompt.
+std::optional<std::string> promptArgument(std::string_view rest, const DosModel &dos) {
+    switch (dos.leadingDelimiters) {
+    case LeadingDelimiters::allSkipped:
         if (!rest.empty() && !isDelimiter(rest.front())) {
             return std::nullopt;
         }
         return orDefault(skipped(rest, isDelimiter));
+    case LeadingDelimiters::oneSkipped:
+        if (rest.empty()) {
+            return std::string(defaultPromptText);
+        }
+        if (!endsDosBoxXWord(rest.front())) {
+            return std::nullopt;
+        }
+        if (rest.find(helpSwitch) != std::string_view::npos) {
+            return std::nullopt; // PROMPT shows its help and sets nothing
+        }
+        return std::string(rest.substr(1));
+    case LeadingDelimiters::blanksThenEquals:
+        if (!rest.empty() && !isBlank(rest.front()) && rest.front() != '=') {
+            return std::nullopt;
+        }
+        rest = skipped(rest, isBlank);
+        if (!rest.empty() && rest.front() == '=') {
+            rest = skipped(rest.substr(1), isBlank);
+        }
+        return orDefault(rest);
+    }
+    return std::nullopt;
+}
+
+// The PROMPT text a command line sets in the DOS, if it is a PROMPT command.
+std::optional<std::string> promptTextOf(std::string_view line, const DosModel &dos) {
+    std::string_view command = skipped(line, isBlank);
+    if (!command.empty() && command.front() == echoOff) {
+        command = skipped(command.substr(1), isBlank);
+    }
+    if (dos.trailingBlanksDropped) {
+        command = trimmedEnd(command);
+    }
+    if (startsWithWord(command, promptCommand)) {
+        return promptArgument(command.substr(promptCommand.size()), dos);
     }
     if (startsWithWord(command, setCommand) && command.size() > setCommand.size() &&
         isDelimiter(command[setCommand.size()])) {
@@ -70,6 +120,19 @@ std::optional<std::string> promptTextOf(std::string_view line) {
         return orDefault(value);
     }
     return std::nullopt;
+}
+
+// DOSBox-X's batch reader drops the control characters other than escape, tab, bell and
+// backspace, the carriage return among them, wherever they stand in the line.
+std::string asDosBoxXReadsIt(std::string_view line) {
+    std::string read;
+    for (const char character : line) {
+        const auto code = static_cast<unsigned char>(character);
+        if (code > 31 || code == 0x1b || code == '\t' || code == 7 || code == 8) {
+            read += character;
+        }
+    }
+    return read;
 }
 
 } // namespace
@@ -96,11 +159,15 @@ std::string asTheBatchFileRuns(std::string_view line) {
     return run;
 }
 
+PromptLineFinder::PromptLineFinder(const DosModel &dos) : dos_(dos) {}
+
 bool PromptLineFinder::take(std::string_view piece) {
-    if (ended_) {
+    if (ended_ || abandoned_) {
         return false;
     }
-    const std::size_t endOfFile = piece.find(static_cast<char>(console::endOfFileCode));
+    const std::size_t endOfFile = dos_.endOfFileByteEndsFile
+                                      ? piece.find(static_cast<char>(console::endOfFileCode))
+                                      : std::string_view::npos;
     ended_ = endOfFile != std::string_view::npos;
     piece = piece.substr(0, endOfFile);
     while (!piece.empty()) {
@@ -115,9 +182,12 @@ bool PromptLineFinder::take(std::string_view piece) {
             break;
         }
         endLine();
+        if (abandoned_) {
+            return false;
+        }
         piece.remove_prefix(end + 1);
     }
-    return !ended_;
+    return !ended_ && !abandoned_;
 }
 
 void PromptLineFinder::endLine() {
@@ -125,8 +195,16 @@ void PromptLineFinder::endLine() {
     if (kept_.size() > length_) {
         kept_.resize(length_);
     }
-    if (auto text = promptTextOf(asTheBatchFileRuns(kept_))) {
-        found_ = PromptLine{kept_, std::move(*text), length_};
+    if (dos_.pastLineLimit == PastLineLimit::fileAbandoned && length_ > dos_.keptLineLength) {
+        // "Line too long": the batch file stops here.
+        abandoned_ = true;
+    } else if (auto text = promptTextOf(asTheBatchFileRuns(dos_.name == DosName::dosBoxX
+                                                               ? asDosBoxXReadsIt(kept_)
+                                                               : kept_),
+                                        dos_)) {
+        // A shell that expands variables again as it shows the prompt shows that.
+        found_ =
+            PromptLine{kept_, dos_.variablesInPrompt ? asTheBatchFileRuns(*text) : *text, length_};
     }
     kept_.clear();
     length_ = 0;
@@ -134,24 +212,24 @@ void PromptLineFinder::endLine() {
 }
 
 std::optional<PromptLine> PromptLineFinder::finish() {
-    if (length_ != 0 || !kept_.empty()) {
+    if (!abandoned_ && (length_ != 0 || !kept_.empty())) {
         endLine();
     }
     return std::move(found_);
 }
 
-std::optional<PromptLine> findPromptLine(std::string_view fileContents) {
-    PromptLineFinder finder;
+std::optional<PromptLine> findPromptLine(std::string_view fileContents, const DosModel &dos) {
+    PromptLineFinder finder(dos);
     finder.take(fileContents);
     return finder.finish();
 }
 
-std::string textDosKeeps(const PromptLine &prompt) {
-    if (prompt.length <= dosKeptLineLength) {
+std::string textDosKeeps(const PromptLine &prompt, const DosModel &dos) {
+    if (prompt.length <= dos.keptLineLength) {
         return prompt.text;
     }
     const std::optional<PromptLine> kept =
-        findPromptLine(std::string_view(prompt.line).substr(0, dosKeptLineLength));
+        findPromptLine(std::string_view(prompt.line).substr(0, dos.keptLineLength), dos);
     return kept ? kept->text : prompt.text;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dosprompt/DosModel.hpp"
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -20,23 +22,22 @@ struct PromptLine {
     bool operator==(const PromptLine &) const = default;
 };
 
-// How much of a batch-file line DOS 6.22's command interpreter keeps: it reads a line into a
-// buffer of 128 bytes with its carriage return, and what does not fit is never run.
-inline constexpr std::uint64_t dosKeptLineLength = 127;
+// How much of a batch-file line the reader holds: more than any DOS keeps (DOSBox-X keeps the
+// most), so that a longer line is read on without being held whole.
+inline constexpr std::size_t keptLineLength = dosBoxX.keptLineLength + 2;
 
-// How much of a batch-file line DOSBox-X's shell keeps, the most any DOS does: it reads a line
-// into a buffer of 4096 with room for its end.
-inline constexpr std::uint64_t dosBoxXKeptLineLength = 4094;
-
-// How much of a batch-file line the reader holds: more than any DOS keeps, so that a longer
-// line is read on without being held whole.
-inline constexpr std::size_t keptLineLength = dosBoxXKeptLineLength + 2;
+// The switch that makes DOSBox-X's PROMPT show its help, wherever it stands in the text.
+inline constexpr std::string_view helpSwitch = "/?";
 
 // The last PROMPT command among the file's lines up to its first end-of-file byte (1A):
 // "PROMPT" in any case, with an optional "@" before it, then a blank, a tab, "=", "," or ";"
 // and the text after those; or "SET PROMPT=" and the text after the "=" (a SET line with a
 // second "=" is refused by DOS and sets nothing). No text at all brings back DOS's default.
-std::optional<PromptLine> findPromptLine(std::string_view fileContents);
+// So MS-DOS reads it; the other DOSes by their own rules (DOSBox-X: only the one character
+// after the word skipped, blanks at the end dropped, "/?" in it sets nothing; FreeDOS: blanks,
+// an "=" and blanks skipped, and a line too long for it ends the file).
+std::optional<PromptLine> findPromptLine(std::string_view fileContents,
+                                         const DosModel &dos = msDos);
 
 // What marks a batch file's parameters (%1) and variables (%NAME%); %% stands for itself.
 inline constexpr char batchVariableMark = '%';
@@ -45,14 +46,16 @@ inline constexpr char batchVariableMark = '%';
 // file has none), and so is a variable (its value is not known here) or a % that ends nothing.
 std::string asTheBatchFileRuns(std::string_view line);
 
-// The PROMPT text the command sets in DOS 6.22, which runs only the line's first
-// dosKeptLineLength characters.
-std::string textDosKeeps(const PromptLine &prompt);
+// The PROMPT text the command sets in the DOS, which runs only the line's first characters
+// up to its limit.
+std::string textDosKeeps(const PromptLine &prompt, const DosModel &dos = msDos);
 
 // findPromptLine for a file read piece by piece: never more than one line held, however the
 // file is cut into pieces.
 class PromptLineFinder {
 public:
+    explicit PromptLineFinder(const DosModel &dos = msDos);
+
     // Takes the next piece of the file; false once the end-of-file byte has been met, when
     // nothing after it counts.
     bool take(std::string_view piece);
@@ -62,10 +65,12 @@ public:
 private:
     void endLine();
 
+    const DosModel &dos_;
     std::string kept_;
     std::uint64_t length_ = 0;
     std::uint64_t trailingReturns_ = 0;
     bool ended_ = false;
+    bool abandoned_ = false; // a line too long for the DOS stopped the file
     std::optional<PromptLine> found_;
 };
 

@@ -13,18 +13,19 @@ constexpr std::string_view lineEnd = "\r\n";
 
 } // namespace
 
-console::Screen previewScreen(std::string_view promptText, const DosMachine &machine) {
+console::Screen previewScreen(std::string_view promptText, const DosMachine &machine,
+                              const DosModel &dos) {
     console::Screen screen;
-    AnsiInterpreter dos(screen);
-    const std::vector<PromptCommand> commands = readPrompt(promptText);
+    AnsiInterpreter driver(screen, *dos.driver);
+    const std::vector<PromptCommand> commands = readPrompt(promptText, dos);
     const auto showPrompt = [&] {
         for (const PromptCommand &command : commands) {
-            dos.carryOut(command, commandOutput(command, machine));
+            driver.carryOut(command, commandOutput(command, machine, dos));
         }
     };
     showPrompt();
     for (int enter = 0; enter < previewEnters; ++enter) {
-        dos.write(lineEnd);
+        driver.write(lineEnd);
         showPrompt();
     }
     screen.setCursorShape(console::CursorShape::lowBar);

@@ -21,6 +21,9 @@ PromptCommand commandOf(PromptCommandKind kind, std::string_view written,
 
 class PromptReader {
 public:
+    explicit PromptReader(const DosModel &dos)
+        : dos_(dos), reader_(dos.driver->parameterLimit, dos.driver->escapeTakesNextCharacter) {}
+
     std::vector<PromptCommand> read(std::string_view text) {
         std::size_t at = 0;
         while (at < text.size()) {
@@ -41,7 +44,7 @@ private:
             return text.size();
         }
         const std::string written(text.substr(mark, 2));
-        const DosCodeEntry *entry = dosCodeFor(text[mark + 1]);
+        const DosCodeEntry *entry = dosCodeFor(text[mark + 1], dos_.codes);
         if (entry == nullptr) {
             // Nothing is written for it, so a sequence being read goes on after it.
             if (held_) {
@@ -81,7 +84,8 @@ private:
 
     // An escape without its "[" next: the driver drops it and reads what follows afresh.
     void dropEscapeBefore(std::string_view output) {
-        if (held_ && reader_.afterEscape() && output.front() != controlSequenceIntroducer) {
+        if (held_ && reader_.afterEscape() && output.front() != controlSequenceIntroducer &&
+            !dos_.driver->escapeTakesNextCharacter) {
             closeHeld();
         }
     }
@@ -94,17 +98,20 @@ private:
         held_->written += written;
         for (const char character : output) {
             held_->output += character;
-            if (held_->kind == PromptCommandKind::sequence) {
+            if (held_->kind != PromptCommandKind::unfinishedSequence) {
                 continue;
             }
-            if (reader_.take(static_cast<std::uint8_t>(character)) ==
-                AnsiSequenceReader::Step::sequence) {
+            const AnsiSequenceReader::Step step =
+                reader_.take(static_cast<std::uint8_t>(character));
+            if (step == AnsiSequenceReader::Step::sequence) {
                 held_->kind = PromptCommandKind::sequence;
                 held_->sequence = reader_.sequence();
                 held_->sequenceLength = held_->output.size();
+            } else if (step == AnsiSequenceReader::Step::dropped) {
+                held_->kind = PromptCommandKind::loneEscape;
             }
         }
-        if (held_->kind == PromptCommandKind::sequence) {
+        if (held_->kind != PromptCommandKind::unfinishedSequence) {
             commands_.push_back(std::move(*held_));
             held_.reset();
         }
@@ -121,9 +128,11 @@ private:
         }
         commands_.push_back(std::move(*held_));
         held_.reset();
-        reader_ = AnsiSequenceReader{};
+        reader_ =
+            AnsiSequenceReader(dos_.driver->parameterLimit, dos_.driver->escapeTakesNextCharacter);
     }
 
+    const DosModel &dos_;
     AnsiSequenceReader reader_;
     std::optional<PromptCommand> held_;
     std::vector<PromptCommand> commands_;
@@ -131,8 +140,8 @@ private:
 
 } // namespace
 
-std::vector<PromptCommand> readPrompt(std::string_view promptText) {
-    return PromptReader{}.read(promptText);
+std::vector<PromptCommand> readPrompt(std::string_view promptText, const DosModel &dos) {
+    return PromptReader(dos).read(promptText);
 }
 
 } // namespace dosprompt

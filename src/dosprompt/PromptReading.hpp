@@ -2,6 +2,7 @@
 
 #include "dosprompt/AnsiSequence.hpp"
 #include "dosprompt/DosCodes.hpp"
+#include "dosprompt/DosModel.hpp"
 
 #include <string>
 #include <string_view>
@@ -14,7 +15,8 @@ enum class PromptCommandKind {
     code,               // a "$" code DOS expands
     unknownCode,        // a "$" and a character DOS does not know: nothing
     lastCodeMark,       // a "$" at the very end: nothing
-    loneEscape,         // an escape with no "[" after it: the driver drops it
+    loneEscape,         // an escape with no "[" after it: the driver drops it (and with some
+                        // drivers the character after it)
     sequence,           // a control sequence of the console driver, whole
     unfinishedSequence, // a control sequence the text ends in, or a code that DOS writes
                         // something of the machine's for: it takes in what DOS writes next
@@ -38,6 +40,7 @@ struct PromptCommand {
 // The one reading of a PROMPT text, which the preview carries out and the explanation
 // describes: each run of text, each code, each control sequence whole (written with "$e" or a
 // raw escape, its characters from text or from codes that write fixed characters).
-std::vector<PromptCommand> readPrompt(std::string_view promptText);
+// Codes and sequences are those of the DOS.
+std::vector<PromptCommand> readPrompt(std::string_view promptText, const DosModel &dos = msDos);
 
 } // namespace dosprompt

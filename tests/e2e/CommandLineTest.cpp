@@ -46,14 +46,30 @@ TEST(CommandLineTest, HelpPrintsTheUsageOnStandardOutputAndExitsZero) {
     EXPECT_TRUE(help.starts_with("Usage: prompt-designer [--drive DIR] [--explain [NAME] | "
                                  "--preview [NAME]]\n"
                                  "                       [--colours pc|terminal] [--conf FILE]\n"
+                                 "                       [--dos msdos|dosbox-x|freedos]\n"
                                  "       prompt-designer -h | --help | --version\n"))
         << help;
     // What the program does, its keys, where files go, the break key, the exit statuses.
-    for (const char *part :
-         {"DOS PROMPT line", "\\AUTOEXEC.BAT", "A to U", "V  ", "W  ", "X  ",
-          "Ctrl-C      the break key", "Esc, then Ctrl-C", "drive C: is the directory", "starts in",
-          "Exit status:", "128+n", "--version", "--drive DIR", "--explain [NAME]",
-          "--preview [NAME]", "--colours pc|terminal", "COLORTERM=truecolor", "xterm-direct"}) {
+    for (const char *part : {"DOS PROMPT line",
+                             "\\AUTOEXEC.BAT",
+                             "A to U",
+                             "V  ",
+                             "W  ",
+                             "X  ",
+                             "Ctrl-C      the break key",
+                             "Esc, then Ctrl-C",
+                             "drive C: is the directory",
+                             "starts in",
+                             "Exit status:",
+                             "128+n",
+                             "--version",
+                             "--drive DIR",
+                             "--explain [NAME]",
+                             "--preview [NAME]",
+                             "--colours pc|terminal",
+                             "COLORTERM=truecolor",
+                             "xterm-direct",
+                             "--dos msdos|dosbox-x|freedos"}) {
         EXPECT_TRUE(contains(help, part)) << part;
     }
     std::istringstream lines(help);
@@ -107,6 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadArguments{"ShortHelpAndMore", {"-h", "now"}, "now"},
         BadArguments{"ShortHelpAfterAnOption", {"--drive", ".", "-h"}, "-h"},
         BadArguments{"SecondDrive", {"--drive", ".", "--drive", "."}, "--drive"},
+        BadArguments{"SecondDos", {"--dos", "msdos", "--dos", "freedos"}, "--dos"},
         BadArguments{"SecondColours", {"--colours", "pc", "--colours", "terminal"}, "--colours"},
         BadArguments{"SecondConf", {"--conf", "a.conf", "--conf", "b.conf"}, "--conf"},
         BadArguments{"ConfAndAName", {"--explain", "A.BAT", "--conf", "a.conf"}, "A.BAT"},
@@ -147,6 +164,19 @@ TEST(CommandLineTest, ConfWithoutAFileIsAUsageError) {
         EXPECT_EQ(run.status, 2) << arguments.size();
         EXPECT_EQ(run.standardOutput, "");
         EXPECT_EQ(run.standardError, "prompt-designer: option \"--conf\" needs a file\n" + usage);
+    }
+}
+
+// --dos takes msdos, dosbox-x or freedos and nothing else.
+TEST(CommandLineTest, DosWithoutAKnownDosIsAUsageError) {
+    const std::string usage = runProgram({"--help"}).standardOutput;
+    for (const std::vector<std::string> &arguments : std::vector<std::vector<std::string>>{
+             {"--dos"}, {"--dos", "dosbox"}, {"--dos", "MSDOS"}, {"--dos", "--preview"}}) {
+        const ProgramRun run = runProgram(arguments);
+        EXPECT_EQ(run.status, 2) << arguments.size();
+        EXPECT_EQ(run.standardOutput, "");
+        EXPECT_EQ(run.standardError,
+                  "prompt-designer: option \"--dos\" needs msdos, dosbox-x or freedos\n" + usage);
     }
 }
 
@@ -196,7 +226,7 @@ TEST(CommandLineTest, HelpAndManualPageAgree) {
         << "the manual's title names another version";
     for (const char *option :
          {"\\-h ", "\\-\\-help", "\\-\\-version", "Ctrl\\-Alt\\-C", "\\-\\-drive", "\\-\\-explain",
-          "\\-\\-preview", "\\-\\-colours", "COLORTERM"}) {
+          "\\-\\-preview", "\\-\\-colours", "COLORTERM", "\\-\\-dos"}) {
         EXPECT_TRUE(contains(manual, option)) << option;
     }
 }

@@ -17,12 +17,12 @@
 namespace {
 
 using e2e::describeScreen;
-using e2e::HeldLock;
 using e2e::Key;
 using e2e::ScreenSnapshot;
 using e2e::SessionOptions;
 using e2e::TerminalSession;
 using testing_support::fileBytes;
+using testing_support::HeldLock;
 using testing_support::writeFile;
 
 constexpr std::string_view otherKeyLine =

@@ -21,7 +21,7 @@
 
 namespace {
 
-using e2e::HeldLock;
+using testing_support::HeldLock;
 
 using e2e::describeScreen;
 using e2e::Key;

@@ -10,9 +10,10 @@
 
 namespace testing_support {
 
-// The designer after start-up, on a scripted keyboard.
+// The designer after start-up, on a scripted keyboard, designing for the DOS.
 struct DesignerFixture : ConsoleFixture {
-    DesignerFixture() {
+    explicit DesignerFixture(const dosprompt::DosModel &dos = dosprompt::msDos)
+        : designer{console, files, nullptr, dos} {
         console.setFileCloser([this] { files.closeOrUndo(); });
         designer.startUp();
     }
@@ -32,7 +33,7 @@ struct DesignerFixture : ConsoleFixture {
     FakeFileSystem fileSystem;
     console::DosDrive drive = openedDrive(fileSystem, "/");
     console::TextFiles files{console, console, drive};
-    builder::Designer designer{console, files};
+    builder::Designer designer;
 };
 
 } // namespace testing_support

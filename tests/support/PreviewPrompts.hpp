@@ -15,7 +15,8 @@ struct PreviewPrompt {
     std::string prompt; // UTF-8, as the table has it
 };
 
-// The table's cases: a name, blanks, then the text after "PROMPT "; "#" starts a comment.
+// The table's cases: a name, blanks, then the text after "PROMPT " (in double quotes where it
+// starts or ends with blanks); "#" starts a comment.
 inline std::vector<PreviewPrompt> previewPrompts(const std::string &tablePath) {
     std::ifstream table(tablePath);
     if (!table) {
@@ -32,7 +33,12 @@ inline std::vector<PreviewPrompt> previewPrompts(const std::string &tablePath) {
         if (nameEnd == std::string::npos || promptStart == std::string::npos) {
             throw std::runtime_error("a case without a prompt: " + line);
         }
-        cases.push_back({line.substr(0, nameEnd), line.substr(promptStart)});
+        std::string prompt = line.substr(promptStart);
+        // In double quotes the text keeps the blanks at its ends.
+        if (prompt.size() >= 2 && prompt.front() == '"' && prompt.back() == '"') {
+            prompt = prompt.substr(1, prompt.size() - 2);
+        }
+        cases.push_back({line.substr(0, nameEnd), prompt});
     }
     return cases;
 }

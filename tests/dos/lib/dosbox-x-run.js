@@ -7,14 +7,16 @@
 //   { shown: true }            once the first screenshot is taken
 //   { result: { log, screens } } at the end: the console's output and the screenshots
 //                              (one after start-up, one after each Enter, then, if asked,
-//                              more until the cursor has blinked).
+//                              the last one with the cursor in its other phase).
 const path = require('path');
 
 const settleQuietMs = 500;
 const pollMs = 100;
 const betweenKeysMs = 1100;
 const enterKeyCode = 257;
-const blinkShotsAtMost = 40;
+// How long a quiet screen is watched for the cursor's blink before it counts as settled
+// without one.
+const blinkWaitMs = 15000;
 
 // Under node the library reads its screenshots into this class, which only browsers have.
 globalThis.ImageData = class ImageData {
@@ -54,43 +56,46 @@ async function screenshot(ci) {
     return { width: image.width, height: image.height, pixels: Buffer.from(image.data) };
 }
 
-// Takes screenshots until the screen has not changed for the quiet time.
+function onlyCursorDiffers(a, b) {
+    return (
+        a.width === b.width &&
+        !a.pixels.equals(b.pixels) &&
+        withoutCursorRows(a.pixels, a.width).equals(withoutCursorRows(b.pixels, b.width))
+    );
+}
+
+function sameBesideCursor(a, b) {
+    return (
+        a.width === b.width &&
+        withoutCursorRows(a.pixels, a.width).equals(withoutCursorRows(b.pixels, b.width))
+    );
+}
+
+// Takes screenshots until the screen has not changed for the quiet time and, since its last
+// change, the cursor has blinked: the blink goes by the emulated clock, so a machine too busy
+// to run DOS between two screenshots never passes for a settled one. Resolves to the shots
+// that show the settled screen: two with the cursor in either phase of its blink, or the last
+// alone when it never blinked within the wait (as when it is drawn in the colour it is on).
 async function settledScreen(ci, report) {
     let last = await screenshot(ci);
     report();
-    let lastChange = Date.now();
+    let changed = Date.now();
+    let blinked = null;
     for (;;) {
         await sleep(pollMs);
         const next = await screenshot(ci);
-        const same =
-            next.width === last.width &&
-            withoutCursorRows(next.pixels, next.width).equals(
-                withoutCursorRows(last.pixels, last.width));
-        if (!same) {
-            lastChange = Date.now();
+        if (!sameBesideCursor(next, last)) {
+            changed = Date.now();
+            blinked = null;
+        } else if (!blinked && onlyCursorDiffers(next, last)) {
+            blinked = [next, last];
         }
         last = next;
-        if (Date.now() - lastChange >= settleQuietMs) {
-            return last;
+        const quiet = Date.now() - changed;
+        if (quiet >= settleQuietMs && (blinked || quiet >= blinkWaitMs)) {
+            return blinked || [last];
         }
     }
-}
-
-// Screenshots until one shows the screen with the cursor in the other phase of its blinking
-// (the same but where the cursor is drawn), a few seconds at most.
-async function shotsUntilCursorBlinks(ci, last) {
-    const shots = [];
-    const masked = withoutCursorRows(last.pixels, last.width);
-    for (let shot = 0; shot < blinkShotsAtMost; ++shot) {
-        await sleep(pollMs);
-        const next = await screenshot(ci);
-        shots.push(next);
-        if (!next.pixels.equals(last.pixels) &&
-            withoutCursorRows(next.pixels, next.width).equals(masked)) {
-            break;
-        }
-    }
-    return shots;
 }
 
 async function run(description) {
@@ -124,14 +129,16 @@ async function run(description) {
             process.send({ shown: true });
         }
     };
-    const screens = [await settledScreen(ci, report)];
+    let settled = await settledScreen(ci, report);
+    const screens = [settled[0]];
     for (let i = 0; i < description.enters; ++i) {
         ci.simulateKeyPress(enterKeyCode);
         await sleep(betweenKeysMs);
-        screens.push(await settledScreen(ci, report));
+        settled = await settledScreen(ci, report);
+        screens.push(settled[0]);
     }
     if (description.untilCursorBlinks) {
-        screens.push(...(await shotsUntilCursorBlinks(ci, screens[screens.length - 1])));
+        screens.push(...settled.slice(1));
     }
     await ci.exit();
     return { log, screens };

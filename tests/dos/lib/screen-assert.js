@@ -5,8 +5,8 @@ const { formatScreen } = require('./screen-file');
 
 const shownDifferences = 20;
 
-// Fails, with the differences and the whole screen DOSBox-X showed, unless the screen read
-// back looks as expected cell for cell.
+// Fails, with the differences, the whole screen DOSBox-X showed and the one expected, unless
+// the screen read back looks as expected cell for cell.
 function assertScreen(shown, expected, table, what) {
     const differences = screenDifferences(expected, shown, table);
     if (differences.length > 0) {
@@ -16,7 +16,7 @@ function assertScreen(shown, expected, table, what) {
         }
         assert.fail(
             `${what}: the screen differs from the expected one\n${listed.join('\n')}\n` +
-                `DOSBox-X shows:\n${formatScreen(shown)}`);
+                `DOSBox-X shows:\n${formatScreen(shown)}expected:\n${formatScreen(expected)}`);
     }
 }
 

@@ -1,4 +1,4 @@
-// The --preview screen of every prompt in tests/dos/preview-prompts.txt, read through a
+// The --preview --dos dosbox-x screen of every prompt in tests/dos/preview-prompts.txt, read through a
 // terminal emulator, for the DOS tests to compare with DOSBox-X's. Each case's drive, with
 // PREVIEW.BAT, and the screen (in the DOS tests' screen file form) go to a folder of the
 // case's name under $DOS_PREVIEWS when that is set.
@@ -35,7 +35,7 @@ class PreviewScreenTest : public testing::TestWithParam<PreviewCase> {};
 TEST_P(PreviewScreenTest, PreviewIsDrawnAndEndsAtAKey) {
     const PreviewCase &preview = GetParam();
     SessionOptions options;
-    options.arguments = {"--preview", "PREVIEW.BAT"};
+    options.arguments = {"--preview", "PREVIEW.BAT", "--dos", "dosbox-x"};
     TerminalSession session(options);
     std::ofstream(session.directory() / "PREVIEW.BAT", std::ios::binary)
         << "PROMPT " << inCodePage437(preview.prompt) << "\r\n\x1A";

@@ -56,6 +56,14 @@ TEST(EndNoticeTest, SaysWhereTheFileWentOrWhatWasNotSaved) {
          "b/P.BAT",
          NoticeStream::standardOutput,
          "saved to /tmp/a^[b/P.BAT"},
+        // "PROMPT " and 62 x "$g": 131 characters, of which MS-DOS 6.22 runs 127.
+        {"saved past what MS-DOS runs", std::vector<std::string>(62, "$g"), "/d/A.BAT",
+         NoticeStream::standardOutput,
+         "saved to /d/A.BAT; the line has 131 characters and MS-DOS 6.22 runs only the first "
+         "127, up to \"$g$g$g$g$g$g\", losing \"$g$g\" on"},
+        // 7 + 120: run whole.
+        {"saved as long as MS-DOS runs", std::vector<std::string>(60, "$g"), "/d/A.BAT",
+         NoticeStream::standardOutput, "saved to /d/A.BAT"},
     };
     for (const NoticeCase &c : cases) {
         SCOPED_TRACE(c.name);

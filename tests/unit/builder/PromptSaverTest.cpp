@@ -49,6 +49,19 @@ TEST_F(PromptSaverTest, NewFileHoldsThePromptLineEndOfFileAndFiller) {
     EXPECT_FALSE(fileSystem.hasFile("/AUTOEXEC.BAT"));
 }
 
+// FreeDOS's batch reader reads up to the line feed, a 1A being any other byte (FreeCOM
+// shell/batch.c, getbline): the line ends before the 1A, so that the 1A is not in the prompt.
+TEST(FreeDosPromptSaverTest, TheLineEndsBeforeTheEndOfFileByte) {
+    testing_support::DesignerFixture fixture(dosprompt::freeDos);
+    fixture.terminal.type("P");
+    fixture.terminal.typeText("test.bat\r");
+    fixture.terminal.type("q");
+    fixture.press("TO");
+    exitOf(fixture.console, [&] { fixture.press("X"); });
+    EXPECT_EQ(fixture.fileSystem.bytes("/TEST.BAT"),
+              inWholeRecords(bytesOf("PROMPT $p$g\r\n\x1A")));
+}
+
 TEST_F(PromptSaverTest, QuestionScrollsTheScreenOneRow) {
     terminal.type("\r");
     terminal.type("q");

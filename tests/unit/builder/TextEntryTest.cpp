@@ -65,6 +65,12 @@ TEST_F(TextEntryTest, RedirectionPipeAndPercentAreSavedAsWhatShowsThem) {
         // Codes typed stay codes; a "$" with no letter after it shows as itself.
         {"$p$g cost$", "$p$g cost$$"},
         {"x$>y $$", "x$$$gy $$"},
+        // A "$" before a "%" shows as itself, and the "%" is doubled: never a variable nor
+        // the batch file's parameter.
+        {"$%$p%", "$$%%$p%%"},
+        {"$%1", "$$%%1"},
+        // "/?" is never PROMPT's help switch.
+        {"Help /? ", "Help /$z? "},
     };
     for (const TypedCase &typedCase : cases) {
         SCOPED_TRACE(typedCase.typed);
@@ -77,6 +83,42 @@ TEST_F(TextEntryTest, RedirectionPipeAndPercentAreSavedAsWhatShowsThem) {
         EXPECT_EQ(textAt(fixture.screen(), 15, 1, static_cast<int>(typedCase.typed.size()) + 3),
                   "\"" + typedCase.typed + "\"+");
     }
+}
+
+// FreeDOS reads a "%" once more as it shows the prompt (FreeCOM lib/prprompt.c,
+// displayPrompt): one typed "%" is saved as four.
+TEST(FreeDosTextEntryTest, APercentIsSavedAsFour) {
+    testing_support::DesignerFixture fixture(dosprompt::freeDos);
+    fixture.terminal.typeText("50% off");
+    fixture.terminal.type("\r");
+    fixture.press("W");
+    EXPECT_EQ(fixture.state().prompt.parts[1], "50%%%% off");
+    EXPECT_EQ(textAt(fixture.screen(), 15, 1, 10), "\"50% off\"+");
+}
+
+// FreeDOS stops the whole batch file at a line longer than it reads (FreeCOM shell/batch.c,
+// "Line too long"): a part that would make the line longer is refused with a beep.
+TEST(FreeDosTextEntryTest, APartThatWouldMakeTheLineTooLongIsRefused) {
+    testing_support::DesignerFixture fixture(dosprompt::freeDos);
+    const std::string sixtyEight(68, 'x');
+    for (int entry = 0; entry < 3; ++entry) {
+        fixture.terminal.typeText(sixtyEight);
+        fixture.terminal.type("\r");
+        fixture.press("W");
+    }
+    // "PROMPT " and 3 x 68: 211 characters; 42 more make the 253 FreeDOS reads.
+    fixture.terminal.typeText(std::string(43, 'y'));
+    fixture.terminal.type("\r");
+    fixture.press("W");
+    EXPECT_EQ(fixture.state().prompt.nextPart, 4);
+    fixture.terminal.typeText(std::string(42, 'y'));
+    fixture.terminal.type("\r");
+    fixture.press("W");
+    EXPECT_EQ(fixture.state().prompt.nextPart, 5);
+    EXPECT_EQ(builder::promptLine(fixture.state().prompt).size(),
+              dosprompt::freeDos.keptLineLength);
+    fixture.press("T"); // Print path: two more
+    EXPECT_EQ(fixture.state().prompt.nextPart, 5);
 }
 
 TEST_F(TextEntryTest, SixtyEightCharactersStayWholeAndRow2IsLeftAlone) {

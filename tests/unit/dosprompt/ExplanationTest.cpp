@@ -212,6 +212,28 @@ TEST(LongLineTest, PastWhatDosKeepsTheLengthAndWhereItIsCut) {
               "and \"$g\". DOSBox-X keeps 4094 characters: all of it.\n");
 }
 
+// FreeDOS runs a line of 253 characters and stops at one of 254.
+TEST(LongLineTest, WhatFreeDosReadsEndsAtItsLimit) {
+    for (const std::uint64_t length : {253U, 254U}) {
+        dosprompt::PromptLine prompt = lineOfParts(2000);
+        prompt.length = length;
+        const bool stops = afterTheParts(prompt).find("FreeDOS") != std::string::npos;
+        EXPECT_EQ(stops, length == 254) << length << " characters: " << afterTheParts(prompt);
+    }
+}
+
+// Each part another DOS shows otherwise has a note under it that says how.
+TEST(ExplanationTextTest, NotesWhatTheOtherDosesShowOtherwise) {
+    const dosprompt::PromptLine prompt{"PROMPT $p$a$h", "$p$a$h"};
+    EXPECT_EQ(dosprompt::explanationText(prompt, dosprompt::dosBoxX),
+              "PROMPT $p$a$h\n"
+              "$p  Print path\n"
+              "$a  Print &\n"
+              "    (in MS-DOS 6.22: Nothing: DOS shows nothing for an unknown code)\n"
+              "$h  Backspace, over the previous character without erasing it\n"
+              "    (in MS-DOS 6.22: Erase previous character)\n");
+}
+
 // DOSBox-X keeps a line of 4094 characters whole and cuts one of 4095.
 TEST(LongLineTest, WhatDosBoxXKeepsEndsAtItsLimit) {
     struct LimitCase {
@@ -234,7 +256,9 @@ TEST(LongLineTest, PastWhatDosBoxXKeepsBothCuts) {
     EXPECT_EQ(afterTheParts(prompt),
               "Too long for DOS: the line has 5000 characters. DOS 6.22 keeps the first 127 of a "
               "batch-file line and cuts this one after character 127, between \"$g$g$g$g$g$_\" "
-              "and \"$g$g$g$g$g$g\". DOSBox-X keeps 4094 characters and cuts it there.\n");
+              "and \"$g$g$g$g$g$g\". FreeDOS reads at most 253 and stops the whole batch file at "
+              "this line (\"Line too long\"). DOSBox-X keeps 4094 characters and cuts it "
+              "there.\n");
 }
 
 } // namespace

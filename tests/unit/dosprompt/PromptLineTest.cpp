@@ -92,6 +92,66 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"ParameterZeroLeftOut", "PROMPT %0$p$g\r\n", "PROMPT %0$p$g", "$p$g"}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// How each DOS reads the PROMPT command where they part.
+struct DosLineCase {
+    const char *name;
+    const dosprompt::DosModel *dos;
+    std::string file;
+    std::optional<std::string> text; // none: no PROMPT command in force
+};
+
+void PrintTo(const DosLineCase &c, std::ostream *out) {
+    *out << c.name;
+}
+
+class DosPromptLineTest : public ::testing::TestWithParam<DosLineCase> {};
+
+TEST_P(DosPromptLineTest, ReadsThePromptAsThatDosDoes) {
+    const DosLineCase &c = GetParam();
+    const auto found = findPromptLine(c.file, *c.dos);
+    ASSERT_EQ(found.has_value(), c.text.has_value()) << (found ? found->text : "no prompt");
+    if (found) {
+        EXPECT_EQ(found->text, *c.text);
+    }
+}
+
+using dosprompt::dosBoxX;
+using dosprompt::freeDos;
+using dosprompt::msDos;
+
+INSTANTIATE_TEST_SUITE_P(
+    Doses, DosPromptLineTest,
+    ::testing::Values(
+        DosLineCase{"MsDosSkipsEveryLeadingDelimiter", &msDos, "PROMPT ;= $p\r\n", "$p"},
+        // src/shell/shell_cmds.cpp: CMD_PROMPT skips the one character after the word.
+        DosLineCase{"DosBoxXSkipsOneCharacter", &dosBoxX, "PROMPT ;= $p\r\n", ";= $p"},
+        DosLineCase{"DosBoxXTakesASemicolon", &dosBoxX, "PROMPT;$p\r\n", "$p"},
+        DosLineCase{"DosBoxXHasNoPromptWithAComma", &dosBoxX, "PROMPT,$p\r\n", std::nullopt},
+        // src/shell/shell.cpp: ParseLine and DoCommand trim the line's ends.
+        DosLineCase{"DosBoxXDropsTrailingBlanks", &dosBoxX, "PROMPT $p  \r\n", "$p"},
+        DosLineCase{"MsDosKeepsTrailingBlanks", &msDos, "PROMPT $p  \r\n", "$p  "},
+        DosLineCase{"DosBoxXShowsHelpForASwitchAnywhere", &dosBoxX,
+                    "PROMPT $g\r\nPROMPT Help /? $p\r\n", "$g"},
+        // src/shell/shell_batch.cpp: ReadLine drops control characters but for escape, tab,
+        // bell and backspace.
+        DosLineCase{"DosBoxXDropsControlCharacters", &dosBoxX, "PROMPT a\x01\rb\x1b\x07\r\n",
+                    "ab\x1b\x07"},
+        // cmd/prompt.c: cmd_prompt skips an "=" and the blanks after it, no trailing blank.
+        // lib/prprompt.c: displayPrompt expands the variables again, dropping a lone "%".
+        DosLineCase{"FreeDosShowsNoPercentForTwo", &freeDos, "PROMPT 50%% off\r\n", "50 off"},
+        DosLineCase{"FreeDosShowsOnePercentForFour", &freeDos, "PROMPT 50%%%% off\r\n", "50% off"},
+        DosLineCase{"FreeDosSkipsAnEqualsAndBlanks", &freeDos, "PROMPT = $p  \r\n", "$p  "},
+        // shell/batch.c: the batch reader reads to the line feed; a 1A is any character.
+        DosLineCase{"FreeDosReadsOnPastA1A", &freeDos, "PROMPT $p\x1a\r\nPROMPT $g\r\n", "$g"},
+        DosLineCase{"FreeDosTakesA1AIntoThePrompt", &freeDos, "PROMPT $p\x1a", "$p\x1a"},
+        DosLineCase{"MsDosStopsAtA1A", &msDos, "PROMPT $p\x1a\r\nPROMPT $g\r\n", "$p"},
+        // A line longer than FreeDOS reads stops the batch file there.
+        DosLineCase{"FreeDosRunsALineOf253", &freeDos,
+                    "PROMPT $g\r\nPROMPT " + std::string(246, 'x') + "\r\n", std::string(246, 'x')},
+        DosLineCase{"FreeDosStopsAtALineOf254", &freeDos,
+                    "PROMPT $g\r\nPROMPT " + std::string(247, 'x') + "\r\nPROMPT $l\r\n", "$g"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 TEST(PromptLineLengthTest, ALineLongerThanAnyDosKeepsIsHeldOnlyInPartButCountedWhole) {
     const std::string text = "$p" + std::string(10000, 'x') + "$g";
     dosprompt::PromptLineFinder finder;

@@ -1,5 +1,6 @@
 #include "ConsoleFixture.hpp"
 #include "FileBytes.hpp"
+#include "FolderNames.hpp"
 #include "TemporaryDirectory.hpp"
 #include "TextFileChecks.hpp"
 #include "console/files/TextFiles.hpp"
@@ -24,6 +25,7 @@ using namespace text_file_checks;
 using testing_support::bytesOf;
 using testing_support::bytesOfFile;
 using testing_support::inWholeRecords;
+using testing_support::namesIn;
 using testing_support::TemporaryDirectory;
 using testing_support::writeFile;
 
@@ -98,15 +100,6 @@ std::optional<bool> killedAt(const fs::path &drive, const std::string &kind,
                                                          : std::nullopt;
 }
 
-std::vector<std::string> entries(const fs::path &directory) {
-    std::vector<std::string> names;
-    for (const auto &entry : fs::directory_iterator(directory)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 Bytes textBeforeTheEnd(const Bytes &file) {
     return Bytes(file.begin(), std::find(file.begin(), file.end(), eof));
 }
@@ -175,7 +168,7 @@ TEST_P(KilledSave, AtEveryCallLeavesTheOldTextOrTheWholeNewText) {
         const std::optional<bool> killed =
             killedAt(drive.path(), saveCase.kind, saveCase.call, nth);
         ASSERT_TRUE(killed.has_value()) << "the saving process failed";
-        std::vector<std::string> names = entries(drive.path());
+        std::vector<std::string> names = namesIn(drive.path());
         if (!names.empty() && names[0].starts_with(".prompt-designer-")) {
             EXPECT_EQ(textBeforeTheEnd(bytesOfFile(drive.path() / names[0])), whole);
             names.erase(names.begin());

@@ -1,5 +1,7 @@
 #include "ConsoleFixture.hpp"
 #include "FileBytes.hpp"
+#include "FolderNames.hpp"
+#include "HeldLock.hpp"
 #include "OpenedDrive.hpp"
 #include "ScreenText.hpp"
 #include "TemporaryDirectory.hpp"
@@ -32,20 +34,13 @@ using namespace text_file_checks;
 using testing_support::bytesOf;
 using testing_support::bytesOfFile;
 using testing_support::exitOf;
+using testing_support::HeldLock;
 using testing_support::inWholeRecords;
+using testing_support::namesIn;
 using testing_support::TemporaryDirectory;
 using testing_support::writeFile;
 
 namespace fs = std::filesystem;
-
-std::vector<std::string> entries(const fs::path &directory) {
-    std::vector<std::string> names;
-    for (const auto &entry : fs::directory_iterator(directory)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 // The drive is the folder that was opened at the start: swapped for a link to another folder
 // afterwards, it still gets the saved file, and the path shown is the one it was opened at.
@@ -65,7 +60,7 @@ TEST(DriveHeldFromTheStart, ADriveSwappedForALinkStillGetsTheFile) {
     writePrompt(files);
     files.closeAll();
 
-    EXPECT_EQ(entries(outside), std::vector<std::string>{});
+    EXPECT_EQ(namesIn(outside), std::vector<std::string>{});
     EXPECT_EQ(bytesOfFile(parent.path() / "w.old" / "TEST.BAT"),
               bytesOf("PROMPT $p$g\x1A") + zeros(116));
     ASSERT_TRUE(files.savedHostPath().has_value());
@@ -87,32 +82,9 @@ TEST(DriveHeldFromTheStart, ADotDotAfterALinkIsResolvedAsTheSystemDoes) {
     console::TextFiles files(screen.console, screen.console, drive);
     files.openOutput("TEST.BAT");
     files.closeAll();
-    EXPECT_EQ(entries(parent.path() / "b"), (std::vector<std::string>{"TEST.BAT", "c"}));
-    EXPECT_EQ(entries(parent.path() / "a"), std::vector<std::string>{"link"});
+    EXPECT_EQ(namesIn(parent.path() / "b"), (std::vector<std::string>{"TEST.BAT", "c"}));
+    EXPECT_EQ(namesIn(parent.path() / "a"), std::vector<std::string>{"link"});
 }
-
-// Holds the file locked as another designer would, from another open description.
-class LockHolder {
-public:
-    explicit LockHolder(const fs::path &path)
-        : descriptor_(::open(path.c_str(), O_RDWR | O_CLOEXEC)) {
-        if (descriptor_ < 0 || ::flock(descriptor_, LOCK_EX) != 0) {
-            throw std::runtime_error("cannot lock " + path.string());
-        }
-    }
-    ~LockHolder() { release(); }
-    LockHolder(const LockHolder &) = delete;
-    LockHolder &operator=(const LockHolder &) = delete;
-    void release() {
-        if (descriptor_ >= 0) {
-            ::close(descriptor_);
-            descriptor_ = -1;
-        }
-    }
-
-private:
-    int descriptor_;
-};
 
 // The new file has no name while the replacement waits for the old one's lock: nothing but the
 // old file is ever in the folder, and a replacement killed while it waits leaves nothing behind.
@@ -121,7 +93,7 @@ TEST(NewFilesWithoutANameUntilWhole, AReplacementWaitingForTheLockShowsNoTempora
     const fs::path old = drive.path() / "OLD.BAT";
     const Bytes oldBytes = bytesOf("ECHO OLD\r\n\x1A");
     writeFile(old, oldBytes);
-    LockHolder holder(old);
+    HeldLock holder(old);
 
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
@@ -139,16 +111,16 @@ TEST(NewFilesWithoutANameUntilWhole, AReplacementWaitingForTheLockShowsNoTempora
     }
     // However long the child takes to get to the lock, nothing but the old file shows meanwhile.
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
-    std::vector<std::string> seen = entries(drive.path());
+    std::vector<std::string> seen = namesIn(drive.path());
     while (std::chrono::steady_clock::now() < until &&
            seen == std::vector<std::string>{"OLD.BAT"}) {
-        seen = entries(drive.path());
+        seen = namesIn(drive.path());
     }
     ::kill(child, SIGKILL);
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     EXPECT_EQ(seen, std::vector<std::string>{"OLD.BAT"});
-    EXPECT_EQ(entries(drive.path()), std::vector<std::string>{"OLD.BAT"});
+    EXPECT_EQ(namesIn(drive.path()), std::vector<std::string>{"OLD.BAT"});
     EXPECT_EQ(bytesOfFile(old), oldBytes);
 }
 
@@ -186,7 +158,7 @@ TEST(NewFilesWithoutANameUntilWhole, AKillAtAnyMomentLeavesTheOldFileOrTheWholeN
             ::kill(child, SIGKILL);
             int status = 0;
             ASSERT_EQ(::waitpid(child, &status, 0), child);
-            std::vector<std::string> names = entries(drive.path());
+            std::vector<std::string> names = namesIn(drive.path());
             if (names.size() == 2 && names[0].starts_with(".prompt-designer-")) {
                 EXPECT_EQ(bytesOfFile(drive.path() / names[0]), newBytes) << "run " << run;
                 names.erase(names.begin());
@@ -204,7 +176,7 @@ TEST(NewFilesWithoutANameUntilWhole, AKillAtAnyMomentLeavesTheOldFileOrTheWholeN
             ConsoleTextFiles next(screen.console, disk, drive.path().string());
             next.openOutput("TEST.BAT");
             next.closeAll();
-            EXPECT_EQ(entries(drive.path()), std::vector<std::string>{"TEST.BAT"})
+            EXPECT_EQ(namesIn(drive.path()), std::vector<std::string>{"TEST.BAT"})
                 << "run " << run << ": after the next replacement";
         }
     }
@@ -293,7 +265,7 @@ TEST(NewFilesWithoutANameUntilWhole, TwoDesignersMakingTheSameFileKeepBothLines)
             }
         }
         const Bytes secondLine = bytesOf("   \r\nPROMPT SECOND");
-        EXPECT_EQ(entries(drive.path()), std::vector<std::string>{"AUTOEXEC.BAT"});
+        EXPECT_EQ(namesIn(drive.path()), std::vector<std::string>{"AUTOEXEC.BAT"});
         EXPECT_EQ(bytesOfFile(drive.path() / "AUTOEXEC.BAT"),
                   firstFinishes ? inWholeRecords(secondLine + bytesOf("   \r\nPROMPT FIRST\x1A"))
                                 : inWholeRecords(secondLine + Bytes{eof}));
@@ -316,7 +288,7 @@ TEST(NewFilesWithoutANameUntilWhole, TheSecondOfTwoMakingTheSameNameReplacesTheF
     second.closeAll();
     first.closeAll();
 
-    EXPECT_EQ(entries(drive.path()), std::vector<std::string>{"NEW.BAT"});
+    EXPECT_EQ(namesIn(drive.path()), std::vector<std::string>{"NEW.BAT"});
     EXPECT_EQ(bytesOfFile(drive.path() / "NEW.BAT"), inWholeRecords(bytesOf("PROMPT FIRST\x1A")));
     EXPECT_EQ(first.savedHostPath(), second.savedHostPath());
 }
@@ -327,7 +299,7 @@ TEST(NewFilesWithoutANameUntilWhole, AWaitingAppendFollowsEveryRenameWhileTheWai
     TemporaryDirectory drive;
     const fs::path autoexec = drive.path() / "AUTOEXEC.BAT";
     writeFile(autoexec, bytesOf("ECHO 0\r\n\x1A"));
-    auto holder = std::make_unique<LockHolder>(autoexec);
+    auto holder = std::make_unique<HeldLock>(autoexec);
     console::PosixFileSystem disk;
     std::string failure;
     std::thread appending([&] {
@@ -346,7 +318,7 @@ TEST(NewFilesWithoutANameUntilWhole, AWaitingAppendFollowsEveryRenameWhileTheWai
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         const fs::path edited = drive.path() / "EDITED.TMP";
         writeFile(edited, bytesOf("ECHO " + std::to_string(rename) + "\r\n\x1A"));
-        auto next = std::make_unique<LockHolder>(edited);
+        auto next = std::make_unique<HeldLock>(edited);
         fs::rename(edited, autoexec);
         holder = std::move(next);
     }

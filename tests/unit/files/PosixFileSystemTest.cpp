@@ -1,5 +1,6 @@
 #include "FifoReader.hpp"
 #include "FileBytes.hpp"
+#include "FolderNames.hpp"
 #include "SpecialEntries.hpp"
 #include "TemporaryDirectory.hpp"
 #include "TextFileChecks.hpp"
@@ -25,6 +26,7 @@ using namespace text_file_checks;
 using testing_support::bytesOf;
 using testing_support::bytesOfFile;
 using testing_support::FifoReader;
+using testing_support::namesIn;
 using testing_support::SpecialEntry;
 using testing_support::TemporaryDirectory;
 
@@ -145,15 +147,6 @@ TEST(PosixFileSystem, FollowsNoLinkBelowTheDrive) {
     EXPECT_EQ(disk.createFile(root.value(), "LINK.BAT").error(), EEXIST);
     EXPECT_EQ(testing_support::fileBytes(outside / "PASSWD"), "secret");
     EXPECT_TRUE(disk.close(root.value()).ok());
-}
-
-std::vector<std::string> namesIn(const fs::path &directory) {
-    std::vector<std::string> names;
-    for (const auto &entry : fs::directory_iterator(directory)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 TEST(PosixFileSystem, ANewFileHasNoNameUntilItIsLinkedInOrRenamedOver) {

@@ -1,6 +1,8 @@
 #include "ConsoleFixture.hpp"
 #include "FifoReader.hpp"
 #include "FileBytes.hpp"
+#include "FolderNames.hpp"
+#include "HeldLock.hpp"
 #include "ScreenText.hpp"
 #include "ScriptedTerminal.hpp"
 #include "SpecialEntries.hpp"
@@ -37,21 +39,14 @@ using console::TextFiles;
 using testing_support::bytesOf;
 using testing_support::bytesOfFile;
 using testing_support::exitOf;
+using testing_support::HeldLock;
 using testing_support::inWholeRecords;
+using testing_support::namesIn;
 using testing_support::ScriptedTerminal;
 using testing_support::TemporaryDirectory;
 using testing_support::writeFile;
 
 namespace fs = std::filesystem;
-
-std::vector<std::string> entries(const fs::path &directory) {
-    std::vector<std::string> names;
-    for (const auto &entry : fs::directory_iterator(directory)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 class TextFilesOnHostDisk : public ::testing::Test {
 protected:
@@ -76,7 +71,7 @@ TEST_F(TextFilesOnHostDisk, PromptAppendedToAnAutoexecOnDisk) {
     writePrompt(files);
     files.closeAll();
 
-    EXPECT_EQ(entries(drive.path()), std::vector<std::string>{"autoexec.bat"});
+    EXPECT_EQ(namesIn(drive.path()), std::vector<std::string>{"autoexec.bat"});
     EXPECT_EQ(bytesOfFile(drive.path() / "autoexec.bat"),
               bytesOf("ECHO OFF\r\n   \r\nPROMPT $p$g\x1A") + zeros(101));
 }
@@ -89,7 +84,7 @@ TEST_F(TextFilesOnHostDisk, NewFileGetsItsUpperCaseDosName) {
     files.openOutput("old.bat");
     files.closeAll();
 
-    EXPECT_EQ(entries(drive.path()), (std::vector<std::string>{"OLD.BAT", "PROMPT.BAT"}));
+    EXPECT_EQ(namesIn(drive.path()), (std::vector<std::string>{"OLD.BAT", "PROMPT.BAT"}));
     EXPECT_EQ(bytesOfFile(drive.path() / "PROMPT.BAT"), bytesOf("PROMPT $p$g\x1A") + zeros(116));
     EXPECT_EQ(bytesOfFile(drive.path() / "OLD.BAT"), Bytes{eof} + zeros(127));
 }
@@ -133,7 +128,7 @@ TEST_F(TextFilesOnHostDisk, NoLinkIsFollowed) {
             EXPECT_EQ(exit.status(), console::exitAfterError);
         }
     }
-    EXPECT_EQ(entries(outside.path()), std::vector<std::string>{"PASSWD"});
+    EXPECT_EQ(namesIn(outside.path()), std::vector<std::string>{"PASSWD"});
     EXPECT_EQ(testing_support::fileBytes(outside.path() / "PASSWD"), "secret");
     EXPECT_EQ(testing_support::fileBytes(drive.path() / "REAL.BAT"), "real");
     EXPECT_TRUE(fs::is_empty(drive.path() / "DOS"));
@@ -187,7 +182,7 @@ TEST_F(TextFilesOnHostDisk, AFolderSwappedForALinkNeverLeadsOutOfTheDrive) {
     swapper.join();
     EXPECT_GT(swaps.load(), 0);
     EXPECT_GT(saved, 0);
-    EXPECT_EQ(entries(outside.path()), std::vector<std::string>{"PASSWD"});
+    EXPECT_EQ(namesIn(outside.path()), std::vector<std::string>{"PASSWD"});
     EXPECT_EQ(testing_support::fileBytes(outside.path() / "PASSWD"), "secret");
 }
 
@@ -203,7 +198,7 @@ TEST_F(TextFilesOnHostDisk, ReplacingLeavesAHardLinkedFileAlone) {
 
     EXPECT_EQ(bytesOfFile(drive.path() / "HARD.BAT"), bytesOf("PROMPT $p$g\x1A") + zeros(116));
     EXPECT_EQ(testing_support::fileBytes(outside.path() / "victim.txt"), "keep this");
-    EXPECT_EQ(entries(drive.path()), std::vector<std::string>{"HARD.BAT"});
+    EXPECT_EQ(namesIn(drive.path()), std::vector<std::string>{"HARD.BAT"});
 }
 
 TEST_F(TextFilesOnHostDisk, AReplacedFileKeepsItsPermissions) {
@@ -310,15 +305,13 @@ TEST(TextFilesAppendingTogether, AnAppendWaitingWhileTheFileIsRenamedOverGoesInt
     const fs::path autoexec = drive.path() / "AUTOEXEC.BAT";
     writeFile(autoexec, bytesOf("ECHO OLD\r\n\x1A"));
     console::PosixFileSystem disk;
-    const int holder = ::open(autoexec.c_str(), O_RDWR | O_CLOEXEC);
-    ASSERT_GE(holder, 0);
-    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    HeldLock holder(autoexec);
 
     AppendOnAThread appending(disk, drive.path());
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     writeFile(drive.path() / "EDITED.TMP", bytesOf("ECHO NEW\r\n\x1A"));
     fs::rename(drive.path() / "EDITED.TMP", autoexec);
-    ::close(holder);
+    holder.release();
 
     EXPECT_EQ(appending.joined(), "");
     EXPECT_EQ(bytesOfFile(autoexec), inWholeRecords(bytesOf("ECHO NEW\r\nPROMPT APPENDED\x1A")));
@@ -539,10 +532,10 @@ TEST(TextFilesUnderAFileSizeLimit, AreFullDisksThatLoseNoOldByte) {
         ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
         EXPECT_EQ(WEXITSTATUS(status), 0);
         if (limitCase.old.empty()) {
-            EXPECT_EQ(entries(drive.path()), std::vector<std::string>{});
+            EXPECT_EQ(namesIn(drive.path()), std::vector<std::string>{});
         } else {
             EXPECT_EQ(bytesOfFile(file), limitCase.expected);
-            EXPECT_EQ(entries(drive.path()), std::vector<std::string>{name});
+            EXPECT_EQ(namesIn(drive.path()), std::vector<std::string>{name});
         }
     }
 }

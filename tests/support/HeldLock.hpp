@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <string_view>
 
-namespace e2e {
+namespace testing_support {
 
 // Another designer's lock on a file: held from here until this ends.
 class HeldLock {
@@ -41,4 +41,4 @@ private:
     int descriptor_;
 };
 
-} // namespace e2e
+} // namespace testing_support
