@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <csignal>
 #include <string>
@@ -379,10 +380,23 @@ INSTANTIATE_TEST_SUITE_P(Signals, StalledTerminalTest,
                                            SignalCase{"Interrupt", SIGINT}),
                          [](const auto &info) { return std::string(info.param.name); });
 
-// A stop asked for while the output waits, then an ending signal: the program ends with the
-// ending's status and does not stop first, which would hold the end up until someone lets it
-// go on. Its process group is kept as a shell keeps a job, where a stop really stops it.
-TEST(StalledTerminalTest, AStopAskedForBeforeAnEndingSignalNeverHoldsUpTheEnd) {
+// A stop asked for and an ending signal while the output waits, in either order: the program
+// ends with the ending's status and does not stop first, which would hold the end up until
+// someone lets it go on. Its process group is kept as a shell keeps a job, where a stop really
+// stops it. (Asked for first, the stop waits while the output does, and is still waiting when
+// the ending comes.)
+struct StopAndEnding {
+    const char *name;
+    std::array<int, 2> signals;
+};
+
+void PrintTo(const StopAndEnding &order, std::ostream *out) {
+    *out << order.name;
+}
+
+class StopWhileEndingTest : public ::testing::TestWithParam<StopAndEnding> {};
+
+TEST_P(StopWhileEndingTest, NeverHoldsUpTheEnd) {
     SessionOptions options = afterAShellCommand();
     options.groupKept = true;
     TerminalSession session(options);
@@ -390,13 +404,19 @@ TEST(StalledTerminalTest, AStopAskedForBeforeAnEndingSignalNeverHoldsUpTheEnd) {
     stallTheTerminal(session);
     ASSERT_TRUE(session.running());
 
-    session.sendSignal(SIGTSTP);
-    session.sendSignal(SIGTERM);
+    for (const int number : GetParam().signals) {
+        session.sendSignal(number);
+    }
     std::optional<char> lastState;
     ASSERT_TRUE(endsWithoutReading(session, lastState))
         << "the program did not end; last seen in state " << lastState.value_or('?');
     EXPECT_EQ(session.waitForExit(), 128 + SIGTERM);
 }
+
+INSTANTIATE_TEST_SUITE_P(Orders, StopWhileEndingTest,
+                         ::testing::Values(StopAndEnding{"StopFirst", {SIGTSTP, SIGTERM}},
+                                           StopAndEnding{"EndingFirst", {SIGTERM, SIGTSTP}}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 // Where a shell keeps the program's process group, a request to stop does stop it, with the
 // terminal handed back as found; once it goes on, it has the terminal again and the screen
