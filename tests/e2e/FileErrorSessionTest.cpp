@@ -30,9 +30,6 @@ using e2e::SessionOptions;
 using e2e::TerminalSession;
 using testing_support::fileBytes;
 
-constexpr std::string_view questionSecondLine =
-    "any other key to add this to your AUTOEXEC.BAT file";
-
 constexpr std::string_view oldAutoexec = "ECHO OFF\r\nPATH C:\\DOS\r\n\x1A";
 
 // What the drive holds before the name is typed.
@@ -63,7 +60,8 @@ TEST_P(FileErrorSessionTest, ReportStaysReadableAfterTheEndAndNoFileIsCreated) {
     session.typeText("t");
     ASSERT_TRUE(session.waitForText(15, 1, "Print path+"));
     session.typeText("x");
-    ASSERT_TRUE(session.waitForText(24, 1, questionSecondLine)) << describeScreen(session.screen());
+    ASSERT_TRUE(session.waitForText(24, 1, e2e::saveQuestionSecondLine))
+        << describeScreen(session.screen());
     session.typeText("p");
     ASSERT_TRUE(session.waitForText(25, 1, "Enter file name -> "))
         << describeScreen(session.screen());
@@ -91,7 +89,7 @@ TEST_P(FileErrorSessionTest, ReportStaysReadableAfterTheEndAndNoFileIsCreated) {
     }
     ASSERT_GT(reportRow, 2) << describeScreen(shown);
     ASSERT_LE(reportRow + 5, shown.rows) << describeScreen(shown);
-    EXPECT_EQ(shown.trimmed(reportRow - 2), questionSecondLine) << describeScreen(shown);
+    EXPECT_EQ(shown.trimmed(reportRow - 2), e2e::saveQuestionSecondLine) << describeScreen(shown);
     EXPECT_EQ(shown.trimmed(reportRow - 1), "") << describeScreen(shown);
     EXPECT_EQ(shown.trimmed(reportRow + 1), "") << describeScreen(shown);
     EXPECT_EQ(shown.trimmed(reportRow + 2), "") << describeScreen(shown);
@@ -127,7 +125,8 @@ void appendPathPrompt(TerminalSession &session) {
     session.typeText("t");
     ASSERT_TRUE(session.waitForText(15, 1, "Print path+"));
     session.typeText("x");
-    ASSERT_TRUE(session.waitForText(24, 1, questionSecondLine)) << describeScreen(session.screen());
+    ASSERT_TRUE(session.waitForText(24, 1, e2e::saveQuestionSecondLine))
+        << describeScreen(session.screen());
     session.pressKey(Key::enter);
 }
 
@@ -245,7 +244,8 @@ TEST_P(FileSizeLimitSessionTest, IsReportedAsAFullDisk) {
     session.typeText("t");
     ASSERT_TRUE(session.waitForText(15, 1, "Print path+"));
     session.typeText("x");
-    ASSERT_TRUE(session.waitForText(24, 1, questionSecondLine)) << describeScreen(session.screen());
+    ASSERT_TRUE(session.waitForText(24, 1, e2e::saveQuestionSecondLine))
+        << describeScreen(session.screen());
     if (save.old.empty()) {
         session.typeText("p");
         ASSERT_TRUE(session.waitForText(25, 1, "Enter file name -> "))
