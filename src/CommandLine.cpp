@@ -41,6 +41,9 @@ Keys:
   goes to the end, Ctrl-End clears to the end, Backspace and Del delete, Ins
   toggles insert mode. The keypad types its digits, symbols and Enter. Keys the
   PC has no code for, and bytes that are no character, beep (or are refused).
+  A pasted glyph of a control code (such as a smiley, section or pilcrow sign)
+  is typed as its character; those of line feed, carriage return and end of
+  file are refused.
 
 Files:
   The DOS drive C: is the directory the program starts in, or DIR with
@@ -97,7 +100,8 @@ Options:
                draw in the PC's own colours, or in the terminal's palette
   --dos msdos|dosbox-x|freedos
                the DOS the line is for (default msdos: MS-DOS 6.22 with
-               ANSI.SYS; freedos: FreeCOM with NANSI.SYS): the designer saves
+               ANSI.SYS, or dosbox-x with --conf; freedos: FreeCOM with
+               NANSI.SYS): the designer saves
                typed text so that it shows as typed there and refuses a part
                that would make the line too long for it; --explain reads and
                --preview draws as it does
@@ -179,6 +183,10 @@ CommandLine parseCommandLine(std::span<const char *const> arguments) {
     // --explain and --preview read the configuration, or the batch file NAME, not both.
     if (commandLine.configuration && commandLine.promptFile) {
         return refused(Request::unknownArgument, *commandLine.promptFile);
+    }
+    // A DOSBox-X configuration's lines run in DOSBox-X, unless --dos names another DOS.
+    if (commandLine.configuration && commandLine.dos == nullptr) {
+        commandLine.dos = &dosprompt::dosBoxX;
     }
     return commandLine;
 }

@@ -43,7 +43,8 @@ struct CommandLine {
     std::optional<std::string> configuration;
     // Which colours the screens are drawn in (--colours pc or terminal).
     console::ColourChoice colours = console::ColourChoice::automatic;
-    // The DOS the line is for (--dos); none when not given, which is MS-DOS.
+    // The DOS the line is for (--dos); DOSBox-X with --conf unless --dos names another; none
+    // when not given, which is MS-DOS.
     const dosprompt::DosModel *dos = nullptr;
 
     const dosprompt::DosModel &dosModel() const { return dos ? *dos : dosprompt::msDos; }

@@ -45,7 +45,7 @@ promptToShow(const console::DosDrive &drive, const std::optional<std::string> &n
     if (configurationPath) {
         const char *home = std::getenv("HOME");
         return dosprompt::loadAutoexecPrompt(drive.fileSystem(), *configurationPath,
-                                             home != nullptr ? home : "");
+                                             home != nullptr ? home : "", dos);
     }
     auto found = promptOnDrive(drive, name, dos);
     if (auto *problem = std::get_if<dosprompt::PromptFileProblem>(&found)) {

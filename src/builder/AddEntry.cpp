@@ -19,6 +19,10 @@ bool fitsTheDosLine(const DesignerState &state, std::string_view part) {
 void addEntry(DesignerState &state, int keyCode) {
     const auto entry = static_cast<std::size_t>(keyCode);
     if (keyCode == colourEntry) {
+        if (!colourPartFits(state)) {
+            state.console.beep();
+            return;
+        }
         echoOnStrip(state, state.catalogue.descriptions[entry]);
         runColourChooser(state);
         return;

@@ -8,7 +8,8 @@ struct DesignerState;
 
 // Echoes menu entry keyCode (1 to 22) on the strip and stores its part, "$" and the entry's
 // code; entry 22 hands over to the colour chooser, which stores the colour part itself. A part
-// that would make the line too long for the DOS is refused with a beep instead.
+// that would make the line too long for the DOS, a colour part too, is refused with a beep
+// instead, before anything is echoed or the chooser opens.
 void addEntry(DesignerState &state, int keyCode);
 
 // Whether the line with the part added is one the DOS runs, where a longer one would stop

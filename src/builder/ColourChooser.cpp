@@ -1,5 +1,6 @@
 #include "builder/ColourChooser.hpp"
 
+#include "builder/AddEntry.hpp"
 #include "builder/DesignerState.hpp"
 #include "builder/FixedTexts.hpp"
 #include "builder/MenuPanel.hpp"
@@ -68,6 +69,10 @@ std::string colourPart(const ChosenColours &chosen) {
 }
 
 } // namespace
+
+bool colourPartFits(const DesignerState &state) {
+    return fitsTheDosLine(state, colourPart(ChosenColours{lastForegroundCode, lastBackgroundCode}));
+}
 
 void runColourChooser(DesignerState &state) {
     console::Console &console = state.console;

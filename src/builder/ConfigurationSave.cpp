@@ -40,11 +40,12 @@ std::string autoexecTarget(std::string_view hostPath) {
     return std::string(targetStart) + (fits ? name : std::string(unnamedTarget));
 }
 
-void addToAutoexec(console::HostFileRewrite &configuration, std::string_view promptLine) {
+void addToAutoexec(console::HostFileRewrite &configuration, std::string_view promptLine,
+                   const dosprompt::DosModel &dos) {
     configuration.rewrite(
         dosprompt::largestConfigurationFile + 1,
         [&](std::string_view bytes) -> std::variant<std::string, console::ErrorCode> {
-            auto edited = dosprompt::withPromptLine(bytes, promptLine);
+            auto edited = dosprompt::withPromptLine(bytes, promptLine, dos);
             if (const auto *refusal = std::get_if<dosprompt::AutoexecRefusal>(&edited)) {
                 return refusalCode(*refusal);
             }

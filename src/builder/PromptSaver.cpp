@@ -56,7 +56,7 @@ void runPromptSaver(DesignerState &state) {
     const console::KeyText answer = console.waitKey();
     const bool newFile = answer == "P" || answer == "p";
     if (!newFile && state.configuration != nullptr) {
-        addToAutoexec(*state.configuration, promptLine(state.prompt));
+        addToAutoexec(*state.configuration, promptLine(state.prompt), state.dos);
     } else {
         if (newFile) {
             state.fileName = askFileName(console);

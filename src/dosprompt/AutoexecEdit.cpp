@@ -42,10 +42,10 @@ struct InsertionPoint {
     std::optional<std::size_t> beforeLine;
 };
 
-std::optional<InsertionPoint> insertionPoint(const AutoexecSection &section) {
+std::optional<InsertionPoint> insertionPoint(const AutoexecSection &section, const DosModel &dos) {
     const auto &commands = section.commands;
     for (std::size_t index = commands.size(); index-- > 0;) {
-        if (findPromptLine(commands[index].command)) {
+        if (findPromptLine(commands[index].command, dos)) {
             return InsertionPoint{index + 1, commands[index].lineIndex, std::nullopt};
         }
     }
@@ -97,8 +97,8 @@ std::variant<std::string, AutoexecRefusal> configurationLine(std::string_view pr
     return line;
 }
 
-std::variant<std::string, AutoexecRefusal> withPromptLine(std::string_view configuration,
-                                                          std::string_view promptLine) {
+std::variant<std::string, AutoexecRefusal>
+withPromptLine(std::string_view configuration, std::string_view promptLine, const DosModel &dos) {
     if (!isTextConfiguration(configuration)) {
         return AutoexecRefusal::notText;
     }
@@ -110,7 +110,7 @@ std::variant<std::string, AutoexecRefusal> withPromptLine(std::string_view confi
     const std::vector<ConfigLine> lines = configLines(configuration);
     const std::string_view lineEnd = lineEndOf(lines);
     const AutoexecSection section = autoexecSection(lines);
-    const auto point = insertionPoint(section);
+    const auto point = insertionPoint(section, dos);
 
     std::vector<std::string_view> commands;
     for (const AutoexecCommand &command : section.commands) {

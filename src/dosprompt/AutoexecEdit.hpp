@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dosprompt/DosModel.hpp"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -36,11 +38,13 @@ enum class AutoexecRefusal {
 std::variant<std::string, AutoexecRefusal> configurationLine(std::string_view promptLine);
 
 // The configuration with the PROMPT line added to its [autoexec] section: right after the
-// section's last PROMPT command, so that the new one is in force after it; else after the
+// section's last PROMPT command (as the DOS the line is for reads one), so that the new one is
+// in force after it; else after the
 // section's last command, or before it where that is an "exit"; in a section without commands
 // right after its "[autoexec]"; in a file without the section at its end, in a new one. The
 // line ends as the file's lines end; every other byte of the file is kept.
 std::variant<std::string, AutoexecRefusal> withPromptLine(std::string_view configuration,
-                                                          std::string_view promptLine);
+                                                          std::string_view promptLine,
+                                                          const DosModel &dos = dosBoxX);
 
 } // namespace dosprompt

@@ -46,7 +46,7 @@ std::string shownCommand(std::string_view command) {
 
 std::variant<AutoexecPrompt, PromptFileProblem>
 loadAutoexecPrompt(console::FileSystem &fileSystem, const std::string &configurationPath,
-                   std::string_view home) {
+                   std::string_view home, const DosModel &dos) {
     auto bytes = configurationBytes(fileSystem, configurationPath);
     if (auto *problem = std::get_if<PromptFileProblem>(&bytes)) {
         return std::move(*problem);
@@ -54,7 +54,7 @@ loadAutoexecPrompt(console::FileSystem &fileSystem, const std::string &configura
     std::optional<PromptLine> prompt;
     std::optional<std::string> from;
     std::vector<std::string> unfollowed;
-    for (const AutoexecStep &step : autoexecSteps(std::get<std::string>(bytes), home)) {
+    for (const AutoexecStep &step : autoexecSteps(std::get<std::string>(bytes), home, dos)) {
         switch (step.kind) {
         case AutoexecStep::Kind::prompt:
             // What ran before no longer counts.
@@ -70,7 +70,7 @@ loadAutoexecPrompt(console::FileSystem &fileSystem, const std::string &configura
                                      ") cannot be opened.");
                 break;
             }
-            auto called = loadPromptLine(mounted.value(), step.dosName);
+            auto called = loadPromptLine(mounted.value(), step.dosName, dos);
             if (auto *line = std::get_if<PromptLine>(&called)) {
                 prompt = std::move(*line);
                 unfollowed.clear();

@@ -20,9 +20,10 @@ struct AutoexecPrompt {
 };
 
 // Reads the configuration at the host path, and every batch file its section runs with CALL
-// from a drive it mounts from a named folder (home: the folder "~" stands for). Only reads.
+// from a drive it mounts from a named folder (home: the folder "~" stands for), their PROMPT
+// lines by the rules of the DOS the line is for. Only reads.
 std::variant<AutoexecPrompt, PromptFileProblem>
 loadAutoexecPrompt(console::FileSystem &fileSystem, const std::string &configurationPath,
-                   std::string_view home);
+                   std::string_view home, const DosModel &dos = dosBoxX);
 
 } // namespace dosprompt

@@ -107,7 +107,7 @@ struct Drive {
 
 class SectionRun {
 public:
-    explicit SectionRun(std::string_view home) : home_(home) {}
+    SectionRun(std::string_view home, const DosModel &dos) : home_(home), dos_(dos) {}
 
     // False once the section has ended.
     bool run(std::string_view command, std::vector<AutoexecStep> &steps) {
@@ -115,7 +115,7 @@ public:
         if (!plain.empty() && plain.front() == echoOff) {
             plain.remove_prefix(1);
         }
-        if (auto prompt = findPromptLine(command)) {
+        if (auto prompt = findPromptLine(command, dos_)) {
             AutoexecStep step;
             step.command = std::string(command);
             step.prompt = std::move(prompt);
@@ -232,15 +232,17 @@ private:
     }
 
     std::string_view home_;
+    const DosModel &dos_;
     char current_ = startDrive;
     std::map<char, Drive> drives_;
 };
 
 } // namespace
 
-std::vector<AutoexecStep> autoexecSteps(std::string_view configuration, std::string_view home) {
+std::vector<AutoexecStep> autoexecSteps(std::string_view configuration, std::string_view home,
+                                        const DosModel &dos) {
     std::vector<AutoexecStep> steps;
-    SectionRun run(home);
+    SectionRun run(home, dos);
     for (const AutoexecCommand &command : autoexecSection(configLines(configuration)).commands) {
         if (!run.run(command.command, steps)) {
             break;

@@ -30,6 +30,8 @@ struct AutoexecStep {
 // Drives are known from "mount X FOLDER" lines (home the folder "~" stands for, as DOSBox-X
 // expands it); the current drive from "X:" lines; the current folder is each drive's root
 // until a "cd", after which a CALL by a name without a root there is not followed.
-std::vector<AutoexecStep> autoexecSteps(std::string_view configuration, std::string_view home);
+// PROMPT lines are read by the rules of the DOS the line is for.
+std::vector<AutoexecStep> autoexecSteps(std::string_view configuration, std::string_view home,
+                                        const DosModel &dos = dosBoxX);
 
 } // namespace dosprompt

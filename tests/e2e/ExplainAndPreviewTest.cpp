@@ -93,6 +93,35 @@ TEST(ExplainModeTest, SaysWhereDosCutsALongerLine) {
                   "\"$g$g$g$g$g$g\" and \"$n\". DOSBox-X keeps 4094 characters: all of it.\n");
 }
 
+// A DOSBox-X configuration's [autoexec] is read as DOSBox-X reads it, unless --dos names
+// another DOS, before or after --conf.
+TEST(ExplainModeTest, WithConfReadsAsDosboxXUnlessDosSaysOtherwise) {
+    TemporaryDirectory scratch;
+    const std::string configuration = (scratch.path() / "dosbox-x.conf").string();
+    writeFile(configuration, "[autoexec]\nprompt  $h$g\n");
+    const std::string inDosboxX = "prompt  $h$g\n"
+                                  "\" \"  Text\n"
+                                  "$h   Backspace, over the previous character without erasing it\n"
+                                  "     (in MS-DOS 6.22: Erase previous character)\n"
+                                  "$g   Print >\n";
+    const std::string inMsDos =
+        "prompt  $h$g\n"
+        "$h  Erase previous character\n"
+        "    (in DOSBox-X: Backspace, over the previous character without erasing it; in "
+        "FreeDOS: Backspace, over the previous character without erasing it)\n"
+        "$g  Print >\n";
+    for (const auto &[arguments, expected] :
+         std::vector<std::pair<std::vector<std::string>, std::string>>{
+             {{"--explain", "--conf", configuration}, inDosboxX},
+             {{"--conf", configuration, "--dos", "dosbox-x", "--explain"}, inDosboxX},
+             {{"--dos", "msdos", "--conf", configuration, "--explain"}, inMsDos},
+             {{"--conf", configuration, "--explain", "--dos", "msdos"}, inMsDos}}) {
+        const ProgramRun run = runProgram(arguments);
+        EXPECT_EQ(run.status, 0) << run.standardError;
+        EXPECT_EQ(run.standardOutput, expected) << arguments.front() << " " << arguments.back();
+    }
+}
+
 // A name with a "/" is a path on the host, read as it is named, links and all.
 TEST(ExplainModeTest, ReadsAHostPath) {
     TemporaryDirectory scratch;

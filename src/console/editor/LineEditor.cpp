@@ -21,7 +21,18 @@ public:
 
     EnteredLine run() {
         for (;;) {
-            const std::optional<unsigned char> code = lineEditorCode(nextKey());
+            const KeyText key = nextKey();
+            if (const auto character = glyphKeyCharacter(key)) {
+                // A glyph stands for its character, whatever editing key its code is.
+                if (breaksTheSavedLine(*character)) {
+                    console_.refusalTone();
+                } else {
+                    type(*character);
+                }
+                display_.draw(line_, cursor_);
+                continue;
+            }
+            const std::optional<unsigned char> code = lineEditorCode(key);
             if (code == editorKey::enter) {
                 insertMode_ = false;
                 console_.setCursorShape(CursorShape::lowBar);

@@ -36,6 +36,14 @@ inline constexpr unsigned char endOfFile = endOfFileCode;
 inline constexpr unsigned char ctrlPgDnCharacter = 1;
 } // namespace editorKey
 
+// The characters that would break the line in the DOS file it is saved in: a line feed or a
+// carriage return ends it, the end-of-file character ends the file's text. The editor stores
+// none of them, however they are typed.
+inline constexpr bool breaksTheSavedLine(unsigned char character) {
+    return character == lineFeedCode || character == carriageReturnCode ||
+           character == endOfFileCode;
+}
+
 // The code a key has for the line editor: an ordinary key's own code, the editor's code for an
 // extended key it knows, and nothing for every other extended key (which it refuses).
 std::optional<unsigned char> lineEditorCode(const KeyText &key);

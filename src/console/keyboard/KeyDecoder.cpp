@@ -40,7 +40,7 @@ std::optional<Utf8Start> utf8Start(unsigned char byte) {
 }
 
 // A code page glyph of a control code (1 to 31, 127): typed or pasted as a character it is
-// a character the PC keyboard cannot type, never the control key of that code.
+// that character, never the control key of its code.
 bool isControlCodeGlyph(std::uint8_t code) {
     return (code >= 1 && code < firstPrintable) || code == deleteCode;
 }
@@ -49,10 +49,10 @@ bool isControlCodeGlyph(std::uint8_t code) {
 
 KeyText typedCharacterKey(char32_t character) {
     const auto code = cp437Code(character);
-    if (!code || isControlCodeGlyph(*code)) {
+    if (!code) {
         return keyWithoutPcCode();
     }
-    return ordinaryKey(*code);
+    return isControlCodeGlyph(*code) ? glyphKey(*code) : ordinaryKey(*code);
 }
 
 KeyDecoder::KeyDecoder(Duration escapeWait, std::vector<TerminalKeyString> terminalKeys,

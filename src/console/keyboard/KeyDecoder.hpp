@@ -24,8 +24,8 @@ struct DecodedKey {
     bool operator==(const DecodedKey &) const = default;
 };
 
-// A character typed as text (never an editing key): its code page character, or the key without
-// a PC code for one the code page lacks or that stands for a control code.
+// A character typed as text (never an editing key): its code page character (a glyphKey for the
+// glyph of a control code), or the key without a PC code for one the code page lacks.
 KeyText typedCharacterKey(char32_t character);
 
 // A key string of the terminal's description: the escape sequence its key sends.

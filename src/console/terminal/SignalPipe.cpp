@@ -180,14 +180,4 @@ SignalPipe::Arrived SignalPipe::take() {
     return arrived;
 }
 
-void SignalPipe::stopHere() {
-    struct sigaction ours {};
-    struct sigaction byDefault {};
-    byDefault.sa_handler = SIG_DFL;
-    sigemptyset(&byDefault.sa_mask);
-    sigaction(SIGTSTP, &byDefault, &ours);
-    raise(SIGTSTP);
-    sigaction(SIGTSTP, &ours, nullptr);
-}
-
 } // namespace console

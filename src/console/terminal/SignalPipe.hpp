@@ -32,8 +32,6 @@ public:
     };
     // Everything that arrived since the last call.
     Arrived take();
-    // Stops the program as a SIGTSTP does by default; returns once it goes on.
-    void stopHere();
 
 private:
     struct Caught {

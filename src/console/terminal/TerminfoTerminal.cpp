@@ -81,7 +81,13 @@ TerminfoTerminal::TerminfoTerminal(const Clock &clock, const TerminalSettings &s
     : clock_(clock), description_(usableDescription()),
       input_(clock, description_, settings.characterSet), frames_(description_, settings),
       cursor_(description_), bell_(description_, isLinuxConsole(description_)),
-      window_(description_) {
+      window_(description_), notice_(frames_, cursor_, window_),
+      stops_({[this] { leaveProgramScreen(); },
+              [this] {
+                  window_.measure();
+                  enterProgramScreen();
+                  showWantedScreen();
+              }}) {
     crashRestore_.emplace(output_.fd(), crashRestoreBytes(), modes_);
     active_ = true;
     enterProgramScreen();
@@ -168,16 +174,6 @@ void TerminfoTerminal::handBack(const Screen *leftBehind) {
                               description_.clearBelow));
 }
 
-// The terminal as it was found while the program is stopped, and the program's screen again,
-// drawn anew, when it goes on: the shell may have used the terminal meanwhile.
-void TerminfoTerminal::stopHere() {
-    leaveProgramScreen();
-    signals_.stopHere();
-    window_.measure();
-    enterProgramScreen();
-    showWantedScreen();
-}
-
 // Once the program must end, a terminal that takes no output gets none: what is left to write
 // is tried for a moment at most, and given up for good once any of it was.
 void TerminfoTerminal::writeOut(const std::string &bytes) {
@@ -223,12 +219,8 @@ void TerminfoTerminal::showWantedScreen() {
     }
     const ScreenLayout layout = layoutInWindow(window_.rows(), window_.columns());
     if (!layout.fits) {
-        writeOut(cursor_.hide());
-        if (drawnLayout_ != layout) {
-            writeOut(frames_.notice(tooSmallNotice, window_.rows(), window_.columns()));
-        }
+        notice_.show(drawnLayout_ == layout, [this](const std::string &bytes) { writeOut(bytes); });
         drawnLayout_ = layout;
-        writeOut(window_.growRequest());
         return;
     }
     drawnLayout_ = layout;
@@ -273,12 +265,9 @@ bool TerminfoTerminal::actOnSignals() {
     for (;;) {
         noteSignals();
         const SignalPipe::Arrived arrived = std::exchange(noted_, {});
-        const bool stopped = arrived.stopAsked && !ending_;
+        const bool stopped = arrived.stopAsked && stops_.stopUnlessEnding(ending_.has_value());
         if (!stopped && !arrived.resized) {
             return changed;
-        }
-        if (stopped) {
-            stopHere();
         }
         if (arrived.resized) {
             resizeToWindow();

@@ -7,12 +7,14 @@
 #include "console/terminal/FrameWriter.hpp"
 #include "console/terminal/ScreenLayout.hpp"
 #include "console/terminal/SignalPipe.hpp"
+#include "console/terminal/StopAndContinue.hpp"
 #include "console/terminal/TerminalDescription.hpp"
 #include "console/terminal/TerminalInput.hpp"
 #include "console/terminal/TerminalModes.hpp"
 #include "console/terminal/TerminalOutput.hpp"
 #include "console/terminal/TerminalSettings.hpp"
 #include "console/terminal/TerminalWindow.hpp"
+#include "console/terminal/TooSmallNotice.hpp"
 
 #include <optional>
 #include <string>
@@ -56,7 +58,6 @@ private:
     void showWantedScreen();
     void enterProgramScreen();
     void leaveProgramScreen();
-    void stopHere();
     // A frame, a tone, the program's screen: given up for an ending signal while the terminal
     // takes no output.
     void writeOut(const std::string &bytes);
@@ -84,6 +85,8 @@ private:
     std::optional<Screen> wanted_;
     std::optional<ScreenLayout> drawnLayout_;
     TerminalWindow window_;
+    TooSmallNotice notice_;
+    StopAndContinue stops_;
 };
 
 } // namespace console

@@ -121,3 +121,53 @@ TEST_F(ColourChooserTest, SecondRunStartsWithNothingChosen) {
 }
 
 } // namespace
+
+namespace {
+
+// FreeDOS stops the whole batch file at a line longer than it reads (FreeCOM shell/batch.c,
+// "Line too long"): a colour part that would make the line longer is refused with a beep at
+// once, as a menu entry or a typed text is, before the chooser opens.
+class FreeDosColourTest : public ::testing::TestWithParam<std::size_t> {};
+
+TEST_P(FreeDosColourTest, AColourPartThatWouldMakeTheLineTooLongIsRefused) {
+    testing_support::DesignerFixture fixture(dosprompt::freeDos);
+    // "PROMPT " and the texts leave room for the nine characters of "$e[37;47m", or not.
+    const std::size_t room = GetParam();
+    std::size_t left = dosprompt::freeDos.keptLineLength - std::string_view("PROMPT ").size();
+    while (left > room) {
+        const std::size_t length = std::min<std::size_t>(68, left - room);
+        fixture.terminal.typeText(std::string(length, 'x'));
+        fixture.terminal.type("\r");
+        fixture.press("W");
+        left -= length;
+    }
+    ASSERT_EQ(builder::promptLine(fixture.state().prompt).size() + room,
+              dosprompt::freeDos.keptLineLength);
+    const int before = fixture.state().prompt.nextPart;
+    std::vector<std::string> rowsBefore;
+    for (int row = 1; row <= 25; ++row) {
+        rowsBefore.push_back(testing_support::rowText(fixture.screen(), row));
+    }
+    const std::size_t tonesBefore = fixture.terminal.tones().size();
+    const bool fits = room >= 9;
+    if (fits) {
+        fixture.terminal.type({"h", "r", "x"});
+    }
+    fixture.press("V");
+    EXPECT_EQ(fixture.state().prompt.nextPart, before + (fits ? 1 : 0));
+    if (fits) {
+        EXPECT_EQ(fixture.state().prompt.parts[before], "$e[37;47m");
+        EXPECT_EQ(builder::promptLine(fixture.state().prompt).size(),
+                  dosprompt::freeDos.keptLineLength);
+    } else {
+        EXPECT_EQ(fixture.terminal.tones().size(), tonesBefore + 1) << "one beep";
+        // Nothing echoed, the menu still there.
+        for (int row = 1; row <= 25; ++row) {
+            EXPECT_EQ(testing_support::rowText(fixture.screen(), row), rowsBefore[row - 1]) << row;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Room, FreeDosColourTest, ::testing::Values(9u, 8u));
+
+} // namespace

@@ -275,3 +275,17 @@ TEST(DosboxConfigReading, LinesKeepTheirOwnLineEnds) {
 }
 
 } // namespace
+
+// The last PROMPT line is the last one the DOS the line is for reads as setting the prompt: in
+// DOSBox-X a "PROMPT /?" only shows PROMPT's help.
+TEST(AutoexecEditDosTest, TheLastPromptLineIsTheChosenDosOne) {
+    const std::string section = "[autoexec]\nprompt $n\nprompt /?\nc:\n";
+    const auto inDosboxX = withPromptLine(section, "PROMPT $p$g", dosprompt::dosBoxX);
+    ASSERT_TRUE(std::holds_alternative<std::string>(inDosboxX));
+    EXPECT_EQ(shown(std::get<std::string>(inDosboxX)),
+              shown("[autoexec]\nprompt $n\nPROMPT $p$g\nprompt /?\nc:\n"));
+    const auto inMsDos = withPromptLine(section, "PROMPT $p$g", dosprompt::msDos);
+    ASSERT_TRUE(std::holds_alternative<std::string>(inMsDos));
+    EXPECT_EQ(shown(std::get<std::string>(inMsDos)),
+              shown("[autoexec]\nprompt $n\nprompt /?\nPROMPT $p$g\nc:\n"));
+}

@@ -100,8 +100,9 @@ protected:
     void configure(const std::string &text) {
         fileSystem.addFile(configurationPath, bytesOf(text));
     }
-    std::variant<dosprompt::AutoexecPrompt, dosprompt::PromptFileProblem> load() {
-        return dosprompt::loadAutoexecPrompt(fileSystem, configurationPath, "/home/me");
+    std::variant<dosprompt::AutoexecPrompt, dosprompt::PromptFileProblem>
+    load(const dosprompt::DosModel &dos = dosprompt::dosBoxX) {
+        return dosprompt::loadAutoexecPrompt(fileSystem, configurationPath, "/home/me", dos);
     }
 
     FakeFileSystem fileSystem;
@@ -120,6 +121,35 @@ TEST_F(AutoexecPromptTest, TheCalledBatchFilesPromptIsInForce) {
                   "The prompt is set by \"\\AUTOEXEC.BAT\" on drive C: (\"/home/me/dos\"), which "
                   "[autoexec] runs with \"call autoexec.bat\"."});
     EXPECT_EQ(fileSystem.openHandles(), 0u);
+}
+
+// The section's PROMPT lines, and those of the batch files it calls, are read as the DOS the
+// line is for reads them: DOSBox-X skips only the one blank after the word and takes a "/?"
+// for PROMPT's help, setting nothing; MS-DOS skips every blank and shows the "/?".
+TEST_F(AutoexecPromptTest, TheLinesAreReadByTheChosenDosRules) {
+    struct Case {
+        const char *section;
+        const char *calledFile;
+        const dosprompt::DosModel *dos;
+        const char *text;
+    };
+    for (const Case &c : {
+             Case{"prompt  $g\n", "", &dosprompt::dosBoxX, " $g"},
+             Case{"prompt  $g\n", "", &dosprompt::msDos, "$g"},
+             Case{"prompt $n\nprompt /?\n", "", &dosprompt::dosBoxX, "$n"},
+             Case{"prompt $n\nprompt /?\n", "", &dosprompt::msDos, "/?"},
+             Case{"mount c ~/dos\nc:\ncall autoexec\n", "PROMPT  $p\r\n", &dosprompt::dosBoxX,
+                  " $p"},
+             Case{"mount c ~/dos\nc:\ncall autoexec\n", "PROMPT  $p\r\n", &dosprompt::msDos, "$p"},
+         }) {
+        SCOPED_TRACE(std::string(c.section) + " in " + std::string(c.dos->title));
+        fileSystem.addFile("/home/me/dos/AUTOEXEC.BAT", bytesOf(c.calledFile));
+        configure(std::string("[autoexec]\n") + c.section);
+        const auto found = load(*c.dos);
+        ASSERT_TRUE(std::holds_alternative<dosprompt::AutoexecPrompt>(found))
+            << std::get<dosprompt::PromptFileProblem>(found).message;
+        EXPECT_EQ(std::get<dosprompt::AutoexecPrompt>(found).prompt.text, c.text);
+    }
 }
 
 TEST_F(AutoexecPromptTest, ALaterPromptLineWinsOverTheCall) {

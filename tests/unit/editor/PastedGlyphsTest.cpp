@@ -1,6 +1,7 @@
 // Text pasted into the line editor, from the terminal's bytes through the key decoder: the
-// code page's glyphs of control codes are refused like any character the editor cannot hold,
-// never taken as the editing keys of their codes.
+// code page's glyphs of control codes are stored as their characters, never taken as the
+// editing keys of their codes; only those that would break the saved line (line feed,
+// carriage return, end of file) are refused.
 #include "console/editor/LineEditor.hpp"
 #include "console/keyboard/KeyDecoder.hpp"
 
@@ -50,7 +51,7 @@ protected:
     console::Console console{terminal, clock};
 };
 
-TEST_P(PastedGlyphsTest, AreRefusedAndTheRestIsTyped) {
+TEST_P(PastedGlyphsTest, AreTypedButThoseThatBreakTheLine) {
     const PasteCase &pasteCase = GetParam();
     paste(pasteCase.bytes);
     const std::string line = console::readLine(console, "Enter text: ", {.endLineAfter = true});
@@ -72,12 +73,17 @@ TEST_P(PastedGlyphsTest, AreRefusedAndTheRestIsTyped) {
 INSTANTIATE_TEST_SUITE_P(
     Table, PastedGlyphsTest,
     ::testing::Values(
-        PasteCase{"NoteIsNoEnter", "go\xE2\x99\xAAon", "goon", 1},
-        PasteCase{"ArrowLeftIsNoEsc", "go\xE2\x86\x90on", "goon", 1},
-        PasteCase{"InverseBulletIsNoBackspace", "gon\xE2\x97\x98", "gon", 1},
-        PasteCase{"HouseIsNoDel", "go\xE2\x8C\x82n", "gon", 1},
+        PasteCase{"NoteIsNoEnterAndNoCarriageReturn", "go\xE2\x99\xAAon", "goon", 1},
+        PasteCase{"InverseCircleIsNoLineFeed", "go\xE2\x97\x99on", "goon", 1},
         PasteCase{"ArrowRightStoresNoEndOfFile", "go\xE2\x86\x92on\xE2\x86\x92", "goon", 2},
         PasteCase{"CtrlZStoresNoEndOfFile", "go\x1Aon", "goon", 1},
+        PasteCase{"SectionAndPilcrowSigns", "\xC2\xA7 1 \xC2\xB6", "\x15 1 \x14", 0},
+        PasteCase{"SmileyIsNoCtrlPgDnButTheSameCharacter", "\xE2\x98\xBA!", "\x01!", 0},
+        PasteCase{"HeartIsNoBreak", "I \xE2\x99\xA5 DOS", "I \x03 DOS", 0},
+        PasteCase{"ArrowLeftIsNoEsc", "go\xE2\x86\x90on", "go\x1Bon", 0},
+        PasteCase{"InverseBulletIsNoBackspace", "gon\xE2\x97\x98", "gon\x08", 0},
+        PasteCase{"HouseIsNoDel", "go\xE2\x8C\x82n", "go\x7Fn", 0},
+        PasteCase{"TriangleUpIsNoCursorMove", "go\xE2\x96\xB2n", "go\x1En", 0},
         PasteCase{"OtherGlyphsAreTyped", "\xE2\x94\x8C\xC3\xA9\xE2\x96\x88", "\xDA\x82\xDB", 0}),
     [](const ::testing::TestParamInfo<PasteCase> &info) { return info.param.name; });
 

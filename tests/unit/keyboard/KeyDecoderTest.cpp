@@ -41,6 +41,9 @@ DecodedKey plain(int code) {
 DecodedKey extended(int scanCode) {
     return DecodedKey{extendedKey(static_cast<unsigned char>(scanCode))};
 }
+DecodedKey glyph(int code) {
+    return DecodedKey{console::glyphKey(static_cast<unsigned char>(code))};
+}
 const DecodedKey breakKey = DecodedKey::breakKey();
 const DecodedKey noPcKey{console::keyWithoutPcCode()};
 
@@ -168,20 +171,22 @@ INSTANTIATE_TEST_SUITE_P(
     caseName);
 
 // A character that arrives as text is never an editing key: the code page's glyphs of the
-// control codes 1 to 31 and 127 are characters the keyboard cannot type.
+// control codes 1 to 31 and 127 are those characters, as the PC gives them when typed with Alt
+// and the keypad (scan code 0), not the control keys of their codes.
 INSTANTIATE_TEST_SUITE_P(
     ControlCodeGlyphs, KeyDecoderTableTest,
-    ::testing::Values(DecodeCase{"SmileyIsNoCtrlA", "\xE2\x98\xBA", {noPcKey}},
-                      DecodeCase{"InverseBulletIsNoBackspace", "\xE2\x97\x98", {noPcKey}},
-                      DecodeCase{"NoteIsNoEnter", "\xE2\x99\xAA", {noPcKey}},
-                      DecodeCase{"ArrowRightIsNoEndOfFile", "\xE2\x86\x92", {noPcKey}},
-                      DecodeCase{"ArrowLeftIsNoEsc", "\xE2\x86\x90", {noPcKey}},
-                      DecodeCase{"TriangleDownIsNoCtrlUnderscore", "\xE2\x96\xBC", {noPcKey}},
-                      DecodeCase{"SectionSign", "\xC2\xA7", {noPcKey}},
-                      DecodeCase{"HouseIsNoDel", "\xE2\x8C\x82", {noPcKey}},
+    ::testing::Values(DecodeCase{"SmileyIsNoCtrlA", "\xE2\x98\xBA", {glyph(1)}},
+                      DecodeCase{"InverseBulletIsNoBackspace", "\xE2\x97\x98", {glyph(8)}},
+                      DecodeCase{"NoteIsNoEnter", "\xE2\x99\xAA", {glyph(13)}},
+                      DecodeCase{"ArrowRightIsNoEndOfFile", "\xE2\x86\x92", {glyph(26)}},
+                      DecodeCase{"ArrowLeftIsNoEsc", "\xE2\x86\x90", {glyph(27)}},
+                      DecodeCase{"TriangleDownIsNoCtrlUnderscore", "\xE2\x96\xBC", {glyph(31)}},
+                      DecodeCase{"SectionSign", "\xC2\xA7", {glyph(21)}},
+                      DecodeCase{"PilcrowSign", "\xC2\xB6", {glyph(20)}},
+                      DecodeCase{"HouseIsNoDel", "\xE2\x8C\x82", {glyph(127)}},
                       DecodeCase{"PastedAmongLetters",
                                  "go\xE2\x99\xAAon",
-                                 {plain('g'), plain('o'), noPcKey, plain('o'), plain('n')}},
+                                 {plain('g'), plain('o'), glyph(13), plain('o'), plain('n')}},
                       DecodeCase{"TheControlKeysThemselvesStay",
                                  "\r\x08\x1A\x1B",
                                  {plain(13), plain(8), plain(26), plain(27)}}),
@@ -195,7 +200,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DecodeCase{
                           "CtrlCEndsAnUnfinishedSequence", "\x1B[1\x03", {noPcKey, breakKey}},
                       DecodeCase{"CtrlCAsModifiedCharacter", "\x1B[99;5u", {breakKey}},
-                      DecodeCase{"HeartGlyphIsNoBreak", "\xE2\x99\xA5", {noPcKey}}),
+                      DecodeCase{"HeartGlyphIsNoBreak", "\xE2\x99\xA5", {glyph(3)}}),
     caseName);
 
 INSTANTIATE_TEST_SUITE_P(

@@ -77,7 +77,7 @@ const KeyCase keyCases[] = {
     {"code page letter", {0, u'\u00e9', 0}, {key(ordinaryKey(0x82))}},
     {"box drawing", {0, u'\u2554', 0}, {key(ordinaryKey(0xC9))}},
     {"not in the code page", {0, u'\u20ac', 0}, {key(keyWithoutPcCode())}},
-    {"control glyph", {0, u'\u263a', 0}, {key(keyWithoutPcCode())}},
+    {"control glyph", {0, u'\u263a', 0}, {key(console::glyphKey(1))}},
     {"first half of a pair", {0, 0xD83D, 0}, {}},
     {"second half of a pair", {0, 0xDE00, 0}, {key(keyWithoutPcCode())}},
     {"shift alone", {VK_SHIFT, 0, shift}, {}},
