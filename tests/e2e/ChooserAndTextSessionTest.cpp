@@ -67,7 +67,7 @@ TEST(ChooserAndTextSessionTest, ColourAndTextPartsReachAutoexecExactlyAsChosenAn
 
     // Esc is "any other key": the prompt goes to \AUTOEXEC.BAT, which is missing.
     session.typeText("x");
-    ASSERT_TRUE(session.waitForText(24, 1, "any other key to add this to your AUTOEXEC.BAT file"))
+    ASSERT_TRUE(session.waitForText(24, 1, e2e::saveQuestionSecondLine))
         << describeScreen(session.screen());
     session.pressKey(Key::escape);
     ASSERT_TRUE(session.waitForText(12, 32, "Your filename was"))

@@ -69,7 +69,7 @@ TEST(ConfigurationSessionTest, AnyOtherKeyAddsTheLineToAutoexecAndTellsTheShellW
     const auto configuration = configurationIn(session, before);
     ASSERT_NO_FATAL_FAILURE(chooseTAndSave(session));
     const ScreenSnapshot question = session.screen();
-    EXPECT_EQ(question.text(23, 1, 32), "Hit 'P' for a new PROMPT file or");
+    EXPECT_EQ(question.text(23, 1, 32), e2e::saveQuestionFirstLine);
 
     session.pressKey(Key::enter);
     ASSERT_TRUE(session.waitForText(16, 35, "[autoexec] of dosbox-x.conf"))

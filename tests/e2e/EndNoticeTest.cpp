@@ -16,20 +16,6 @@ namespace modifier = e2e::modifier;
 
 constexpr std::string_view leaveAlternateScreen = "\x1b[?1049l";
 
-// Print path and Print > (the parts $p and $g), then X: the save question.
-bool chooseTAndOAndSave(TerminalSession &session) {
-    session.typeText("t");
-    if (!session.waitForText(15, 1, "Print path+")) {
-        return false;
-    }
-    session.typeText("o");
-    if (!session.waitForText(15, 1, "Print path+Print >+")) {
-        return false;
-    }
-    session.typeText("x");
-    return session.waitForText(24, 1, "any other key to add this");
-}
-
 bool typeFileName(TerminalSession &session, const std::string &name) {
     session.typeText("p");
     if (!session.waitForText(25, 1, "Enter file name -> ")) {
@@ -83,33 +69,34 @@ INSTANTIATE_TEST_SUITE_P(
     Endings, EndNoticeTest,
     ::testing::Values(EndCase{"NewFile",
                               [](TerminalSession &s) {
-                                  if (!chooseTAndOAndSave(s) || !typeFileName(s, "T.BAT")) {
+                                  if (!e2e::chooseTAndOAndSave(s) || !typeFileName(s, "T.BAT")) {
                                       return false;
                                   }
-                                  const bool closing = s.waitForText(12, 32, "Your filename was");
+                                  const bool closing = s.waitFor(e2e::closingScreenShown);
                                   s.typeText("q");
                                   return closing;
                               },
                               0, "prompt-designer: saved to %/T.BAT"},
                       EndCase{"Appended",
                               [](TerminalSession &s) {
-                                  if (!chooseTAndOAndSave(s)) {
+                                  if (!e2e::chooseTAndOAndSave(s)) {
                                       return false;
                                   }
                                   s.typeText("a");
-                                  const bool closing = s.waitForText(12, 32, "Your filename was");
+                                  const bool closing = s.waitFor(e2e::closingScreenShown);
                                   s.typeText("c", modifier::ctrl);
                                   return closing;
                               },
                               0, "prompt-designer: saved to %/AUTOEXEC.BAT"},
                       EndCase{"NameDosRefuses",
                               [](TerminalSession &s) {
-                                  return chooseTAndOAndSave(s) && typeFileName(s, "COLOURFUL.BAT");
+                                  return e2e::chooseTAndOAndSave(s) &&
+                                         typeFileName(s, "COLOURFUL.BAT");
                               },
                               1, "prompt-designer: not saved: PROMPT $p$g"},
                       EndCase{"BreakAtTheQuestion",
                               [](TerminalSession &s) {
-                                  if (!chooseTAndOAndSave(s)) {
+                                  if (!e2e::chooseTAndOAndSave(s)) {
                                       return false;
                                   }
                                   s.typeText("c", modifier::ctrl);

@@ -300,13 +300,9 @@ TEST(DriveOptionTest, TheDesignerSavesOnTheNamedDrive) {
     session.typeText("T");
     ASSERT_TRUE(session.waitForText(15, 1, "Print path+"));
     session.typeText("X");
-    ASSERT_TRUE(session.waitFor([](const ScreenSnapshot &shown) {
-        return shown.text(23, 1, 32) == "Hit 'P' for a new PROMPT file or";
-    })) << describeScreen(session.screen());
+    ASSERT_TRUE(session.waitFor(e2e::saveQuestionShown)) << describeScreen(session.screen());
     session.typeText("a");
-    ASSERT_TRUE(session.waitFor([](const ScreenSnapshot &shown) {
-        return shown.text(12, 32, 17) == "Your filename was";
-    })) << describeScreen(session.screen());
+    ASSERT_TRUE(session.waitFor(e2e::closingScreenShown)) << describeScreen(session.screen());
     session.typeText("q");
     EXPECT_EQ(session.waitForExit(), 0);
     const std::string saved = fileBytes(drive.path() / "AUTOEXEC.BAT");
@@ -319,16 +315,12 @@ TEST(DriveOptionTest, TheDesignerSavesOnTheNamedDrive) {
 // in the file saved.
 bool choosePathAndGreaterThanAndSave(TerminalSession &session) {
     session.typeText("ToX");
-    return session.waitFor([](const ScreenSnapshot &shown) {
-        return shown.text(23, 1, 32) == "Hit 'P' for a new PROMPT file or";
-    });
+    return session.waitFor(e2e::saveQuestionShown);
 }
 
 // From the save question to the program's end by way of the closing screen.
 bool finishSaving(TerminalSession &session) {
-    if (!session.waitFor([](const ScreenSnapshot &shown) {
-            return shown.text(12, 32, 17) == "Your filename was";
-        })) {
+    if (!session.waitFor(e2e::closingScreenShown)) {
         return false;
     }
     session.typeText("q");

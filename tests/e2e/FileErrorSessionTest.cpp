@@ -30,8 +30,16 @@ using e2e::SessionOptions;
 using e2e::TerminalSession;
 using testing_support::fileBytes;
 
-constexpr std::string_view questionSecondLine =
-    "any other key to add this to your AUTOEXEC.BAT file";
+// At the menu: Print path (the part $p), then X: the save question, with an append going to
+// the drive's AUTOEXEC.BAT.
+bool choosePathAndSave(TerminalSession &session) {
+    session.typeText("t");
+    if (!session.waitForText(15, 1, "Print path+")) {
+        return false;
+    }
+    session.typeText("x");
+    return session.waitForText(24, 1, e2e::saveQuestionSecondLine);
+}
 
 constexpr std::string_view oldAutoexec = "ECHO OFF\r\nPATH C:\\DOS\r\n\x1A";
 
@@ -60,10 +68,7 @@ TEST_P(FileErrorSessionTest, ReportStaysReadableAfterTheEndAndNoFileIsCreated) {
         ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
     }
     e2e::startAndWaitForStartScreen(session);
-    session.typeText("t");
-    ASSERT_TRUE(session.waitForText(15, 1, "Print path+"));
-    session.typeText("x");
-    ASSERT_TRUE(session.waitForText(24, 1, questionSecondLine)) << describeScreen(session.screen());
+    ASSERT_TRUE(choosePathAndSave(session)) << describeScreen(session.screen());
     session.typeText("p");
     ASSERT_TRUE(session.waitForText(25, 1, "Enter file name -> "))
         << describeScreen(session.screen());
@@ -91,7 +96,7 @@ TEST_P(FileErrorSessionTest, ReportStaysReadableAfterTheEndAndNoFileIsCreated) {
     }
     ASSERT_GT(reportRow, 2) << describeScreen(shown);
     ASSERT_LE(reportRow + 5, shown.rows) << describeScreen(shown);
-    EXPECT_EQ(shown.trimmed(reportRow - 2), questionSecondLine) << describeScreen(shown);
+    EXPECT_EQ(shown.trimmed(reportRow - 2), e2e::saveQuestionSecondLine) << describeScreen(shown);
     EXPECT_EQ(shown.trimmed(reportRow - 1), "") << describeScreen(shown);
     EXPECT_EQ(shown.trimmed(reportRow + 1), "") << describeScreen(shown);
     EXPECT_EQ(shown.trimmed(reportRow + 2), "") << describeScreen(shown);
@@ -124,10 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Starts a session, chooses T and saves by appending to AUTOEXEC.BAT.
 void appendPathPrompt(TerminalSession &session) {
     e2e::startAndWaitForStartScreen(session);
-    session.typeText("t");
-    ASSERT_TRUE(session.waitForText(15, 1, "Print path+"));
-    session.typeText("x");
-    ASSERT_TRUE(session.waitForText(24, 1, questionSecondLine)) << describeScreen(session.screen());
+    ASSERT_TRUE(choosePathAndSave(session)) << describeScreen(session.screen());
     session.pressKey(Key::enter);
 }
 
@@ -242,10 +244,7 @@ TEST_P(FileSizeLimitSessionTest, IsReportedAsAFullDisk) {
         const FileSizeLimit limit(save.limit);
         e2e::startAndWaitForStartScreen(session);
     }
-    session.typeText("t");
-    ASSERT_TRUE(session.waitForText(15, 1, "Print path+"));
-    session.typeText("x");
-    ASSERT_TRUE(session.waitForText(24, 1, questionSecondLine)) << describeScreen(session.screen());
+    ASSERT_TRUE(choosePathAndSave(session)) << describeScreen(session.screen());
     if (save.old.empty()) {
         session.typeText("p");
         ASSERT_TRUE(session.waitForText(25, 1, "Enter file name -> "))

@@ -4,7 +4,10 @@
 #include "TerminalSession.hpp"
 
 #include <optional>
+#include <stdexcept>
+#include <string>
 #include <string_view>
+#include <utility>
 
 namespace e2e {
 
@@ -74,6 +77,37 @@ inline void openTextEntry(TerminalSession &session, int top = 1, int left = 1) {
             [&](const ScreenSnapshot &shown) { return textEntryShown(shown, top, left); })) {
         throw std::runtime_error("no text entry:\n" + describeScreen(session.screen()));
     }
+}
+
+inline constexpr std::string_view saveQuestionFirstLine = "Hit 'P' for a new PROMPT file or";
+// The second line where an append goes to the drive's AUTOEXEC.BAT.
+inline constexpr std::string_view saveQuestionSecondLine =
+    "any other key to add this to your AUTOEXEC.BAT file";
+
+// The save question is asked, its first line on row 23 (its second names where an append goes).
+inline bool saveQuestionShown(const ScreenSnapshot &shown) {
+    return shown.text(23, 1, 32) == saveQuestionFirstLine;
+}
+
+// The closing screen names the file saved.
+inline bool closingScreenShown(const ScreenSnapshot &shown) {
+    return shown.text(12, 32, 17) == "Your filename was";
+}
+
+// At the menu: Print path and Print > (the parts $p and $g), then X; waits until the save
+// question is asked and nothing more is coming. False where a screen on the way never came.
+inline bool chooseTAndOAndSave(TerminalSession &session) {
+    for (const auto &[key, echoed] :
+         {std::pair{"T", "Print path+"}, {"o", "Print path+Print >+"}}) {
+        session.typeText(key);
+        if (!session.waitForText(15, 1, echoed)) {
+            return false;
+        }
+    }
+    session.typeText("X");
+    const bool asked = session.waitFor(saveQuestionShown);
+    session.settle();
+    return asked;
 }
 
 } // namespace e2e

@@ -1,4 +1,5 @@
 #include "FileBytes.hpp"
+#include "FolderNames.hpp"
 #include "ProgramScreens.hpp"
 #include "TemporaryDirectory.hpp"
 
@@ -21,20 +22,9 @@ using e2e::ScreenSnapshot;
 using e2e::SessionOptions;
 using e2e::TerminalSession;
 using testing_support::fileBytes;
+using testing_support::namesIn;
 
-constexpr std::string_view questionFirstLine = "Hit 'P' for a new PROMPT file or";
-constexpr std::string_view questionSecondLine =
-    "any other key to add this to your AUTOEXEC.BAT file";
 constexpr std::string_view namePrompt = "Enter file name -> ";
-
-std::vector<std::string> entryNames(const std::filesystem::path &directory) {
-    std::vector<std::string> names;
-    for (const auto &entry : std::filesystem::directory_iterator(directory)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 // Waits for a screen and for the program to go quiet after drawing it.
 bool awaitScreen(TerminalSession &session,
@@ -44,28 +34,9 @@ bool awaitScreen(TerminalSession &session,
     return found;
 }
 
-bool questionShown(const ScreenSnapshot &shown) {
-    return shown.text(23, 1, 32) == questionFirstLine &&
-           shown.text(24, 1, 51) == questionSecondLine;
-}
-
-bool closingScreenShown(const ScreenSnapshot &shown) {
-    return shown.text(12, 32, 17) == "Your filename was" &&
-           shown.text(25, 1, 16) == "prompt-designer ";
-}
-
-// Print path and Print > (the parts $p and $g), then X: the save question.
-bool chooseTAndOAndSave(TerminalSession &session) {
-    session.typeText("T");
-    if (!session.waitForText(15, 1, "Print path+")) {
-        return false;
-    }
-    session.typeText("o");
-    if (!session.waitForText(15, 1, "Print path+Print >+")) {
-        return false;
-    }
-    session.typeText("X");
-    return awaitScreen(session, questionShown);
+// The closing screen, down to its last row.
+bool wholeClosingScreenShown(const ScreenSnapshot &shown) {
+    return e2e::closingScreenShown(shown) && shown.text(25, 1, 16) == "prompt-designer ";
 }
 
 TEST(SaveSessionTest, NewFileSessionWritesTheNamedFileAndShowsEveryScreenOnTheWay) {
@@ -74,7 +45,7 @@ TEST(SaveSessionTest, NewFileSessionWritesTheNamedFileAndShowsEveryScreenOnTheWa
     TerminalSession session(options);
     const ScreenSnapshot before = session.screen();
     e2e::startAndWaitForStartScreen(session);
-    ASSERT_TRUE(chooseTAndOAndSave(session)) << describeScreen(session.screen());
+    ASSERT_TRUE(e2e::chooseTAndOAndSave(session)) << describeScreen(session.screen());
     EXPECT_EQ(describeScreen(session.screen()), expectedScreen("session-save-question.txt"));
 
     session.typeText("P");
@@ -88,10 +59,10 @@ TEST(SaveSessionTest, NewFileSessionWritesTheNamedFileAndShowsEveryScreenOnTheWa
     ASSERT_TRUE(session.waitFor([](const ScreenSnapshot &shown) {
         return shown.text(25, 1, 27) == "Enter file name -> test.bat" && shown.cursorColumn == 28;
     })) << describeScreen(session.screen());
-    EXPECT_TRUE(entryNames(session.directory()).empty());
+    EXPECT_TRUE(namesIn(session.directory()).empty());
 
     session.pressKey(Key::enter);
-    ASSERT_TRUE(awaitScreen(session, closingScreenShown)) << describeScreen(session.screen());
+    ASSERT_TRUE(awaitScreen(session, wholeClosingScreenShown)) << describeScreen(session.screen());
     EXPECT_EQ(describeScreen(session.screen()), expectedScreen("session-closing-new-file.txt"));
     EXPECT_TRUE(session.running());
 
@@ -113,7 +84,7 @@ TEST(SaveSessionTest, NewFileSessionWritesTheNamedFileAndShowsEveryScreenOnTheWa
     EXPECT_EQ(after.cursorColumn, 1);
     EXPECT_EQ(session.bells(), 0);
 
-    EXPECT_EQ(entryNames(session.directory()), std::vector<std::string>{"TEST.BAT"});
+    EXPECT_EQ(namesIn(session.directory()), std::vector<std::string>{"TEST.BAT"});
     // "PROMPT $p$g", the end-of-file byte and zeros up to the end of the 128-byte record.
     EXPECT_EQ(fileBytes(session.directory() / "TEST.BAT"),
               std::string("PROMPT $p$g\x1A") + std::string(116, '\0'));
@@ -128,11 +99,11 @@ TEST(SaveSessionTest, AppendSessionAddsThePromptAfterTheLastLineOfAnExistingAuto
     ASSERT_EQ(std::filesystem::file_size(autoexec), 11u);
 
     e2e::startAndWaitForStartScreen(session);
-    ASSERT_TRUE(chooseTAndOAndSave(session)) << describeScreen(session.screen());
+    ASSERT_TRUE(e2e::chooseTAndOAndSave(session)) << describeScreen(session.screen());
     EXPECT_EQ(describeScreen(session.screen()), expectedScreen("session-save-question.txt"));
 
     session.pressKey(Key::enter);
-    ASSERT_TRUE(awaitScreen(session, closingScreenShown)) << describeScreen(session.screen());
+    ASSERT_TRUE(awaitScreen(session, wholeClosingScreenShown)) << describeScreen(session.screen());
     EXPECT_EQ(describeScreen(session.screen()), expectedScreen("session-closing-autoexec.txt"));
 
     session.pressKey(Key::enter);
@@ -140,7 +111,7 @@ TEST(SaveSessionTest, AppendSessionAddsThePromptAfterTheLastLineOfAnExistingAuto
     EXPECT_TRUE(e2e::sameModes(session.modesNow(), session.modesBefore()));
     EXPECT_FALSE(session.screen().alternateScreen);
 
-    EXPECT_EQ(entryNames(session.directory()), std::vector<std::string>{"autoexec.bat"});
+    EXPECT_EQ(namesIn(session.directory()), std::vector<std::string>{"autoexec.bat"});
     // The old line, three blanks as a line of their own, the PROMPT line where the old 1A
     // stood, a new 1A and zeros up to 128 bytes.
     EXPECT_EQ(fileBytes(autoexec),
@@ -167,17 +138,17 @@ TEST(SaveSessionTest, ADriveSwappedForALinkWhileTheDesignerRunsStillGetsTheFile)
 
     std::filesystem::rename(drive, parent.path() / "w.old");
     std::filesystem::create_directory_symlink(outside, drive);
-    ASSERT_TRUE(chooseTAndOAndSave(session)) << describeScreen(session.screen());
+    ASSERT_TRUE(e2e::chooseTAndOAndSave(session)) << describeScreen(session.screen());
     session.typeText("P");
     ASSERT_TRUE(session.waitForText(25, 1, std::string(namePrompt)))
         << describeScreen(session.screen());
     session.typeText("TEST.BAT");
     session.pressKey(Key::enter);
-    ASSERT_TRUE(awaitScreen(session, closingScreenShown)) << describeScreen(session.screen());
+    ASSERT_TRUE(awaitScreen(session, wholeClosingScreenShown)) << describeScreen(session.screen());
     session.typeText("q");
     EXPECT_EQ(session.waitForExit(), 0);
 
-    EXPECT_EQ(entryNames(outside), std::vector<std::string>{});
+    EXPECT_EQ(namesIn(outside), std::vector<std::string>{});
     EXPECT_EQ(fileBytes(parent.path() / "w.old" / "TEST.BAT"),
               std::string("PROMPT $p$g\x1A") + std::string(116, '\0'));
     const std::string savedTo =

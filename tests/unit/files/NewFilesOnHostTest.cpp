@@ -86,6 +86,25 @@ TEST(DriveHeldFromTheStart, ADotDotAfterALinkIsResolvedAsTheSystemDoes) {
     EXPECT_EQ(namesIn(parent.path() / "a"), std::vector<std::string>{"link"});
 }
 
+// Saves the line to the named file of the drive in a child process, which then exits; the
+// child's id (below 0 where there is none).
+pid_t saveInAChild(const fs::path &drive, const std::string &name, const std::string &line) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        testing_support::ConsoleFixture screen;
+        console::PosixFileSystem disk;
+        ConsoleTextFiles files(screen.console, disk, drive.string());
+        try {
+            files.openOutput(name);
+            files.writeText(line, false);
+            files.closeAll();
+        } catch (...) {
+        }
+        ::_exit(0);
+    }
+    return child;
+}
+
 // The new file has no name while the replacement waits for the old one's lock: nothing but the
 // old file is ever in the folder, and a replacement killed while it waits leaves nothing behind.
 TEST(NewFilesWithoutANameUntilWhole, AReplacementWaitingForTheLockShowsNoTemporaryFile) {
@@ -95,20 +114,8 @@ TEST(NewFilesWithoutANameUntilWhole, AReplacementWaitingForTheLockShowsNoTempora
     writeFile(old, oldBytes);
     HeldLock holder(old);
 
-    const pid_t child = ::fork();
+    const pid_t child = saveInAChild(drive.path(), "OLD.BAT", "PROMPT NEW");
     ASSERT_GE(child, 0);
-    if (child == 0) {
-        testing_support::ConsoleFixture screen;
-        console::PosixFileSystem disk;
-        ConsoleTextFiles files(screen.console, disk, drive.path().string());
-        try {
-            files.openOutput("OLD.BAT");
-            files.writeText("PROMPT NEW", false);
-            files.closeAll();
-        } catch (...) {
-        }
-        ::_exit(0);
-    }
     // However long the child takes to get to the lock, nothing but the old file shows meanwhile.
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
     std::vector<std::string> seen = namesIn(drive.path());
@@ -140,20 +147,9 @@ TEST(NewFilesWithoutANameUntilWhole, AKillAtAnyMomentLeavesTheOldFileOrTheWholeN
             if (replacing) {
                 writeFile(path, oldBytes);
             }
-            const pid_t child = ::fork();
+            const pid_t child =
+                saveInAChild(drive.path(), "TEST.BAT", "PROMPT " + textOf(letters(400)));
             ASSERT_GE(child, 0);
-            if (child == 0) {
-                testing_support::ConsoleFixture screen;
-                console::PosixFileSystem disk;
-                ConsoleTextFiles files(screen.console, disk, drive.path().string());
-                try {
-                    files.openOutput("TEST.BAT");
-                    files.writeText("PROMPT " + textOf(letters(400)), false);
-                    files.closeAll();
-                } catch (...) {
-                }
-                ::_exit(0);
-            }
             std::this_thread::sleep_for(std::chrono::microseconds(50 * run));
             ::kill(child, SIGKILL);
             int status = 0;

@@ -1,4 +1,5 @@
 #include "FileBytes.hpp"
+#include "FolderNames.hpp"
 #include "ProgramScreens.hpp"
 #include "TemporaryDirectory.hpp"
 #include "dosprompt/MenuCodes.hpp"
@@ -31,6 +32,7 @@ using e2e::ScreenSnapshot;
 using e2e::SessionOptions;
 using e2e::TerminalColour;
 using e2e::TerminalSession;
+using testing_support::namesIn;
 namespace modifier = e2e::modifier;
 
 // The terminal's palette rather than the PC's own colours, so that the screens are those of
@@ -194,50 +196,24 @@ TEST(WineSessionTest, BreakKeyInASmallWindowEndsTheProgram) {
     EXPECT_FALSE(session.screen().alternateScreen);
 }
 
-std::vector<std::string> entryNames(const std::filesystem::path &directory) {
-    std::vector<std::string> names;
-    for (const auto &entry : std::filesystem::directory_iterator(directory)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-bool closingScreenShown(const ScreenSnapshot &shown) {
-    return shown.text(12, 32, 17) == "Your filename was";
-}
-
-// Print path and Print > (the parts $p and $g), then X: the save question.
-void chooseTAndOAndSave(TerminalSession &session) {
-    session.typeText("T");
-    ASSERT_TRUE(session.waitForText(15, 1, "Print path+"));
-    session.typeText("o");
-    ASSERT_TRUE(session.waitForText(15, 1, "Print path+Print >+"));
-    session.typeText("X");
-    ASSERT_TRUE(session.waitFor([](const ScreenSnapshot &shown) {
-        return shown.text(23, 1, 32) == "Hit 'P' for a new PROMPT file or";
-    })) << describeScreen(session.screen());
-    session.settle();
-}
-
 // The drive is the folder the program starts in; the new file's name is found case-blind and
 // written through a file of its own that leaves nothing behind.
 TEST(WineSessionTest, ANewFileIsSavedByteForByte) {
     TerminalSession session(inPaletteColours());
     e2e::startAndWaitForStartScreen(session);
-    chooseTAndOAndSave(session);
+    ASSERT_TRUE(e2e::chooseTAndOAndSave(session)) << describeScreen(session.screen());
     EXPECT_EQ(describeScreen(session.screen()), expectedScreen("session-save-question.txt"));
     session.typeText("P");
     ASSERT_TRUE(session.waitForText(25, 1, "Enter file name -> "));
     session.typeText("test.bat");
     session.pressKey(Key::enter);
-    ASSERT_TRUE(session.waitFor(closingScreenShown)) << describeScreen(session.screen());
+    ASSERT_TRUE(session.waitFor(e2e::closingScreenShown)) << describeScreen(session.screen());
     session.settle();
     EXPECT_EQ(describeScreen(session.screen()), expectedScreen("session-closing-new-file.txt"));
     session.typeText("q");
     EXPECT_EQ(session.waitForExit(), 0);
     EXPECT_FALSE(session.screen().alternateScreen);
-    EXPECT_EQ(entryNames(session.directory()), std::vector<std::string>{"TEST.BAT"});
+    EXPECT_EQ(namesIn(session.directory()), std::vector<std::string>{"TEST.BAT"});
     // The shell is told where the file went as Windows writes a path.
     EXPECT_TRUE(session.screen().contains("\\TEST.BAT")) << describeScreen(session.screen());
     EXPECT_FALSE(session.screen().contains("/TEST.BAT")) << describeScreen(session.screen());
@@ -250,14 +226,14 @@ TEST(WineSessionTest, AnAppendGoesAfterTheLastLineOfAutoexec) {
     const std::filesystem::path autoexec = session.directory() / "autoexec.bat";
     std::ofstream(autoexec, std::ios::binary) << "ECHO OFF\r\n\x1A";
     e2e::startAndWaitForStartScreen(session);
-    chooseTAndOAndSave(session);
+    ASSERT_TRUE(e2e::chooseTAndOAndSave(session)) << describeScreen(session.screen());
     session.pressKey(Key::enter);
-    ASSERT_TRUE(session.waitFor(closingScreenShown)) << describeScreen(session.screen());
+    ASSERT_TRUE(session.waitFor(e2e::closingScreenShown)) << describeScreen(session.screen());
     session.settle();
     EXPECT_EQ(describeScreen(session.screen()), expectedScreen("session-closing-autoexec.txt"));
     session.pressKey(Key::enter);
     EXPECT_EQ(session.waitForExit(), 0);
-    EXPECT_EQ(entryNames(session.directory()), std::vector<std::string>{"autoexec.bat"});
+    EXPECT_EQ(namesIn(session.directory()), std::vector<std::string>{"autoexec.bat"});
     EXPECT_EQ(testing_support::fileBytes(autoexec),
               std::string("ECHO OFF\r\n   \r\nPROMPT $p$g\x1A") + std::string(101, '\0'));
 }
@@ -300,7 +276,7 @@ TEST(WineSessionTest, TheLineGoesIntoTheConfigurationsAutoexec) {
     const std::filesystem::path configuration = session.directory() / "config" / "dosbox-x.conf";
     writeBytes(configuration, "[sdl]\nfullscreen=false\n\n[autoexec]\nmount c ~/dos\nc:\nexit\n");
     e2e::startAndWaitForStartScreen(session);
-    chooseTAndOAndSave(session);
+    ASSERT_TRUE(e2e::chooseTAndOAndSave(session)) << describeScreen(session.screen());
     session.pressKey(Key::enter);
     ASSERT_TRUE(session.waitForText(16, 35, "[autoexec] of dosbox-x.conf"))
         << describeScreen(session.screen());
@@ -308,8 +284,7 @@ TEST(WineSessionTest, TheLineGoesIntoTheConfigurationsAutoexec) {
     EXPECT_EQ(session.waitForExit(), 0);
     EXPECT_EQ(testing_support::fileBytes(configuration),
               "[sdl]\nfullscreen=false\n\n[autoexec]\nmount c ~/dos\nc:\nPROMPT $p$g\nexit\n");
-    EXPECT_EQ(entryNames(session.directory() / "config"),
-              std::vector<std::string>{"dosbox-x.conf"});
+    EXPECT_EQ(namesIn(session.directory() / "config"), std::vector<std::string>{"dosbox-x.conf"});
 }
 
 // The Windows console's own tests (its modes given back, its key events, a window resized by
