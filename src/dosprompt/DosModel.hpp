@@ -74,13 +74,16 @@ inline constexpr DosModel msDos{DosName::msdos,
 // $T's hour unpadded, $D day-month-year), src/shell/shell.cpp and shell_cmds.cpp (DoCommand
 // trims the line's ends and splits the word off at a blank or "="; CMD_PROMPT skips the one
 // character after it; HELP takes "/?" anywhere), src/shell/shell_batch.cpp (ReadLine keeps
-// 4094 characters of a line, CMD_MAXLINE 4096) and src/dos/dev_con.h (the console).
+// 4094 characters of a line, CMD_MAXLINE 4096) and src/dos/dev_con.h (the console). $V shows
+// "DOSBox-X version %s. Reported DOS version %d.%d." with the build's VERSION and the DOS
+// version it reports ([dos] ver, 5.0 by default): here as the DOSBox-X the tests run shows it,
+// whose VERSION is "jsdos" (a release build shows its release, such as 2025.02.01).
 inline constexpr DosModel dosBoxX{DosName::dosBoxX,
                                   "dosbox-x",
                                   "DOSBox-X",
                                   dosBoxXCodes,
                                   &dosBoxXConsole,
-                                  "DOSBox-X version 2025.02.01. Reported DOS version 5.0.",
+                                  "DOSBox-X version jsdos. Reported DOS version 5.0.",
                                   TimeForm::hourUnpadded,
                                   DateForm::dayMonthYear,
                                   LeadingDelimiters::oneSkipped,
@@ -96,13 +99,16 @@ inline constexpr DosModel dosBoxX{DosName::dosBoxX,
 // codes, and %NAME% expanded again), cmd/prompt.c (cmd_prompt: an "=" and blanks skipped, no
 // trailing blank dropped), shell/batch.c with lib/txtlend.c (readbatchline: a line and its
 // line end must fit 255 bytes, MAX_INTERNAL_COMMAND_SIZE 256, else "Line too long" and the
-// batch file is left; getbline reads up to the line feed, a 1A being any other byte).
+// batch file is left; getbline reads up to the line feed, a 1A being any other byte). $V
+// prints "%s v%s" with shellname "FreeCom" and shellver, FREECOM_VERSION and the compiler and
+// swapping of the build (shell/ver.c): FreeDOS 1.4's FreeCOM 0.86, built with Open Watcom with
+// XMS swapping.
 inline constexpr DosModel freeDos{DosName::freeDos,
                                   "freedos",
                                   "FreeDOS",
                                   freeDosCodes,
                                   &nansiSys,
-                                  "FreeCOM v0.86",
+                                  "FreeCom v0.86 - WATCOMC - XMS_Swap",
                                   TimeForm::hourPadded,
                                   DateForm::weekdayMonthDayYear,
                                   LeadingDelimiters::blanksThenEquals,

@@ -1,13 +1,13 @@
+#include "pty/ProcessProbe.hpp"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
-#include <fstream>
 #include <optional>
 #include <pty.h>
-#include <sstream>
 #include <string>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
@@ -15,20 +15,6 @@
 #include <unistd.h>
 
 namespace {
-
-// The state letter of /proc/<pid>/stat (R running, S sleeping, T stopped ...), if it exists.
-std::optional<char> processState(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    if (!std::getline(stat, line)) {
-        return std::nullopt;
-    }
-    const std::size_t close = line.rfind(')');
-    if (close == std::string::npos || close + 2 >= line.size()) {
-        return std::nullopt;
-    }
-    return line[close + 2];
-}
 
 // A session of its own on a fresh pseudo-terminal, whose leader stays in the foreground while
 // the program runs in a process group of its own: a shell's background job.
@@ -112,7 +98,7 @@ TEST(JobControlTest, StartedInTheBackgroundItStops) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (std::chrono::steady_clock::now() < deadline) {
         background.drain();
-        state = processState(background.job());
+        state = pty::processState(background.job());
         if (state == 'T') {
             break;
         }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <csignal>
 #include <string>
@@ -326,16 +327,33 @@ INSTANTIATE_TEST_SUITE_P(Signals, StopSignalTest,
 // at once, with its status, and the terminal is put back as found.
 class StalledTerminalTest : public ::testing::TestWithParam<SignalCase> {};
 
-TEST_P(StalledTerminalTest, EndingSignalEndsTheProgramWithItsStatusAndPutsTheTerminalBack) {
+void stallTheTerminal(TerminalSession &session) {
     using namespace std::chrono_literals;
-    TerminalSession session(afterAShellCommand());
-    const ScreenSnapshot before = session.screen();
-    startTypingALine(session);
     constexpr int redraws = 400; // far more than the terminal's buffer holds
     for (int i = 0; i < redraws; ++i) {
         session.resize(i % 2 == 0 ? 26 : 25, 80);
         std::this_thread::sleep_for(2ms);
     }
+}
+
+// Waits, without reading the terminal, until the program has ended or the time is up;
+// whether it ended. The state it was last seen in (T for stopped) goes into `lastState`.
+bool endsWithoutReading(TerminalSession &session, std::optional<char> &lastState) {
+    using namespace std::chrono_literals;
+    const auto giveUpAt = std::chrono::steady_clock::now() + 5s;
+    while (session.running() && std::chrono::steady_clock::now() < giveUpAt) {
+        lastState = pty::processState(session.pid());
+        std::this_thread::sleep_for(10ms);
+    }
+    return !session.running();
+}
+
+TEST_P(StalledTerminalTest, EndingSignalEndsTheProgramWithItsStatusAndPutsTheTerminalBack) {
+    using namespace std::chrono_literals;
+    TerminalSession session(afterAShellCommand());
+    const ScreenSnapshot before = session.screen();
+    startTypingALine(session);
+    stallTheTerminal(session);
     const std::optional<std::uint64_t> ticksStalled = pty::cpuTicks(session.pid());
     std::this_thread::sleep_for(500ms);
     const std::optional<std::uint64_t> ticksLater = pty::cpuTicks(session.pid());
@@ -361,5 +379,96 @@ INSTANTIATE_TEST_SUITE_P(Signals, StalledTerminalTest,
                                            SignalCase{"Hangup", SIGHUP},
                                            SignalCase{"Interrupt", SIGINT}),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// A stop asked for and an ending signal while the output waits, in either order: the program
+// ends with the ending's status and does not stop first, which would hold the end up until
+// someone lets it go on. Its process group is kept as a shell keeps a job, where a stop really
+// stops it. (Asked for first, the stop waits while the output does, and is still waiting when
+// the ending comes.)
+struct StopAndEnding {
+    const char *name;
+    std::array<int, 2> signals;
+};
+
+void PrintTo(const StopAndEnding &order, std::ostream *out) {
+    *out << order.name;
+}
+
+class StopWhileEndingTest : public ::testing::TestWithParam<StopAndEnding> {};
+
+TEST_P(StopWhileEndingTest, NeverHoldsUpTheEnd) {
+    SessionOptions options = afterAShellCommand();
+    options.groupKept = true;
+    TerminalSession session(options);
+    startTypingALine(session);
+    stallTheTerminal(session);
+    ASSERT_TRUE(session.running());
+
+    for (const int number : GetParam().signals) {
+        session.sendSignal(number);
+    }
+    std::optional<char> lastState;
+    ASSERT_TRUE(endsWithoutReading(session, lastState))
+        << "the program did not end; last seen in state " << lastState.value_or('?');
+    EXPECT_EQ(session.waitForExit(), 128 + SIGTERM);
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, StopWhileEndingTest,
+                         ::testing::Values(StopAndEnding{"StopFirst", {SIGTSTP, SIGTERM}},
+                                           StopAndEnding{"EndingFirst", {SIGTERM, SIGTSTP}}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// Where a shell keeps the program's process group, a request to stop does stop it, with the
+// terminal handed back as found; once it goes on, it has the terminal again and the screen
+// whole.
+TEST(StopSignalTest, InAKeptProcessGroupStopsUntilLetGoOn) {
+    using namespace std::chrono_literals;
+    SessionOptions options;
+    options.groupKept = true;
+    TerminalSession session(options);
+    startTypingALine(session);
+    const ScreenSnapshot shownBefore = session.screen();
+
+    session.sendSignal(SIGTSTP);
+    ASSERT_TRUE(session.waitUntil([&] { return pty::processState(session.pid()) == 'T'; }))
+        << "the program did not stop; state " << pty::processState(session.pid()).value_or('?');
+    session.settle();
+    EXPECT_TRUE(e2e::sameModes(session.modesNow(), session.modesBefore()));
+    EXPECT_FALSE(session.screen().alternateScreen);
+
+    session.sendSignal(SIGCONT);
+    ASSERT_TRUE(session.waitFor([&](const ScreenSnapshot &shown) { return shown == shownBefore; }))
+        << "the screen was not drawn anew";
+    EXPECT_FALSE(e2e::sameModes(session.modesNow(), session.modesBefore()));
+    session.typeText("c");
+    EXPECT_TRUE(session.waitForText(1, 1, "Enter text: abc"));
+}
+
+// A terminal that takes output in dribbles and then stalls for good, while the program redraws
+// for a resize that came with an ending signal: each wait on the terminal has a deadline,
+// however often it took a little, and the program still ends. The resize and the signal come
+// while the program is stopped, so that it takes them together; it is stopped again while the
+// redraw waits, so that the terminal takes its dribble only once the deadline has passed.
+TEST(StalledTerminalTest, ATerminalThatTakesOutputInDribblesThenStallsStillLetsTheProgramEnd) {
+    using namespace std::chrono_literals;
+    TerminalSession session(afterAShellCommand());
+    startTypingALine(session);
+    session.stopProgram();
+    session.fillTerminalOutput();
+    session.resize(26, 80);
+    session.sendSignal(SIGTERM);
+    session.continueProgram();
+    std::this_thread::sleep_for(50ms);
+    session.stopProgram();
+    std::this_thread::sleep_for(300ms);
+    session.takeOutputUntilItFlows();
+    session.continueProgram();
+
+    std::optional<char> lastState;
+    ASSERT_TRUE(endsWithoutReading(session, lastState))
+        << "the program did not end; last seen in state " << lastState.value_or('?');
+    EXPECT_EQ(session.waitForExit(), 128 + SIGTERM);
+    EXPECT_TRUE(e2e::sameModes(session.modesNow(), session.modesBefore()));
+}
 
 } // namespace

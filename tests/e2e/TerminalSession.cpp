@@ -41,6 +41,7 @@ void TerminalSession::startProgram() {
     command.term = options_.term;
     command.environment = options_.environment;
     command.controllingTerminal = options_.controllingTerminal;
+    command.groupKept = options_.groupKept;
     program_.start(command);
 }
 
@@ -76,6 +77,17 @@ void TerminalSession::stopProgram() {
 
 void TerminalSession::continueProgram() {
     child().resume();
+}
+
+void TerminalSession::fillTerminalOutput() {
+    child().fillOutput();
+}
+
+void TerminalSession::takeOutputUntilItFlows() {
+    constexpr std::size_t dribble = 256;
+    while (!child().takesOutput(pty::ProgramInTerminal::slice) &&
+           program_.take(Clock::now() + pty::ProgramInTerminal::slice, dribble)) {
+    }
 }
 
 void TerminalSession::pump(Timeout wait) {

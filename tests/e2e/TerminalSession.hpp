@@ -29,6 +29,9 @@ struct SessionOptions {
     // Whether the pseudo-terminal is the program's controlling terminal. When it is not, its
     // hang-up sends the program no SIGHUP: only its reads and writes on it start to fail.
     bool controllingTerminal = true;
+    // Whether the program's process group is kept as a shell with job control keeps it, so
+    // that a stop signal stops it; otherwise the kernel drops it.
+    bool groupKept = false;
     // The pseudo-terminal says its size is 0 by 0, as a terminal that does not know it does;
     // the emulator still has rows by columns.
     bool sizeUnknown = false;
@@ -66,6 +69,11 @@ public:
     // them. Keep that below the terminal's input buffer of 4 KiB.
     void stopProgram();
     void continueProgram();
+    // Another program on the terminal fills its output: what the program writes then waits.
+    void fillTerminalOutput();
+    // A terminal that takes output in dribbles: reads a little at a time until the program
+    // could write to it again, or nothing more comes.
+    void takeOutputUntilItFlows();
 
     // Reads the program's output until the condition holds; false when the time ran out.
     bool waitUntil(const std::function<bool()> &condition, Timeout timeout = defaultTimeout);

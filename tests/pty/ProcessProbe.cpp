@@ -96,4 +96,17 @@ long ticksPerSecond() {
     return sysconf(_SC_CLK_TCK);
 }
 
+std::optional<char> processState(pid_t pid) {
+    std::ifstream stat(procDirectory(pid) / "stat");
+    std::string line;
+    if (!std::getline(stat, line)) {
+        return std::nullopt;
+    }
+    const std::size_t close = line.rfind(')');
+    if (close == std::string::npos || close + 2 >= line.size()) {
+        return std::nullopt;
+    }
+    return line[close + 2];
+}
+
 } // namespace pty

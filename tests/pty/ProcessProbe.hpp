@@ -22,5 +22,7 @@ std::optional<std::uint64_t> cpuTicks(pid_t pid);
 // VmHWM: the most resident memory the process has had, in KiB.
 std::optional<long> peakResidentKib(pid_t pid);
 long ticksPerSecond();
+// The state letter of /proc/<pid>/stat (R running, S sleeping, T stopped ...), if it exists.
+std::optional<char> processState(pid_t pid);
 
 } // namespace pty

@@ -26,8 +26,8 @@ const PtyChild &ProgramInTerminal::child() const {
     return const_cast<ProgramInTerminal *>(this)->child();
 }
 
-std::optional<Arrival> ProgramInTerminal::take(Instant deadline) {
-    std::optional<Arrival> arrival = child().read(deadline);
+std::optional<Arrival> ProgramInTerminal::take(Instant deadline, std::optional<std::size_t> most) {
+    std::optional<Arrival> arrival = child().read(deadline, most);
     if (arrival) {
         output_ += arrival->bytes;
         screen_.feed(arrival->bytes);

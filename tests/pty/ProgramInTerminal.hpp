@@ -29,8 +29,9 @@ public:
     const TerminalScreen &screen() const { return screen_; }
     const std::string &output() const { return output_; }
 
-    // The next output, taken as described above; nothing when none came by the deadline.
-    std::optional<Arrival> take(Instant deadline);
+    // The next output, taken as described above (at most `most` bytes of it, where given);
+    // nothing when none came by the deadline.
+    std::optional<Arrival> take(Instant deadline, std::optional<std::size_t> most = {});
     // Everything that has come so far.
     void takeWaiting();
     // Bytes as the terminal sends them. While its input is full the output is taken, so that

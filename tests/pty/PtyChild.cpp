@@ -1,12 +1,15 @@
 #include "PtyChild.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <stdexcept>
+#include <string>
 #include <sys/ioctl.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <system_error>
 #include <thread>
@@ -76,6 +79,48 @@ int millisecondsUntil(Instant deadline) {
     return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count());
 }
 
+// In the child, before it runs the program: keeps the child's process group from being
+// orphaned. A group is orphaned when no member has a parent in the session outside the
+// group; so a helper of the session in a group of its own starts a second one that joins the
+// child's group. Both hold no descriptor (the terminal hangs up when this side closes it) and
+// die with their parents. Returns once the second has joined. Only calls safe after fork.
+bool keepGroup() {
+    const pid_t group = getpid();
+    int joined[2];
+    if (pipe(joined) != 0) {
+        return false;
+    }
+    const pid_t outer = fork();
+    if (outer < 0) {
+        return false;
+    }
+    if (outer == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != group || setpgid(0, 0) != 0) {
+            _exit(0);
+        }
+        const pid_t inner = fork();
+        if (inner == 0) {
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
+            const char done = setpgid(0, group) == 0 ? 1 : 0;
+            [[maybe_unused]] const auto written = ::write(joined[1], &done, 1);
+            close_range(0, ~0U, 0);
+            for (;;) {
+                ::pause();
+            }
+        }
+        close_range(0, ~0U, 0);
+        for (;;) {
+            ::pause();
+        }
+    }
+    close(joined[1]);
+    char done = 0;
+    const bool ok = ::read(joined[0], &done, 1) == 1 && done == 1;
+    close(joined[0]);
+    return ok;
+}
+
 } // namespace
 
 PtyChild::PtyChild(const ChildCommand &command) : readBuffer_(readSize, '\0') {
@@ -109,6 +154,10 @@ PtyChild::PtyChild(const ChildCommand &command) : readBuffer_(readSize, '\0') {
     std::vector<char *> envp = pointers(environmentTexts);
     const std::string directory = command.directory.string();
     const bool controlling = command.controllingTerminal;
+    const bool groupKept = command.groupKept;
+    if (groupKept && !controlling) {
+        throw std::invalid_argument("a kept process group needs the controlling terminal");
+    }
 
     started_ = Clock::now();
     child_ = fork();
@@ -130,6 +179,9 @@ PtyChild::PtyChild(const ChildCommand &command) : readBuffer_(readSize, '\0') {
                    dup2(slave_, STDOUT_FILENO) < 0 || dup2(slave_, STDERR_FILENO) < 0) {
             _exit(127);
         }
+        if (groupKept && !keepGroup()) {
+            _exit(127);
+        }
         if (chdir(directory.c_str()) != 0) {
             _exit(127);
         }
@@ -147,7 +199,8 @@ PtyChild::~PtyChild() {
     close(slave_);
 }
 
-std::optional<Arrival> PtyChild::read(Instant deadline) {
+std::optional<Arrival> PtyChild::read(Instant deadline, std::optional<std::size_t> most) {
+    const std::size_t size = std::min(most.value_or(readBuffer_.size()), readBuffer_.size());
     while (master_ >= 0) {
         pollfd readable{master_, POLLIN, 0};
         const int ready = poll(&readable, 1, millisecondsUntil(deadline));
@@ -157,7 +210,7 @@ std::optional<Arrival> PtyChild::read(Instant deadline) {
         if (ready <= 0) {
             return std::nullopt;
         }
-        const ssize_t count = ::read(master_, readBuffer_.data(), readBuffer_.size());
+        const ssize_t count = ::read(master_, readBuffer_.data(), size);
         const Instant at = Clock::now();
         if (count > 0) {
             return Arrival{at, std::string(readBuffer_.data(), static_cast<std::size_t>(count))};
@@ -191,6 +244,34 @@ void PtyChild::resize(int rows, int columns) {
     if (ioctl(master_, TIOCSWINSZ, &size) != 0) {
         fail("TIOCSWINSZ");
     }
+}
+
+void PtyChild::fillOutput() {
+    // A description of its own, so that O_NONBLOCK is not the child's too.
+    const std::string path = "/proc/self/fd/" + std::to_string(slave_);
+    const int fd = open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        fail("open the terminal");
+    }
+    // What was written moves on inside the kernel a moment later, making room again: full is
+    // when a while of writing took nothing. Written in small pieces, which the kernel keeps in
+    // small buffers, so that reading a little makes only a little room.
+    const std::string filler(64, '.');
+    bool tookSome = true;
+    while (tookSome) {
+        tookSome = false;
+        while (::write(fd, filler.data(), filler.size()) > 0) {
+            tookSome = true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    close(fd);
+}
+
+bool PtyChild::takesOutput(std::chrono::milliseconds within) const {
+    pollfd writable{slave_, POLLOUT, 0};
+    return poll(&writable, 1, static_cast<int>(within.count())) == 1 &&
+           (writable.revents & POLLOUT) != 0;
 }
 
 void PtyChild::closeTerminal() {

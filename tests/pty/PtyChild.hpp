@@ -19,7 +19,7 @@ using Instant = Clock::time_point;
 // terminal's size and type and a fixed locale.
 struct ChildCommand {
     std::vector<std::string> arguments; // the first one is the program's path
-    std::filesystem::path directory; // required
+    std::filesystem::path directory;    // required
     int rows = 25;
     int columns = 80;
     std::string term = "xterm-256color";
@@ -28,6 +28,11 @@ struct ChildCommand {
     // Whether the pseudo-terminal is the child's controlling terminal. When it is not, its
     // hang-up sends the child no SIGHUP: only its reads and writes on it start to fail.
     bool controllingTerminal = true;
+    // Whether the child's process group is kept as a shell with job control keeps its jobs: by
+    // a process of its session outside the group, so that a stop signal (SIGTSTP, SIGTTIN,
+    // SIGTTOU) stops the child. Alone in its session, the group is orphaned and the kernel
+    // drops every stop but SIGSTOP. Needs the controlling terminal.
+    bool groupKept = false;
 };
 
 // Output as it came from the terminal: the bytes of one read and when the read returned.
@@ -50,10 +55,17 @@ public:
     Instant started() const { return started_; }
 
     // The next output, waiting for it until the deadline; nothing when none came in time.
-    std::optional<Arrival> read(Instant deadline);
+    // At most `most` bytes of it, where given.
+    std::optional<Arrival> read(Instant deadline, std::optional<std::size_t> most = {});
     // Writes what the terminal's input takes now: how many of the bytes (0 when it is full).
     std::size_t write(std::string_view bytes);
     void resize(int rows, int columns);
+    // Writes to the terminal from this side, as another program on it would, until it takes
+    // no more: output the child then writes waits until this side reads.
+    void fillOutput();
+    // Whether the child could write to the terminal, waiting up to the time for it: what this
+    // side reads makes room only once it has moved on inside the kernel.
+    bool takesOutput(std::chrono::milliseconds within) const;
     // The terminal goes away: the master is closed, which hangs up the child's side.
     void closeTerminal();
     bool terminalOpen() const { return master_ >= 0; }

@@ -116,9 +116,12 @@ INSTANTIATE_TEST_SUITE_P(
         DosPreviewCase{"DosBoxXTimeHourUnpadded", &dosBoxX, "$t", "14:05:09.42", 12},
         DosPreviewCase{"DosBoxXDateDayFirstNoWeekday", &dosBoxX, "$d", "23-12-2026", 11},
         DosPreviewCase{"MsDosDateWithWeekday", &msDos, "$d", "Wed 12-23-2026", 15},
+        // As the DOSBox-X of the DOS tests shows it (their preview table runs it there).
         DosPreviewCase{"DosBoxXVersion", &dosBoxX, "$v",
-                       "DOSBox-X version 2025.02.01. Reported DOS version 5.0.", 55},
-        DosPreviewCase{"FreeDosVersion", &freeDos, "$v", "FreeCOM v0.86", 14},
+                       "DOSBox-X version jsdos. Reported DOS version 5.0.", 50},
+        // FreeCOM: lib/prprompt.c, displayPrompt ("%s v%s"); shell/ver.c, shellname and
+        // shellver.
+        DosPreviewCase{"FreeDosVersion", &freeDos, "$v", "FreeCom v0.86 - WATCOMC - XMS_Swap", 35},
         // DOSBox-X: src/dos/dev_con.h, device_CON::Write.
         DosPreviewCase{"MsDosShowsAnUnknownCommand", &msDos, "$e[5ZQ", "ZQ", 3},
         DosPreviewCase{"DosBoxXDropsAnUnknownCommand", &dosBoxX, "$e[5ZQ", "Q", 2},
