@@ -29,6 +29,7 @@ using e2e::ScreenSnapshot;
 using e2e::SessionOptions;
 using e2e::TerminalSession;
 using testing_support::fileBytes;
+using testing_support::writeFile;
 
 // At the menu: Print path (the part $p), then X: the save question, with an append going to
 // the drive's AUTOEXEC.BAT.
@@ -62,7 +63,7 @@ TEST_P(FileErrorSessionTest, ReportStaysReadableAfterTheEndAndNoFileIsCreated) {
     const std::filesystem::path autoexec = session.directory() / "AUTOEXEC.BAT";
     const std::filesystem::path fifo = session.directory() / "TEST.BAT";
     if (GetParam().beforehand == Beforehand::autoexec) {
-        std::ofstream(autoexec, std::ios::binary) << oldAutoexec;
+        writeFile(autoexec, oldAutoexec);
     }
     if (GetParam().beforehand == Beforehand::fifo) {
         ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
@@ -138,7 +139,7 @@ void appendPathPrompt(TerminalSession &session) {
 TEST(FileLockSessionTest, AnAppendWaitsForAnotherDesignersAppend) {
     TerminalSession session;
     const std::filesystem::path autoexec = session.directory() / "AUTOEXEC.BAT";
-    std::ofstream(autoexec, std::ios::binary) << oldAutoexec;
+    writeFile(autoexec, oldAutoexec);
     HeldLock other(autoexec);
     appendPathPrompt(session);
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
@@ -159,7 +160,7 @@ TEST(FileLockSessionTest, AnAppendWaitsForAnotherDesignersAppend) {
 TEST(FileLockSessionTest, AFileLockedTooLongIsWriteProtected) {
     TerminalSession session;
     const std::filesystem::path autoexec = session.directory() / "AUTOEXEC.BAT";
-    std::ofstream(autoexec, std::ios::binary) << oldAutoexec;
+    writeFile(autoexec, oldAutoexec);
     const HeldLock other(autoexec);
     appendPathPrompt(session);
 
@@ -182,7 +183,7 @@ TEST(FileRefusalSessionTest, AnAppendAfterAnEarlierEndOfFileIsRefused) {
     TerminalSession session;
     const std::filesystem::path autoexec = session.directory() / "AUTOEXEC.BAT";
     const std::string old = testing_support::savedPrompt("   \r\nPROMPT $g") + "ECHO ADDED\r\n";
-    std::ofstream(autoexec, std::ios::binary) << old;
+    writeFile(autoexec, old);
     appendPathPrompt(session);
 
     EXPECT_EQ(session.waitForExit(), 1);
@@ -238,7 +239,7 @@ TEST_P(FileSizeLimitSessionTest, IsReportedAsAFullDisk) {
     const std::filesystem::path file =
         session.directory() / (save.old.empty() ? "TEST.BAT" : "AUTOEXEC.BAT");
     if (!save.old.empty()) {
-        std::ofstream(file, std::ios::binary) << save.old;
+        writeFile(file, save.old);
     }
     {
         const FileSizeLimit limit(save.limit);

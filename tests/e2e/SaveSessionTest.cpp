@@ -23,6 +23,7 @@ using e2e::SessionOptions;
 using e2e::TerminalSession;
 using testing_support::fileBytes;
 using testing_support::namesIn;
+using testing_support::writeFile;
 
 constexpr std::string_view namePrompt = "Enter file name -> ";
 
@@ -95,7 +96,7 @@ TEST(SaveSessionTest, AppendSessionAddsThePromptAfterTheLastLineOfAnExistingAuto
     // One 8-character line with its line end, then the end-of-file byte. The lower-case name
     // is the one the program must find for \AUTOEXEC.BAT.
     const std::filesystem::path autoexec = session.directory() / "autoexec.bat";
-    std::ofstream(autoexec, std::ios::binary) << "ECHO OFF\r\n\x1A";
+    writeFile(autoexec, "ECHO OFF\r\n\x1A");
     ASSERT_EQ(std::filesystem::file_size(autoexec), 11u);
 
     e2e::startAndWaitForStartScreen(session);

@@ -33,6 +33,7 @@ using e2e::SessionOptions;
 using e2e::TerminalColour;
 using e2e::TerminalSession;
 using testing_support::namesIn;
+using testing_support::writeFile;
 namespace modifier = e2e::modifier;
 
 // The terminal's palette rather than the PC's own colours, so that the screens are those of
@@ -224,7 +225,7 @@ TEST(WineSessionTest, ANewFileIsSavedByteForByte) {
 TEST(WineSessionTest, AnAppendGoesAfterTheLastLineOfAutoexec) {
     TerminalSession session(inPaletteColours());
     const std::filesystem::path autoexec = session.directory() / "autoexec.bat";
-    std::ofstream(autoexec, std::ios::binary) << "ECHO OFF\r\n\x1A";
+    writeFile(autoexec, "ECHO OFF\r\n\x1A");
     e2e::startAndWaitForStartScreen(session);
     ASSERT_TRUE(e2e::chooseTAndOAndSave(session)) << describeScreen(session.screen());
     session.pressKey(Key::enter);
@@ -238,15 +239,11 @@ TEST(WineSessionTest, AnAppendGoesAfterTheLastLineOfAutoexec) {
               std::string("ECHO OFF\r\n   \r\nPROMPT $p$g\x1A") + std::string(101, '\0'));
 }
 
-void writeBytes(const std::filesystem::path &path, const std::string &bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
 TEST(WineSessionTest, ExplainDescribesThePromptOfAutoexec) {
     SessionOptions options;
     options.arguments = {"--explain"};
     TerminalSession session(options);
-    writeBytes(session.directory() / "AUTOEXEC.BAT", "@ECHO OFF\r\nPROMPT $p$g\r\n");
+    writeFile(session.directory() / "AUTOEXEC.BAT", "@ECHO OFF\r\nPROMPT $p$g\r\n");
     session.startProgram();
     EXPECT_EQ(session.waitForExit(), 0);
     EXPECT_TRUE(session.screen().contains("$p  Print path")) << describeScreen(session.screen());
@@ -257,7 +254,7 @@ TEST(WineSessionTest, PreviewShowsThePromptUntilAKey) {
     SessionOptions options = inPaletteColours();
     options.arguments.push_back("--preview");
     TerminalSession session(options);
-    writeBytes(session.directory() / "AUTOEXEC.BAT", "PROMPT $n$g\r\n");
+    writeFile(session.directory() / "AUTOEXEC.BAT", "PROMPT $n$g\r\n");
     session.startProgram();
     ASSERT_TRUE(session.waitFor([](const ScreenSnapshot &shown) { return shown.contains("C>"); }))
         << describeScreen(session.screen());
@@ -274,7 +271,7 @@ TEST(WineSessionTest, TheLineGoesIntoTheConfigurationsAutoexec) {
     TerminalSession session(options);
     std::filesystem::create_directory(session.directory() / "config");
     const std::filesystem::path configuration = session.directory() / "config" / "dosbox-x.conf";
-    writeBytes(configuration, "[sdl]\nfullscreen=false\n\n[autoexec]\nmount c ~/dos\nc:\nexit\n");
+    writeFile(configuration, "[sdl]\nfullscreen=false\n\n[autoexec]\nmount c ~/dos\nc:\nexit\n");
     e2e::startAndWaitForStartScreen(session);
     ASSERT_TRUE(e2e::chooseTAndOAndSave(session)) << describeScreen(session.screen());
     session.pressKey(Key::enter);
