@@ -43,7 +43,8 @@ Keys:
   PC has no code for, and bytes that are no character, beep (or are refused).
   A pasted glyph of a control code (such as a smiley, section or pilcrow sign)
   is typed as its character; those of line feed, carriage return and end of
-  file are refused.
+  file are refused, and with --dos dosbox-x every control character that
+  DOSBox-X drops from a batch line (all but Esc, Tab, bell and Backspace).
 
 Files:
   The DOS drive C: is the directory the program starts in, or DIR with

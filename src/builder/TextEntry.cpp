@@ -7,6 +7,7 @@
 #include "builder/MenuPanel.hpp"
 #include "builder/TypedText.hpp"
 #include "console/editor/LineEditor.hpp"
+#include "dosprompt/PromptLine.hpp"
 
 namespace builder {
 
@@ -22,8 +23,10 @@ void runTextEntry(DesignerState &state) {
     console.locate(1, 1);
     console.printLine(blankLine);
     console.locate(1, 1);
-    auto [text, echoRows] =
-        console::readLineAndEchoRows(console, "Enter text: ", {.endLineAfter = true});
+    auto [text, echoRows] = console::readLineAndEchoRows(
+        console, "Enter text: ",
+        {.endLineAfter = true,
+         .refusesCharacter = dosprompt::charactersTheBatchReaderDrops(state.dos)});
     if (text.size() > maxTextLength) {
         text.resize(maxTextLength);
         console.locate(2, 1);

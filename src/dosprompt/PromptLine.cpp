@@ -1,6 +1,7 @@
 #include "dosprompt/PromptLine.hpp"
 
 #include "console/base/AsciiCase.hpp"
+#include "console/base/AsciiCodes.hpp"
 #include "console/files/TextRecords.hpp"
 
 #include <algorithm>
@@ -122,13 +123,10 @@ std::optional<std::string> promptTextOf(std::string_view line, const DosModel &d
     return std::nullopt;
 }
 
-// DOSBox-X's batch reader drops the control characters other than escape, tab, bell and
-// backspace, the carriage return among them, wherever they stand in the line.
 std::string asDosBoxXReadsIt(std::string_view line) {
     std::string read;
     for (const char character : line) {
-        const auto code = static_cast<unsigned char>(character);
-        if (code > 31 || code == 0x1b || code == '\t' || code == 7 || code == 8) {
+        if (!droppedByDosBoxXBatchReader(static_cast<unsigned char>(character))) {
             read += character;
         }
     }
@@ -136,6 +134,16 @@ std::string asDosBoxXReadsIt(std::string_view line) {
 }
 
 } // namespace
+
+bool droppedByDosBoxXBatchReader(unsigned char character) {
+    return character < console::firstPrintable && character != console::escapeCode &&
+           character != console::tabCode && character != console::bellCode &&
+           character != console::backspaceCode;
+}
+
+CharacterRule charactersTheBatchReaderDrops(const DosModel &dos) {
+    return dos.name == DosName::dosBoxX ? &droppedByDosBoxXBatchReader : nullptr;
+}
 
 std::string asTheBatchFileRuns(std::string_view line) {
     std::string run;

@@ -46,6 +46,16 @@ inline constexpr char batchVariableMark = '%';
 // file has none), and so is a variable (its value is not known here) or a % that ends nothing.
 std::string asTheBatchFileRuns(std::string_view line);
 
+// Whether DOSBox-X's batch reader drops the character wherever it stands in a line
+// (src/shell/shell_batch.cpp, BatchFile::ReadLine): every control character but escape, tab,
+// bell and backspace.
+bool droppedByDosBoxXBatchReader(unsigned char character);
+
+// The characters the DOS's batch reader drops from a saved line, so that the line cannot show
+// them; null where it keeps every character a line can hold.
+using CharacterRule = bool (*)(unsigned char character);
+CharacterRule charactersTheBatchReaderDrops(const DosModel &dos);
+
 // The PROMPT text the command sets in the DOS, which runs only the line's first characters
 // up to its limit.
 std::string textDosKeeps(const PromptLine &prompt, const DosModel &dos = msDos);

@@ -17,7 +17,8 @@ constexpr unsigned char blank = ' ';
 // One line being edited, from the first key to Enter.
 class LineEdit {
 public:
-    explicit LineEdit(Console &console) : console_(console), display_(console) {}
+    LineEdit(Console &console, const LineOptions &options)
+        : console_(console), display_(console), options_(options) {}
 
     EnteredLine run() {
         for (;;) {
@@ -119,7 +120,9 @@ private:
     }
 
     void type(unsigned char character) {
-        if (lengthAfterTyping(1) > maxLineLength) {
+        const bool refused =
+            options_.refusesCharacter != nullptr && options_.refusesCharacter(character);
+        if (refused || lengthAfterTyping(1) > maxLineLength) {
             console_.refusalTone();
             return;
         }
@@ -155,6 +158,7 @@ private:
 
     Console &console_;
     LineDisplay display_;
+    const LineOptions &options_;
     std::string line_;
     std::size_t cursor_ = 0;
     bool insertMode_ = false;
@@ -178,7 +182,7 @@ EnteredLine readLineAndEchoRows(Console &console, std::string_view prompt, LineO
         if (options.addQuestionMark) {
             console.writeCharacters(questionMark);
         }
-        EnteredLine line = LineEdit(console).run();
+        EnteredLine line = LineEdit(console, options).run();
         if (options.endLineAfter) {
             lineStepUnder(console, line.echoRows);
         }

@@ -15,11 +15,14 @@ struct LineOptions {
     bool addQuestionMark = false; // write "? " after the prompt
     bool endLineAfter = false;    // one line step after Enter
     bool singleField = false;     // give the line taken as one text field
+    // A character the line may not hold besides those that break a saved line, refused as it is
+    // typed; none when null.
+    bool (*refusesCharacter)(unsigned char character) = nullptr;
 };
 
 // Writes the prompt at the cursor, lets the user edit one line and gives it back. With
 // singleField, a line that is not one field brings "?Redo from start" and the prompt again.
-// Code 3 while editing ends the program through Console::breakProgram.
+// The break key ends the program wherever a key is awaited (the console acts on it).
 std::string readLine(Console &console, std::string_view prompt, LineOptions options);
 
 // A line as readLine gives it, and the screen rows the echo of that line covered (also cells

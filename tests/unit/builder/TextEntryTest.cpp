@@ -1,5 +1,6 @@
 #include "DesignerFixture.hpp"
 #include "ScreenText.hpp"
+#include "console/keyboard/Keys.hpp"
 
 #include <gtest/gtest.h>
 
@@ -120,6 +121,38 @@ TEST(FreeDosTextEntryTest, APartThatWouldMakeTheLineTooLongIsRefused) {
     fixture.press("T"); // Print path: two more
     EXPECT_EQ(fixture.state().prompt.nextPart, 5);
 }
+
+// DOSBox-X's batch reader drops every control character but escape, tab, bell and backspace
+// from a line (src/shell/shell_batch.cpp, BatchFile::ReadLine): with --dos dosbox-x such a
+// character, typed as a Ctrl-letter or pasted as its glyph, is refused at the key, as it could
+// never show; the other DOSes keep it.
+struct ControlCharacterCase {
+    const char *name;
+    const dosprompt::DosModel *dos;
+    std::string part;
+};
+
+class ControlCharacterTextEntryTest : public ::testing::TestWithParam<ControlCharacterCase> {};
+
+TEST_P(ControlCharacterTextEntryTest, IsKeptOnlyWhereTheDosShowsIt) {
+    testing_support::DesignerFixture fixture(*GetParam().dos);
+    fixture.terminal.type({"a", "\x01", console::glyphKey(1), console::glyphKey(0x15),
+                           console::glyphKey(0x1b), console::glyphKey(7), "b", "\r"});
+    fixture.press("W");
+    ASSERT_TRUE(fixture.terminal.scriptDone());
+    EXPECT_EQ(fixture.state().prompt.parts[1], GetParam().part);
+}
+
+// Split after \x07, so that the b is no hexadecimal digit of it.
+const std::string keptEverywhere = std::string("a\x01\x01\x15\x1b\x07") + "b";
+
+INSTANTIATE_TEST_SUITE_P(
+    Doses, ControlCharacterTextEntryTest,
+    ::testing::Values(ControlCharacterCase{"DosBoxX", &dosprompt::dosBoxX,
+                                           std::string("a\x1b\x07") + "b"},
+                      ControlCharacterCase{"MsDos", &dosprompt::msDos, keptEverywhere},
+                      ControlCharacterCase{"FreeDos", &dosprompt::freeDos, keptEverywhere}),
+    [](const ::testing::TestParamInfo<ControlCharacterCase> &info) { return info.param.name; });
 
 TEST_F(TextEntryTest, SixtyEightCharactersStayWholeAndRow2IsLeftAlone) {
     // Something on row 2 shows whether it was cleared.
