@@ -123,10 +123,12 @@ std::optional<std::string> promptTextOf(std::string_view line, const DosModel &d
     return std::nullopt;
 }
 
-std::string asDosBoxXReadsIt(std::string_view line) {
+// A line as the DOS's batch reader hands it on, without the characters it drops.
+std::string asTheBatchReaderKeepsIt(std::string_view line, const DosModel &dos) {
+    const CharacterRule dropped = charactersTheBatchReaderDrops(dos);
     std::string read;
     for (const char character : line) {
-        if (!droppedByDosBoxXBatchReader(static_cast<unsigned char>(character))) {
+        if (dropped == nullptr || !dropped(static_cast<unsigned char>(character))) {
             read += character;
         }
     }
@@ -206,10 +208,8 @@ void PromptLineFinder::endLine() {
     if (dos_.pastLineLimit == PastLineLimit::fileAbandoned && length_ > dos_.keptLineLength) {
         // "Line too long": the batch file stops here.
         abandoned_ = true;
-    } else if (auto text = promptTextOf(asTheBatchFileRuns(dos_.name == DosName::dosBoxX
-                                                               ? asDosBoxXReadsIt(kept_)
-                                                               : kept_),
-                                        dos_)) {
+    } else if (auto text =
+                   promptTextOf(asTheBatchFileRuns(asTheBatchReaderKeepsIt(kept_, dos_)), dos_)) {
         // A shell that expands variables again as it shows the prompt shows that.
         found_ =
             PromptLine{kept_, dos_.variablesInPrompt ? asTheBatchFileRuns(*text) : *text, length_};
